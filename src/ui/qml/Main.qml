@@ -1,0 +1,7 @@
+import QtQuick
+import QtQuick.Controls.Material
+
+ApplicationWindow {
+    visible: false
+    Material.theme: Material.Light
+}
