@@ -1,0 +1,5 @@
+#pragma once
+#include <QString>
+namespace misc {
+QString removeDiacritics(const QString& text);
+}
