@@ -49,7 +49,7 @@ const Karta::TextFields& Karta::fieldLabels() {
 }
 
 Karta Karta::fromMap(const data::Row& row, std::optional<QDateTime> lastObjed) {
-    if (!row.has(u"id_karty"))
+    if (!row.integer(u"id_karty"))
         qDebug().noquote() << "Karta.fromMap: no id_karty in" << data::rowText(row);
     KartaFields f;
     f.id_karty = data::requireInteger(row, u"id_karty", kRecord);

@@ -15,17 +15,16 @@ constexpr QStringView kRecord = u"Objednavka";
 // Position given to a product the catalogue does not place.
 constexpr qint64 kNoPoradi = 0x40000000;
 
-int sign(qint64 v) {
-    return v < 0 ? -1 : (v > 0 ? 1 : 0);
+int compare3(qint64 a, qint64 b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
 }
 
+// Products are looked up only when the comparison needs them, so positions alone can order ids.
 int compareVyrobky(const Objednavka& o, VyrSort sort, qint64 a, qint64 b) {
     const bool aOstatni = a < 0;
     const bool bOstatni = b < 0;
     if (aOstatni != bOstatni)
         return aOstatni ? -1 : 1;
-    const Vyrobek va = o.getVyrobek(a);
-    const Vyrobek vb = o.getVyrobek(b);
     if (!aOstatni) {
         int byKey = 0;
         switch (sort) {
@@ -33,22 +32,25 @@ int compareVyrobky(const Objednavka& o, VyrSort sort, qint64 a, qint64 b) {
             const auto* poradi = o.to().vyrid2poradi();
             const qint64 pa = poradi ? poradi->value(a, kNoPoradi) : kNoPoradi;
             const qint64 pb = poradi ? poradi->value(b, kNoPoradi) : kNoPoradi;
-            byKey = sign(pa - pb);
+            byKey = compare3(pa, pb);
             break;
         }
-        case VyrSort::cislo:
-            if (va.cislo() && vb.cislo())
-                byKey = *va.cislo() < *vb.cislo() ? -1 : (*va.cislo() > *vb.cislo() ? 1 : 0);
-            else if (va.cislo() || vb.cislo())
-                byKey = va.cislo() ? -1 : 1;
+        case VyrSort::cislo: {
+            const std::optional<qint64> ca = o.getVyrobek(a).cislo();
+            const std::optional<qint64> cb = o.getVyrobek(b).cislo();
+            if (ca && cb)
+                byKey = compare3(*ca, *cb);
+            else if (ca || cb)
+                byKey = ca ? -1 : 1;
             break;
+        }
         case VyrSort::jmeno:
             break;
         }
         if (byKey != 0)
             return byKey;
     }
-    return misc::cmpColl(va.jmeno(), vb.jmeno());
+    return misc::cmpColl(o.getVyrobek(a).jmeno(), o.getVyrobek(b).jmeno());
 }
 
 } // namespace
