@@ -39,6 +39,8 @@ inline size_t qHash(KartaFlags flags, size_t seed = 0) noexcept {
     return qHash(flags.bits(), seed);
 }
 
+// The *Fields, *Changes and *Options structs give every member an initializer, so that designated
+// initializers may leave any member out (GCC 12 warns about missing initializers otherwise).
 struct KartaFields {
     qint64 id_karty = -1;
     QString jmeno{};
