@@ -1,6 +1,7 @@
 #include "core/db/db.h"
 
 #include "core/db/schema.h"
+#include "core/misc/clock.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -27,13 +28,7 @@ void debugInfo(db::Sql& sql) {
                                        row->text(u"date_zavozu").value_or(QStringLiteral("null")));
 }
 
-qint64 floorDiv(qint64 a, qint64 b) {
-    return a >= 0 ? a / b : -((-a + b - 1) / b);
-}
-
 } // namespace
-
-std::function<qint64()> DB::clockMicros = [] { return QDateTime::currentMSecsSinceEpoch() * 1000; };
 
 db::Database& DB::_database() {
     auto& database = current();
@@ -151,7 +146,7 @@ QCoro::Task<void> DB::refreshSearchCollation() {
 }
 
 QCoro::Task<void> DB::pushIntoJournal(QString message) {
-    const qint64 now = clockMicros();
+    const qint64 now = misc::clock().nowMicros();
     co_await run([message, now](db::Sql& sql) { db::pushIntoJournal(sql, message, now); });
 }
 
@@ -160,7 +155,7 @@ QCoro::Task<std::vector<db::JournalRow>> DB::getBugJournalRows() {
 }
 
 QCoro::Task<bool> DB::claimBugreportUpload() {
-    const qint64 nowMillis = floorDiv(clockMicros(), 1000);
+    const qint64 nowMillis = misc::millisNow();
     co_return co_await run([nowMillis](db::Sql& sql) { return db::claimBugreportUpload(sql, nowMillis); });
 }
 

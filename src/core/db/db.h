@@ -30,9 +30,6 @@ public:
     // Opens and closes an in-memory database; throws when the SQLite library does not work.
     static void checkSqliteLibrary();
 
-    // The clock of the database operations, in microseconds since 1970; tests replace it.
-    static std::function<qint64()> clockMicros;
-
     template <typename F> static auto run(F body) { return _database().run(std::move(body)); }
     template <typename F> static auto transaction(F body) { return _database().transaction(std::move(body)); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/db.h"
+#include "core/misc/clock.h"
 
 #include "support/coro.h"
 
@@ -14,16 +15,11 @@ class DbTest : public ::testing::Test {
 protected:
     QTemporaryDir dir;
     QString path = dir.filePath(QStringLiteral("tarvik.release.db"));
-    qint64 nowMicros = 1'714'557'600'000'000; // 2024-05-01 12:00:00 in Prague
+    misc::ManualClock clock{1'714'557'600'000'000}; // 2024-05-01 12:00:00 in Prague
+    misc::ScopedClock clockInUse{clock};
 
-    void SetUp() override {
-        DB::clockMicros = [this] { return nowMicros; };
-        DB::useDatabase(DB::openAt(path));
-    }
-    void TearDown() override {
-        DB::useDatabase(nullptr);
-        DB::clockMicros = [] { return QDateTime::currentMSecsSinceEpoch() * 1000; };
-    }
+    void SetUp() override { DB::useDatabase(DB::openAt(path)); }
+    void TearDown() override { DB::useDatabase(nullptr); }
 };
 
 } // namespace test

@@ -91,21 +91,21 @@ TEST_F(OptionsTest, UploadLeaseExpiresAfterSixtySeconds) {
         {"clock set back: the stored claim lies ahead", -5'000, true},
     };
     for (const auto& s : steps) {
-        nowMicros += s.advanceMillis * 1000;
+        clock.advanceMillis(s.advanceMillis);
         EXPECT_EQ(run(DB::claimBugreportUpload()), s.wins) << s.name;
     }
     // A claim stored in the future (the clock was set back further) is overwritten and wins.
     run(DB::setOption(QStringLiteral("BugreportUploadStarted"),
-                      QString::number(nowMicros / 1000 + 3'600'000)));
+                      QString::number(misc::millisNow() + 3'600'000)));
     EXPECT_TRUE(run(DB::claimBugreportUpload()));
     EXPECT_EQ(run(DB::getOption(QStringLiteral("BugreportUploadStarted"))),
-              QString::number(nowMicros / 1000));
+              QString::number(misc::millisNow()));
 }
 
 TEST_F(OptionsTest, JournalRowsAreStampedAndFlushedUpToTheLastSent) {
-    nowMicros += 123'456; // 12:00:00.123456
+    clock.setMicros(clock.nowMicros() + 123'456); // 12:00:00.123456
     run(DB::pushIntoJournal(QStringLiteral("první")));
-    nowMicros += 1'000 - 456; // .124 exactly
+    clock.setMicros(clock.nowMicros() + 1'000 - 456); // .124 exactly
     run(DB::pushIntoJournal(QStringLiteral("druhá")));
     run(DB::run(
         [](db::Sql& sql) { sql.exec(QStringLiteral("INSERT INTO bugreport_journal (msg) VALUES (NULL)")); }));
