@@ -16,7 +16,6 @@
 #include <QMutex>
 #include <QSet>
 
-#include <cmath>
 #include <exception>
 #include <string>
 #include <utility>
@@ -287,8 +286,8 @@ int SyncStore::ingestPulled(const QStringList& texts) {
         Op op = loadsOp(texts[i]);
         const Value& tsValue = op.get(u"ts");
         double ts = 0;
-        if (!tsValue.isNull() && (!tsValue.toDouble(ts) || !std::isfinite(ts)))
-            throw TypeError(QStringLiteral("pulled operation %1: \"ts\" is not a finite number: %2")
+        if (!tsValue.isNull() && !tsValue.toDouble(ts))
+            throw TypeError(QStringLiteral("pulled operation %1: \"ts\" is not a number: %2")
                                 .arg(i)
                                 .arg(toText(tsValue))
                                 .toStdString());

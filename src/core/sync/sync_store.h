@@ -43,8 +43,6 @@ public:
     explicit SyncStore(db::Sql& sql)
         : m_sql(sql) {}
 
-    db::Sql& sql() const { return m_sql; }
-
     // This database's device identifier, minted and stored on first use.
     QString deviceId();
 
