@@ -2,6 +2,7 @@
 
 #include "core/db/db_fixture.h"
 #include "core/db/options.h"
+#include "core/misc/qt_printers.h"
 #include "core/sync/progress.h"
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_store.h"
@@ -13,18 +14,24 @@
 #include <QThread>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace test {
 
+// The current line epoch of each order, shared by the peers that write its lines.
+using EpochBook = std::map<QString, synchro::Tup>;
+
 // Another device of the same user: makes operations as its store would stamp them.
 class Peer {
 public:
-    explicit Peer(QString origin, double ts = 1734000000.0)
+    explicit Peer(QString origin, double ts = 1734000000.0,
+                  std::shared_ptr<EpochBook> epochs = std::make_shared<EpochBook>())
         : m_origin(std::move(origin))
-        , m_ts(ts) {}
+        , m_ts(ts)
+        , m_epochs(std::move(epochs)) {}
 
     const QString& origin() const { return m_origin; }
 
@@ -79,7 +86,7 @@ public:
         if (!vo.isNull())
             op.set(QStringLiteral("velkoobchod"), vo);
         op = stamp(std::move(op));
-        m_epochs[gid] = synchro::tup(*op.get(u"ts").real(), m_origin);
+        (*m_epochs)[gid] = synchro::tup(*op.get(u"ts").real(), m_origin);
         return op;
     }
     synchro::Op header(const QString& gid, synchro::Value karta, synchro::Value vo, const QString& poznamka) {
@@ -99,21 +106,21 @@ public:
                       {"etype", "order"},
                       {"linekey", lineKey},
                       {"qty", qty},
-                      {"epoch", m_epochs.at(orderGid)}});
+                      {"epoch", m_epochs->at(orderGid)}});
     }
     synchro::Op removeLine(const QString& orderGid, synchro::Value lineKey) {
         return stamp({{"kind", "line.remove"},
                       {"gid", orderGid},
                       {"etype", "order"},
                       {"linekey", lineKey},
-                      {"epoch", m_epochs.at(orderGid)}});
+                      {"epoch", m_epochs->at(orderGid)}});
     }
 
 private:
     QString m_origin;
     double m_ts;
     int m_counter = 0;
-    std::map<QString, synchro::Tup> m_epochs;
+    std::shared_ptr<EpochBook> m_epochs;
 };
 
 inline synchro::Value catKey(qint64 id) {
@@ -159,8 +166,9 @@ struct ProgressLog {
 // A program database with a catalogue, and remote peers that make operations.
 class ProjectionTest : public DbTest {
 protected:
-    Peer peer{QStringLiteral("c_00000000000000b1")};
-    Peer other{QStringLiteral("c_00000000000000b2"), 1734000000.25};
+    std::shared_ptr<EpochBook> epochs = std::make_shared<EpochBook>();
+    Peer peer{QStringLiteral("c_00000000000000b1"), 1734000000.0, epochs};
+    Peer other{QStringLiteral("c_00000000000000b2"), 1734100000.25, epochs}; // later than peer
 
     template <typename F> auto onDb(F body) { return run(DB::run(std::move(body))); }
 
