@@ -2,8 +2,8 @@
 #include "core/remote/my_xml_rpc.h"
 #include "core/remote/remote.h"
 
-#include "await_task.h"
 #include "devserver_fixture.h"
+#include "support/coro.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -23,7 +23,7 @@ namespace {
 const QString version = QStringLiteral("2.0.0");
 
 XmlRpcValue call(const Credentials& who, const QString& method, XmlRpcStruct params) {
-    return test::awaitTask(Remote::call(who, method, std::move(params), 120s));
+    return test::run(Remote::call(who, method, std::move(params), 120s));
 }
 
 std::exception_ptr failureOf(const Credentials& who, const QString& method, XmlRpcStruct params) {
@@ -255,7 +255,7 @@ TEST_F(RemoteDevserver, FaultsMapToTheirTexts) {
 
 TEST_F(RemoteDevserver, CertificateNamesLocalhostToo) {
     const XmlRpcValue answer =
-        test::awaitTask(MyXmlRpc::call(Devserver::url(QStringLiteral("localhost")), QStringLiteral("ping"),
-                                       {demo.toXmlRpc(), XmlRpcStruct{{"Tarvik2Version", version}}}, 15s));
+        test::run(MyXmlRpc::call(Devserver::url(QStringLiteral("localhost")), QStringLiteral("ping"),
+                                 {demo.toXmlRpc(), XmlRpcStruct{{"Tarvik2Version", version}}}, 15s));
     EXPECT_EQ(answer, XmlRpcValue(true));
 }
