@@ -85,7 +85,8 @@ void DB::checkSqliteLibrary() {
 }
 
 QCoro::Task<std::optional<QString>> DB::getOption(QString key) {
-    auto value = co_await run([key](db::Sql& sql) { return db::getOption(sql, key); });
+    auto read = [key](db::Sql& sql) { return db::getOption(sql, key); };
+    auto value = co_await run(std::move(read));
     qDebug().noquote() << QStringLiteral("DB.getOption: %1 -> %2").arg(key, db::optionForLog(key, value));
     co_return value;
 }
@@ -117,9 +118,10 @@ QCoro::Task<db::OptionMap> DB::getOptionMap() {
 
 QCoro::Task<void> DB::saveCredentials(QString username, QString password) {
     const QString digest = db::hashPassword(password);
-    co_await transaction([username, digest](db::Sql& sql) {
+    auto write = [username, digest](db::Sql& sql) {
         db::setOptions(sql, {{QStringLiteral("Username"), username}, {QStringLiteral("PassSha512"), digest}});
-    });
+    };
+    co_await transaction(std::move(write));
 }
 
 QCoro::Task<int> DB::getVersion() {
@@ -138,7 +140,8 @@ QCoro::Task<qint64> DB::getLastOdmenaID() {
 }
 
 QCoro::Task<qint64> DB::countRows(QString table) {
-    co_return co_await run([table](db::Sql& sql) { return db::countRows(sql, table); });
+    auto count = [table](db::Sql& sql) { return db::countRows(sql, table); };
+    co_return co_await run(std::move(count));
 }
 
 QCoro::Task<void> DB::refreshSearchCollation() {
@@ -147,7 +150,8 @@ QCoro::Task<void> DB::refreshSearchCollation() {
 
 QCoro::Task<void> DB::pushIntoJournal(QString message) {
     const qint64 now = misc::clock().nowMicros();
-    co_await run([message, now](db::Sql& sql) { db::pushIntoJournal(sql, message, now); });
+    auto write = [message, now](db::Sql& sql) { db::pushIntoJournal(sql, message, now); };
+    co_await run(std::move(write));
 }
 
 QCoro::Task<std::vector<db::JournalRow>> DB::getBugJournalRows() {
@@ -156,9 +160,11 @@ QCoro::Task<std::vector<db::JournalRow>> DB::getBugJournalRows() {
 
 QCoro::Task<bool> DB::claimBugreportUpload() {
     const qint64 nowMillis = misc::millisNow();
-    co_return co_await run([nowMillis](db::Sql& sql) { return db::claimBugreportUpload(sql, nowMillis); });
+    auto claim = [nowMillis](db::Sql& sql) { return db::claimBugreportUpload(sql, nowMillis); };
+    co_return co_await run(std::move(claim));
 }
 
 QCoro::Task<void> DB::flushJournal(std::optional<qint64> lastId) {
-    co_await run([lastId](db::Sql& sql) { db::flushJournal(sql, lastId); });
+    auto flush = [lastId](db::Sql& sql) { db::flushJournal(sql, lastId); };
+    co_await run(std::move(flush));
 }

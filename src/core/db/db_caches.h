@@ -3,6 +3,7 @@
 #include "core/data_models/karta.h"
 #include "core/data_models/tobjed.h"
 #include "core/data_models/vypis.h"
+#include "core/db/karta_search_index.h"
 
 #include <unordered_map>
 
@@ -15,9 +16,10 @@ struct DbCaches {
     std::unordered_map<qint64, Karta> karty;         // id_karty -> card
     std::unordered_map<qint64, TObjed> simpleTObjed; // id_to -> item-less catalogue
     std::unordered_map<qint64, Vypis> vypisy;        // year × 12 + month -> statement
+    KartaSearchIndex kartaSearch;                    // checks its own validity at every search
 };
 
-// Empties all three caches.
+// Empties every cache.
 inline void clearCaches(DbCaches& caches) {
     caches = DbCaches{};
 }

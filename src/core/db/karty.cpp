@@ -56,22 +56,7 @@ std::optional<Karta> getKarta(Sql& sql, qint64 id_karty, bool skipCache) {
 QList<qint64> searchKarty(Sql& sql, const QStringList& tokens, const QSet<qint64>& starred) {
     qDebug().noquote()
         << QStringLiteral("DB.searchKarty: tokens=[%1]").arg(tokens.join(QStringLiteral(", ")));
-    QStringList conditions;
-    Params params;
-    for (const QString& token : tokens) {
-        conditions << QStringLiteral("ks.search_coll LIKE ?");
-        params.push_back(QStringLiteral("%") + misc::removeDiacritics(token) + QStringLiteral("%"));
-    }
-    QString query =
-        QStringLiteral("SELECT k.jmeno, k.id_karty FROM karta k INNER JOIN karta_search ks USING(id_karty)");
-    if (!conditions.isEmpty())
-        query += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    const std::vector<Row> sorted = rowsSortedByJmeno(sql.select(query, params), starred);
-    QList<qint64> keys;
-    keys.reserve(qsizetype(sorted.size()));
-    for (const Row& row : sorted)
-        keys.append(row.integer(u"id_karty").value_or(0));
-    return keys;
+    return sql.caches().kartaSearch.search(sql, tokens, starred);
 }
 
 std::vector<Row> rowsSortedByJmeno(std::vector<Row> rows, const QSet<qint64>& starred) {

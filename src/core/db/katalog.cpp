@@ -8,6 +8,8 @@
 
 #include <QDebug>
 
+#include <sqlite3.h>
+
 namespace db {
 
 namespace {
@@ -19,13 +21,16 @@ const QStringList& tosTables() {
     return tables;
 }
 
-QString insertOf(const QString& table, std::size_t valueCount) {
+QString insertOf(const QString& verb, const QString& table, std::size_t valueCount) {
     QStringList marks;
     for (std::size_t i = 0; i < valueCount; ++i)
         marks << QStringLiteral("?");
-    return QStringLiteral("INSERT OR REPLACE INTO %1 VALUES(%2)").arg(table, marks.join(QLatin1Char(',')));
+    return QStringLiteral("%1 INTO %2 VALUES(%3)").arg(verb, table, marks.join(QLatin1Char(',')));
 }
 
+// Each row as INSERT OR REPLACE would store it. A plain insert is tried first, since it is much
+// cheaper; only a row that meets a stored key or unique value is stored again with REPLACE, and a row
+// that fails that too fails the batch.
 void insertRows(Sql& tx, const QString& table, const TosRows& rows) {
     std::optional<Statement> insert;
     std::size_t arity = 0;
@@ -33,9 +38,15 @@ void insertRows(Sql& tx, const QString& table, const TosRows& rows) {
         if (!insert || row.size() != arity) {
             insert.reset();
             arity = row.size();
-            insert.emplace(tx.prepare(insertOf(table, arity)));
+            insert.emplace(tx.prepare(insertOf(QStringLiteral("INSERT"), table, arity)));
         }
-        insert->run(row);
+        try {
+            insert->run(row);
+        } catch (const DbError& e) {
+            if (e.code() != SQLITE_CONSTRAINT)
+                throw;
+            tx.prepare(insertOf(QStringLiteral("INSERT OR REPLACE"), table, arity)).run(row);
+        }
     }
 }
 

@@ -4,7 +4,6 @@
 #include "core/db/db_caches.h"
 #include "core/db/objednavky.h"
 #include "core/misc/clock.h"
-#include "core/misc/dates.h"
 #include "core/misc/text.h"
 
 #include <QDate>

@@ -38,6 +38,11 @@ public:
 
     // The operating system's name and version, e.g. "windows 10" or "debian 12".
     static QString platformInfo();
+
+    // Sends the error journal of earlier runs as one bug report and empties it up to the last row
+    // sent; true when that happened. A failed upload keeps the journal; one that was not a
+    // connection failure is journaled itself. Database errors propagate.
+    static QCoro::Task<bool> handleBugreport();
 };
 
 } // namespace remote

@@ -1,5 +1,7 @@
 #include "core/sync/fold_worker.h"
 
+#include <QCoreApplication>
+
 #include "core/db/database.h"
 #include "core/sync/progress.h"
 #include "core/sync/sync_store.h"
@@ -55,14 +57,14 @@ struct PortState {
 // Posts messages to a port from any thread; they arrive on the port's thread in order.
 class PortSender {
 public:
-    PortSender(std::shared_ptr<PortState> state, std::shared_ptr<QObject> context)
+    PortSender(std::shared_ptr<PortState> state, QObject* context)
         : m_state(std::move(state))
-        , m_context(std::move(context)) {}
+        , m_context(context) {}
 
     void send(WorkerMessage message) const {
         auto box = std::make_shared<WorkerMessage>(std::move(message));
         QMetaObject::invokeMethod(
-            m_context.get(),
+            m_context,
             [state = m_state, box] {
                 if (state->closed)
                     return;
@@ -73,7 +75,7 @@ public:
     }
     void close() const {
         QMetaObject::invokeMethod(
-            m_context.get(),
+            m_context,
             [state = m_state] {
                 state->closed = true;
                 state->wake();
@@ -83,21 +85,21 @@ public:
 
 private:
     std::shared_ptr<PortState> m_state;
-    std::shared_ptr<QObject> m_context;
+    QObject* m_context;
 };
 
-// The main thread's receiving end. Its context object is deleted later, never inside a delivery.
+// The main thread's receiving end. Deliveries run on the application object, which outlives every
+// port; a delivery that arrives after the port is gone finds it closed.
 class ReplyPort {
 public:
     ReplyPort()
-        : m_state(std::make_shared<PortState>())
-        , m_context(new QObject, [](QObject* context) { context->deleteLater(); }) {}
+        : m_state(std::make_shared<PortState>()) {}
     ~ReplyPort() { m_state->closed = true; }
     ReplyPort(const ReplyPort&) = delete;
     ReplyPort& operator=(const ReplyPort&) = delete;
 
-    PortSender sender() const { return PortSender(m_state, m_context); }
-    QObject* context() const { return m_context.get(); }
+    PortSender sender() const { return PortSender(m_state, QCoreApplication::instance()); }
+    QObject* context() const { return QCoreApplication::instance(); }
 
     // Awaits the next message; none when the port has closed.
     struct Next {
@@ -116,7 +118,6 @@ public:
 
 private:
     std::shared_ptr<PortState> m_state;
-    std::shared_ptr<QObject> m_context;
 };
 
 // The worker's side: lives on the worker thread, folds the pages it is sent.

@@ -1,6 +1,8 @@
 #include "data_fixture.h"
 
 #include "core/db/db_caches.h"
+#include "core/db/karta_search_index.h"
+#include "raw_file.h"
 
 using test::run;
 
@@ -107,6 +109,79 @@ TEST_F(KartyTest, SearchMatchesEveryTokenWithoutDiacriticsStarredFirstThenCzechO
             << c.tokens.join(QLatin1Char('|')).toStdString() << " -> "
             << names(c.expected).join(u',').toStdString();
     EXPECT_TRUE(run(DB::getStarredKarty()).isEmpty());
+}
+
+TEST(KartaSearchIndex, MatchesAsSqliteLikeDoes) {
+    test::RawFile sqlite(QStringLiteral(":memory:"));
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x8D\x9E"); // one character, two UTF-16 units
+    const QStringList texts = {QStringLiteral("Dvorak Novotny"),
+                               QStringLiteral("50% sleva_ihned"),
+                               QStringLiteral("Šárka ŠÁRKA"),
+                               QStringLiteral("Chléb ") + emoji + QStringLiteral("!"),
+                               QString(),
+                               QStringLiteral("aaab")};
+    const QStringList tokens = {QString(),
+                                QStringLiteral("nov"),
+                                QStringLiteral("NOVOTNY"),
+                                QStringLiteral("v%t"),
+                                QStringLiteral("d_o"),
+                                QStringLiteral("%"),
+                                QStringLiteral("_"),
+                                QStringLiteral("50%"),
+                                QStringLiteral("a_i"),
+                                QStringLiteral("š"),
+                                QStringLiteral("ŠÁRKA"),
+                                QStringLiteral("b _!"),
+                                QStringLiteral("b __!"),
+                                QStringLiteral("aab"),
+                                QStringLiteral("a%a%a%b"),
+                                QStringLiteral("a%a%a%a%b"),
+                                QStringLiteral("%ihned%"),
+                                QStringLiteral("x")};
+    for (const QString& text : texts)
+        for (const QString& token : tokens) {
+            const bool expected = sqlite
+                                      ->selectOne(QStringLiteral("SELECT ? LIKE ? m"),
+                                                  {text, QStringLiteral("%") + token + QStringLiteral("%")})
+                                      ->integer(u"m")
+                                      .value_or(0) == 1;
+            EXPECT_EQ(db::KartaSearchIndex::likeContains(db::KartaSearchIndex::foldAscii(text),
+                                                         db::KartaSearchIndex::foldAscii(token)),
+                      expected)
+                << text.toStdString() << " LIKE %" << token.toStdString() << "%";
+        }
+}
+
+TEST_F(KartyTest, SearchSeesChangesMadePastTheDataLayer) {
+    const qint64 key = addKarta(QStringLiteral("Alfa"));
+    const auto find = [this](const QString& token) { return run(DB::searchKarty({token}, {})); };
+    EXPECT_EQ(find(QStringLiteral("alfa")), QList<qint64>{key});
+
+    // On the connection, outside the data layer.
+    onDb([](db::Sql& sql) { sql.exec(QStringLiteral("UPDATE karta_search SET search_coll = 'Beta'")); });
+    EXPECT_TRUE(find(QStringLiteral("alfa")).isEmpty());
+    EXPECT_EQ(find(QStringLiteral("beta")), QList<qint64>{key});
+
+    // Through another connection to the file.
+    {
+        test::RawFile other(path);
+        other->exec(QStringLiteral("UPDATE karta_search SET search_coll = 'Gama'"));
+    }
+    EXPECT_EQ(find(QStringLiteral("gama")), QList<qint64>{key});
+
+    // Inside a transaction that then rolls back.
+    auto insideRolledBack = DB::transaction([](db::Sql& tx) {
+        tx.exec(QStringLiteral("UPDATE karta_search SET search_coll = 'Delta'"));
+        const bool seen = db::searchKarty(tx, {QStringLiteral("delta")}, {}).size() == 1;
+        throw std::runtime_error(seen ? "seen" : "not seen");
+    });
+    try {
+        run(std::move(insideRolledBack));
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "seen");
+    }
+    EXPECT_TRUE(find(QStringLiteral("delta")).isEmpty());
+    EXPECT_EQ(find(QStringLiteral("gama")), QList<qint64>{key});
 }
 
 TEST_F(KartyTest, DeletingACardRemovesItsRowsInOneTransactionAndRecordsOneDeletion) {

@@ -71,10 +71,18 @@ TEST_F(KatalogTest, AFailingBatchLeavesEveryTableAsItWas) {
 TEST_F(KatalogTest, AStoredCatalogueIsReplacedAndItsItemsStay) {
     const TObjed before = addKatalog();
     EXPECT_EQ(before.enabled(), 1);
-    run(DB::updateTOS(
-        batch({{qint64(1), 1700000000.0, QStringLiteral("Katalog"), qint64(0), qint64(3)}}, {}, {}, {})));
+    // The placement of product 5 comes again with a new order: it replaces the stored one.
+    run(DB::updateTOS(batch({{qint64(1), 1700000000.0, QStringLiteral("Katalog"), qint64(0), qint64(3)}}, {},
+                            {}, {{qint64(1), qint64(1), qint64(5), qint64(7)}})));
     EXPECT_EQ(run(DB::getSimpleTO(1))->enabled(), 0); // not the cached row
     EXPECT_EQ(count(QStringLiteral("to_kategorie")), 2);
+    EXPECT_EQ(onDb([](db::Sql& sql) {
+                  return sql
+                      .selectOne(
+                          QStringLiteral("SELECT vyrobek_order FROM to_kategorie WHERE id_vyrobku = 5"))
+                      ->integer(u"vyrobek_order");
+              }),
+              7);
     EXPECT_TRUE(run(DB::getEnabledTOs()).isEmpty());
 }
 

@@ -33,8 +33,12 @@ Devserver::UseForRemote::~UseForRemote() {
 }
 
 std::vector<nlohmann::json> Devserver::calls() {
+    // Other tests call the same server meanwhile: a last line without its line break is still
+    // being written.
+    QList<QByteArray> lines = readStateFile("calls.jsonl").split('\n');
+    lines.removeLast();
     std::vector<nlohmann::json> out;
-    for (const QByteArray& line : readStateFile("calls.jsonl").split('\n'))
+    for (const QByteArray& line : lines)
         if (!line.trimmed().isEmpty())
             out.push_back(nlohmann::json::parse(line.toStdString()));
     return out;

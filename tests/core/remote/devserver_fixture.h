@@ -19,7 +19,7 @@ struct Devserver {
         UseForRemote();
         ~UseForRemote();
     };
-    // Every line of the server's call log, parsed.
+    // Every complete line of the server's call log, parsed.
     static std::vector<nlohmann::json> calls();
     static remote::Credentials login(const QString& user, const QString& password);
 };

@@ -2,8 +2,8 @@
 #include "core/remote/my_xml_rpc.h"
 #include "core/remote/remote.h"
 
-#include "await_task.h"
 #include "canned_https_server.h"
+#include "support/coro.h"
 
 #include <QCoroTask>
 #include <QElapsedTimer>
@@ -20,7 +20,7 @@ const QString offline = QStringLiteral("Nepodařilo se navázat spojení se serv
 
 std::exception_ptr failureOf(QCoro::Task<XmlRpcValue> task) {
     try {
-        test::awaitTask(std::move(task));
+        test::run(std::move(task));
     } catch (...) {
         return std::current_exception();
     }
@@ -60,8 +60,8 @@ TEST_F(MyXmlRpcCall, PostsTheMethodCallAsUtf8Xml) {
         "<?xml "
         "version='1.0'?><methodResponse><params><param><value><boolean>1</boolean></value></param></params>"
         "</methodResponse>"));
-    EXPECT_EQ(test::awaitTask(MyXmlRpc::call(server.url(), QStringLiteral("ping"),
-                                             {XmlRpcStruct{{"jméno", "Čáp"}}}, 10s)),
+    EXPECT_EQ(test::run(MyXmlRpc::call(server.url(), QStringLiteral("ping"), {XmlRpcStruct{{"jméno", "Čáp"}}},
+                                       10s)),
               XmlRpcValue(true));
     ASSERT_EQ(server.requests().size(), 1);
     const QByteArray request = server.requests().front();
@@ -79,7 +79,7 @@ TEST_F(MyXmlRpcCall, CzechReplyDecodesWithOrWithoutDeclaredCharset) {
     for (const QByteArray& contentType : {QByteArray("text/xml"), QByteArray("text/xml; charset=utf-8")}) {
         CannedHttpsServer server;
         server.respondWith(CannedHttpsServer::xmlRpcOk(body, contentType));
-        EXPECT_EQ(test::awaitTask(ping(server.url())), XmlRpcValue(QString::fromUtf8(czech)))
+        EXPECT_EQ(test::run(ping(server.url())), XmlRpcValue(QString::fromUtf8(czech)))
             << contentType.constData();
     }
 }

@@ -2,8 +2,8 @@
 #include "core/remote/my_xml_rpc.h"
 #include "core/remote/remote.h"
 
-#include "await_task.h"
 #include "devserver_fixture.h"
+#include "support/coro.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -23,7 +23,7 @@ namespace {
 const QString version = QStringLiteral("2.0.0");
 
 XmlRpcValue call(const Credentials& who, const QString& method, XmlRpcStruct params) {
-    return test::awaitTask(Remote::call(who, method, std::move(params), 120s));
+    return test::run(Remote::call(who, method, std::move(params), 120s));
 }
 
 std::exception_ptr failureOf(const Credentials& who, const QString& method, XmlRpcStruct params) {
@@ -184,15 +184,25 @@ TEST_F(RemoteDevserver, MethodsThatDeliverAnswerAndAreLogged) {
                    {{"ClientVersions", XmlRpcStruct{{"Username", "No-Username"}}}, {"BugReport", "chyba"}}),
               XmlRpcValue(true));
 
+    // Other tests call the same server: the lines of this test are those of its credentials.
+    const auto shortened = [](const Credentials& c) {
+        return nlohmann::json::array({c.username.toStdString(), c.digest.left(8).toStdString()});
+    };
     std::map<std::string, nlohmann::json> last;
-    for (const nlohmann::json& line : Devserver::calls())
-        last[line.at("method")] = line;
+    for (const nlohmann::json& line : Devserver::calls()) {
+        const std::string method = line.at("method");
+        const Credentials& sender = method == "pw_reset_trigger" ? Credentials{"jan", ""}
+                                    : method == "send_bugreport" ? Credentials{"No-Username", ""}
+                                                                 : jan;
+        if (line.at("params")[0] == shortened(sender))
+            last[method] = line;
+    }
     for (const char* method : {"ping", "pw_reset_trigger", "confirm_OBJED", "generate_souhrn_unpickled",
                                "generate_vypis_unpickled", "send_bugreport"}) {
         ASSERT_TRUE(last.count(method)) << method;
         EXPECT_EQ(last[method].at("answer"), true) << method;
-        EXPECT_LE(last[method].at("params")[0][1].get<std::string>().size(), 8u) << method;
     }
+    EXPECT_EQ(last["ping"].at("params")[0][1].get<std::string>().size(), 8u);
     EXPECT_EQ(last["confirm_OBJED"].at("params")[1].at("Objednavky")[0].at("objed_header").at("poznamka"),
               "Dovézt ráno");
 }
@@ -255,7 +265,7 @@ TEST_F(RemoteDevserver, FaultsMapToTheirTexts) {
 
 TEST_F(RemoteDevserver, CertificateNamesLocalhostToo) {
     const XmlRpcValue answer =
-        test::awaitTask(MyXmlRpc::call(Devserver::url(QStringLiteral("localhost")), QStringLiteral("ping"),
-                                       {demo.toXmlRpc(), XmlRpcStruct{{"Tarvik2Version", version}}}, 15s));
+        test::run(MyXmlRpc::call(Devserver::url(QStringLiteral("localhost")), QStringLiteral("ping"),
+                                 {demo.toXmlRpc(), XmlRpcStruct{{"Tarvik2Version", version}}}, 15s));
     EXPECT_EQ(answer, XmlRpcValue(true));
 }

@@ -201,3 +201,25 @@ def build(today):
     finally:
         db.close()
     return tables, texts
+
+
+def main(argv=None):
+    """python3 -m devserver.demo [--date YYYY-MM-DD] [--out FILE]: writes the demo data as JSON."""
+    import argparse
+    import json
+    import sys
+
+    p = argparse.ArgumentParser(prog="devserver.demo", description=main.__doc__)
+    p.add_argument("--date", type=datetime.date.fromisoformat, default=datetime.date.today())
+    p.add_argument("--out", help="file to write (default: a summary on standard output)")
+    args = p.parse_args(argv)
+    tables, texts = build(args.date)
+    if args.out:
+        with open(args.out, "w", encoding="utf-8") as out:
+            json.dump({"catalogue": tables, "ops": texts}, out, ensure_ascii=False, indent=1)
+    counts = {table: len(rows) for table, rows in tables.items()}
+    print("demo for %s: %s, %d operations" % (args.date, counts, len(texts)), file=sys.stderr if args.out else sys.stdout)
+
+
+if __name__ == "__main__":
+    main()
