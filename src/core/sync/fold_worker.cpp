@@ -39,8 +39,8 @@ struct WorkerAddress {
 };
 using WorkerMessage = std::variant<WorkerEnded, WorkerAddress, bool, EntityMap, QString>;
 
-// What the main thread receives its messages into. Shared with the queued deliveries, so a delivery
-// that runs after the port is gone finds it closed.
+// What the main thread receives its messages into; a delivery that runs after the port is gone
+// finds nothing.
 struct PortState {
     std::deque<WorkerMessage> queue;
     bool closed = false;
@@ -52,6 +52,16 @@ struct PortState {
     }
 };
 
+// Runs on the port's thread. Deliveries hold no owner of the port's context: a queued call still
+// pending when the application ends is destroyed while Qt's event lists are locked.
+void deliver(const std::weak_ptr<PortState>& to, WorkerMessage message) {
+    const std::shared_ptr<PortState> state = to.lock();
+    if (!state || state->closed)
+        return;
+    state->queue.push_back(std::move(message));
+    state->wake();
+}
+
 // Posts messages to a port from any thread; they arrive on the port's thread in order.
 class PortSender {
 public:
@@ -62,27 +72,22 @@ public:
     void send(WorkerMessage message) const {
         auto box = std::make_shared<WorkerMessage>(std::move(message));
         QMetaObject::invokeMethod(
-            m_context.get(),
-            [state = m_state, box] {
-                if (state->closed)
-                    return;
-                state->queue.push_back(std::move(*box));
-                state->wake();
-            },
-            Qt::QueuedConnection);
+            m_context.get(), [to = m_state, box] { deliver(to, std::move(*box)); }, Qt::QueuedConnection);
     }
     void close() const {
         QMetaObject::invokeMethod(
             m_context.get(),
-            [state = m_state] {
-                state->closed = true;
-                state->wake();
+            [to = m_state] {
+                if (const std::shared_ptr<PortState> state = to.lock()) {
+                    state->closed = true;
+                    state->wake();
+                }
             },
             Qt::QueuedConnection);
     }
 
 private:
-    std::shared_ptr<PortState> m_state;
+    std::weak_ptr<PortState> m_state;
     std::shared_ptr<QObject> m_context;
 };
 
@@ -92,12 +97,12 @@ public:
     ReplyPort()
         : m_state(std::make_shared<PortState>())
         , m_context(new QObject, [](QObject* context) { context->deleteLater(); }) {}
-    ~ReplyPort() { m_state->closed = true; }
     ReplyPort(const ReplyPort&) = delete;
     ReplyPort& operator=(const ReplyPort&) = delete;
 
     PortSender sender() const { return PortSender(m_state, m_context); }
     QObject* context() const { return m_context.get(); }
+    std::weak_ptr<PortState> state() const { return m_state; }
 
     // Awaits the next message; none when the port has closed.
     struct Next {
@@ -209,9 +214,8 @@ public:
         m_worker->moveToThread(m_thread.get());
         FoldWorker* worker = m_worker.get();
         QObject::connect(m_thread.get(), &QThread::started, worker, [worker] { worker->start(); });
-        const PortSender exit = port.sender();
         QObject::connect(m_thread.get(), &QThread::finished, port.context(),
-                         [exit] { exit.send(WorkerEnded{}); });
+                         [to = port.state()] { deliver(to, WorkerEnded{}); });
         m_thread->start();
         if (!m_thread->isRunning() && !m_thread->isFinished())
             throw std::runtime_error("fold worker: the thread did not start");
