@@ -3,23 +3,28 @@
 #include "core/sync/materialise.h"
 #include "core/sync/type_error.h"
 
-#include <algorithm>
-#include <array>
-
 namespace synchro {
 
 namespace {
 
-template <std::size_t N> bool listed(const std::array<QStringView, N>& names, QStringView name) {
-    return std::find(names.begin(), names.end(), name) != names.end();
+// The text fields by etype. Names are compared inline: this runs for every field of every operation.
+bool isKartaText(QStringView n) {
+    return equalsAscii(n, "jmeno") || equalsAscii(n, "ico") || equalsAscii(n, "tel1") ||
+           equalsAscii(n, "tel2") || equalsAscii(n, "tel3") || equalsAscii(n, "fak_adr") ||
+           equalsAscii(n, "dod_adr") || equalsAscii(n, "vedouci") || equalsAscii(n, "poznamka");
 }
-
-constexpr std::array<QStringView, 9> kKartaTexts{u"jmeno",   u"ico",     u"tel1",    u"tel2",    u"tel3",
-                                                 u"fak_adr", u"dod_adr", u"vedouci", u"poznamka"};
-constexpr std::array<QStringView, 3> kOrderTexts{u"date_zavozu", u"obch_zastupce", u"poznamka"};
-constexpr std::array<QStringView, 1> kPoznTexts{u"poznamka"};
-constexpr std::array<QStringView, 2> kVelkoobchodTexts{u"jmeno", u"mail"};
-constexpr std::array<QStringView, 3> kCustomProductTexts{u"jmeno", u"obsah_baleni", u"ks_ktn"};
+bool isOrderText(QStringView n) {
+    return equalsAscii(n, "date_zavozu") || equalsAscii(n, "obch_zastupce") || equalsAscii(n, "poznamka");
+}
+bool isPoznText(QStringView n) {
+    return equalsAscii(n, "poznamka");
+}
+bool isVelkoobchodText(QStringView n) {
+    return equalsAscii(n, "jmeno") || equalsAscii(n, "mail");
+}
+bool isCustomProductText(QStringView n) {
+    return equalsAscii(n, "jmeno") || equalsAscii(n, "obsah_baleni") || equalsAscii(n, "ks_ktn");
+}
 
 Value emptyTextIfNull(Value v) {
     return v.isNull() ? Value(QStringLiteral("")) : std::move(v);
@@ -31,19 +36,34 @@ Value nullIfEmptyText(Value v) {
 } // namespace
 
 bool isTextField(QStringView etype, QStringView name) {
-    if (etype == u"karta")
-        return listed(kKartaTexts, name);
-    if (etype == u"order")
-        return listed(kOrderTexts, name);
-    if (etype == u"pozn")
-        return listed(kPoznTexts, name);
-    if (etype == u"velkoobchod")
-        return listed(kVelkoobchodTexts, name);
-    return false;
+    if (etype.isEmpty() || name.isEmpty())
+        return false;
+    switch (etype.front().unicode()) {
+    case 'k':
+        return equalsAscii(etype, "karta") && isKartaText(name);
+    case 'o':
+        return equalsAscii(etype, "order") && isOrderText(name);
+    case 'p':
+        return equalsAscii(etype, "pozn") && isPoznText(name);
+    case 'v':
+        return equalsAscii(etype, "velkoobchod") && isVelkoobchodText(name);
+    default:
+        return false;
+    }
 }
 
 Value canonField(QStringView etype, QStringView name, Value value) {
-    return isTextField(etype, name) ? emptyTextIfNull(std::move(value)) : nullIfEmptyText(std::move(value));
+    canonFieldInPlace(etype, name, value);
+    return value;
+}
+
+void canonFieldInPlace(QStringView etype, QStringView name, Value& value) {
+    if (isTextField(etype, name)) {
+        if (value.isNull())
+            value = QStringLiteral("");
+    } else if (value.isEmptyText()) {
+        value = Value();
+    }
 }
 
 Value canonLinekey(Value key) {
@@ -61,8 +81,7 @@ Value canonLinekey(Value key) {
         if (!name)
             continue;
         Value& v = pair->items[1];
-        v = listed(kCustomProductTexts, *name) ? emptyTextIfNull(std::move(v))
-                                               : nullIfEmptyText(std::move(v));
+        v = isCustomProductText(*name) ? emptyTextIfNull(std::move(v)) : nullIfEmptyText(std::move(v));
     }
     return key;
 }

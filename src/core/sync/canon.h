@@ -14,6 +14,7 @@ bool isTextField(QStringView etype, QStringView name);
 // A text field turns null into ""; any other field turns "" into null. An absent etype is
 // passed as an empty view.
 Value canonField(QStringView etype, QStringView name, Value value);
+void canonFieldInPlace(QStringView etype, QStringView name, Value& value);
 
 // A custom-product key Tup("ost", Tup(pairs...)) with null texts of "jmeno", "obsah_baleni" and
 // "ks_ktn" made "" and "" of the other parts made null; any other key unchanged.

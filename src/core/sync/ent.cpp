@@ -4,9 +4,15 @@ namespace synchro {
 
 Lww& Ent::field(const QString& name) {
     for (auto& [n, reg] : fields)
-        if (n == name)
+        if (sameText(n, name))
             return reg;
     return fields.emplace_back(name, Lww{}).second;
+}
+
+Lww& Ent::field(const QString& name, std::size_t hint) {
+    if (hint < fields.size() && sameText(fields[hint].first, name))
+        return fields[hint].second;
+    return field(name);
 }
 
 const Lww* Ent::findField(QStringView name) const {
@@ -35,7 +41,10 @@ LineReg& Ent::line(Tup&& key) {
     const std::uint32_t h = hashOf(key);
     if (LineReg* reg = findLineIn(lines, key, h))
         return *reg;
-    return lines.push_back(Line{std::move(key), h, {}}), lines.back().reg;
+    Line& added = lines.emplace_back();
+    added.key = std::move(key);
+    added.hash = h;
+    return added.reg;
 }
 
 const LineReg* Ent::findLine(const Tup& key) const {
@@ -45,7 +54,7 @@ const LineReg* Ent::findLine(const Tup& key) const {
 std::optional<Stamp> Ent::latestStamp() const {
     const Lww* best = nullptr;
     auto visit = [&best](const Lww& r) {
-        if (r.isSet && (!best || stampGt(r.ts, r.origin, best->ts, best->origin)))
+        if (r.isSet() && (!best || r.isNewerThan(*best)))
             best = &r;
     };
     visit(deleted);

@@ -32,6 +32,8 @@ struct Ent {
     Lww idTo; // its stamp is the order's current line epoch
 
     Lww& field(const QString& name);
+    // The same, looking first at position hint: operations write fields in one fixed order.
+    Lww& field(const QString& name, std::size_t hint);
     const Lww* findField(QStringView name) const;
     LineReg& line(const Tup& key);
     LineReg& line(Tup&& key);

@@ -23,36 +23,50 @@ struct OpParts {
     Value* snapshot = nullptr;
 };
 
+// Picks the slot of a key by its length and first letter, then compares the whole key once.
+Value** slotFor(OpParts& p, const QString& key) {
+    switch (key.size()) {
+    case 2:
+        return equalsAscii(key, "ts") ? &p.ts : nullptr;
+    case 3:
+        return equalsAscii(key, "gid") ? &p.gid : equalsAscii(key, "qty") ? &p.qty : nullptr;
+    case 4:
+        return equalsAscii(key, "kind") ? &p.kind : nullptr;
+    case 5:
+        switch (key.front().unicode()) {
+        case 'e':
+            return equalsAscii(key, "etype") ? &p.etype : equalsAscii(key, "epoch") ? &p.epoch : nullptr;
+        case 'k':
+            return equalsAscii(key, "karta") ? &p.karta : nullptr;
+        case 'i':
+            return equalsAscii(key, "id_to") ? &p.idTo : nullptr;
+        default:
+            return nullptr;
+        }
+    case 6:
+        switch (key.front().unicode()) {
+        case 'o':
+            return equalsAscii(key, "origin") ? &p.origin : nullptr;
+        case 'f':
+            return equalsAscii(key, "fields") ? &p.fields : nullptr;
+        default:
+            return nullptr;
+        }
+    case 7:
+        return equalsAscii(key, "linekey") ? &p.linekey : nullptr;
+    case 8:
+        return equalsAscii(key, "snapshot") ? &p.snapshot : nullptr;
+    case 11:
+        return equalsAscii(key, "velkoobchod") ? &p.velkoobchod : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
 OpParts partsOf(Op& op) {
     OpParts p;
     for (auto& [key, value] : op) {
-        Value** slot = nullptr;
-        if (key == u"kind")
-            slot = &p.kind;
-        else if (key == u"gid")
-            slot = &p.gid;
-        else if (key == u"etype")
-            slot = &p.etype;
-        else if (key == u"ts")
-            slot = &p.ts;
-        else if (key == u"origin")
-            slot = &p.origin;
-        else if (key == u"fields")
-            slot = &p.fields;
-        else if (key == u"karta")
-            slot = &p.karta;
-        else if (key == u"velkoobchod")
-            slot = &p.velkoobchod;
-        else if (key == u"id_to")
-            slot = &p.idTo;
-        else if (key == u"linekey")
-            slot = &p.linekey;
-        else if (key == u"qty")
-            slot = &p.qty;
-        else if (key == u"epoch")
-            slot = &p.epoch;
-        else if (key == u"snapshot")
-            slot = &p.snapshot;
+        Value** slot = slotFor(p, key);
         if (slot && !*slot)
             *slot = &value;
     }
@@ -87,21 +101,26 @@ void applyOp(FoldState& state, Op&& op) {
 
     // The only part that can still fail, read before anything changes.
     Value snapshot;
-    if (kind == u"order.confirm")
+    if (equalsAscii(kind, "order.confirm"))
         snapshot = canonContent(take(p.snapshot));
 
     Ent* ent = state.findOrInsert(gid).first;
     if (!ent->etype && opEtype)
         ent->etype = *opEtype;
 
-    ent->deleted.write(kind.endsWith(u".delete"), origin, ts);
-    if (kind == u"order.new" || kind == u"order.set_to")
+    ent->deleted.write(kind.endsWith(QLatin1StringView(".delete")), origin, ts);
+    if (equalsAscii(kind, "order.new") || equalsAscii(kind, "order.set_to"))
         ent->idTo.write(take(p.idTo), origin, ts);
     if (p.fields) {
         if (Map* fields = p.fields->map()) {
             const QStringView etype = ent->etype ? QStringView(*ent->etype) : QStringView();
-            for (auto& [name, value] : *fields)
-                ent->field(name).write(canonField(etype, name, std::move(value)), origin, ts);
+            if (ent->fields.empty())
+                ent->fields.reserve(fields->size());
+            std::size_t position = 0;
+            for (auto& [name, value] : *fields) {
+                canonFieldInPlace(etype, name, value);
+                ent->field(name, position++).write(std::move(value), origin, ts);
+            }
         }
     }
     if (p.karta)
@@ -109,15 +128,15 @@ void applyOp(FoldState& state, Op&& op) {
     if (p.velkoobchod)
         ent->velkoobchod.write(std::move(*p.velkoobchod), origin, ts);
 
-    if (kind == u"line.set") {
+    if (equalsAscii(kind, "line.set")) {
         LineReg& line = ent->line(tup(take(p.epoch), canonLinekey(take(p.linekey))));
         line.present.write(true, origin, ts);
         line.qty.write(take(p.qty), origin, ts);
-    } else if (kind == u"line.remove") {
+    } else if (equalsAscii(kind, "line.remove")) {
         ent->line(tup(take(p.epoch), canonLinekey(take(p.linekey)))).present.write(false, origin, ts);
-    } else if (kind == u"order.confirm") {
+    } else if (equalsAscii(kind, "order.confirm")) {
         ent->confirmed.write(std::move(snapshot), origin, ts);
-    } else if (kind == u"order.open") {
+    } else if (equalsAscii(kind, "order.open")) {
         ent->opened.write(true, origin, ts);
     }
 }

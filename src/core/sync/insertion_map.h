@@ -3,13 +3,13 @@
 #include <QHash>
 #include <QString>
 
+#include <deque>
 #include <utility>
-#include <vector>
 
 namespace synchro {
 
 // Map from text keys to values in the order the keys were first inserted, with hashed lookup.
-// Pointers to values stay valid until the next insertion.
+// Values never move once inserted (growing does not relocate them), so pointers stay valid.
 template <typename V> class InsertionMap {
 public:
     using Entry = std::pair<QString, V>;
@@ -42,10 +42,7 @@ public:
         return *slot;
     }
 
-    void reserve(std::size_t n) {
-        m_entries.reserve(n);
-        m_index.reserve(qsizetype(n));
-    }
+    void reserve(std::size_t n) { m_index.reserve(qsizetype(n)); }
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     const Entry& at(std::size_t i) const { return m_entries[i]; }
@@ -56,7 +53,7 @@ public:
     auto end() { return m_entries.end(); }
 
 private:
-    std::vector<Entry> m_entries;
+    std::deque<Entry> m_entries;
     QHash<QString, qsizetype> m_index; // key -> position + 1
 };
 

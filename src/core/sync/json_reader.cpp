@@ -3,14 +3,15 @@
 #include <QHash>
 #include <QSet>
 
-#include <cerrno>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include <locale.h>
 
@@ -22,80 +23,94 @@ constexpr int kMaxDepth = 512;
 
 // Texts that occur in nearly every operation (keys, kinds, entity types, line key parts). Reading
 // one of them shares a static string instead of allocating a new one.
-const std::unordered_map<std::string_view, QString>& knownTexts() {
-#define K(s)                                                                                                 \
-    { std::string_view(s), QStringLiteral(s) }
-    static const std::unordered_map<std::string_view, QString> table{
-        K(""),
-        K("kind"),
-        K("gid"),
-        K("etype"),
-        K("fields"),
-        K("karta"),
-        K("velkoobchod"),
-        K("id_to"),
-        K("linekey"),
-        K("qty"),
-        K("epoch"),
-        K("snapshot"),
-        K("origin"),
-        K("ts"),
-        K("opid"),
-        K("__t"),
-        K("__s"),
-        K("pozn"),
-        K("order"),
-        K("karta.new"),
-        K("karta.edit"),
-        K("karta.delete"),
-        K("pozn.new"),
-        K("pozn.edit"),
-        K("pozn.delete"),
-        K("velkoobchod.new"),
-        K("velkoobchod.edit"),
-        K("velkoobchod.delete"),
-        K("order.new"),
-        K("order.delete"),
-        K("order.header.set"),
-        K("order.set_to"),
-        K("line.set"),
-        K("line.remove"),
-        K("order.confirm"),
-        K("order.open"),
-        K("jmeno"),
-        K("ico"),
-        K("tel1"),
-        K("tel2"),
-        K("tel3"),
-        K("fak_adr"),
-        K("dod_adr"),
-        K("vedouci"),
-        K("poznamka"),
-        K("flags"),
-        K("time_upraveno"),
-        K("time_zadano"),
-        K("date_final"),
-        K("stav"),
-        K("date_zavozu"),
-        K("sleva"),
-        K("cena"),
-        K("obch_zastupce"),
-        K("time_navstevy"),
-        K("priorita"),
-        K("enabled"),
-        K("mail"),
-        K("marze"),
-        K("output_flags"),
-        K("tyden"),
-        K("cat"),
-        K("ost"),
-        K("cislo"),
-        K("obsah_baleni"),
-        K("ks_ktn"),
-    };
+class KnownTexts {
+public:
+    static constexpr std::size_t kMaxLength = 20;
+
+    KnownTexts() {
+#define K(s) add(std::string_view(s), QStringLiteral(s))
+        K(""), K("kind"), K("gid"), K("etype"), K("fields"), K("karta"), K("velkoobchod"), K("id_to"),
+            K("linekey"), K("qty"), K("epoch"), K("snapshot"), K("origin"), K("ts"), K("opid"), K("__t"),
+            K("__s"), K("pozn"), K("order"), K("karta.new"), K("karta.edit"), K("karta.delete"),
+            K("pozn.new"), K("pozn.edit"), K("pozn.delete"), K("velkoobchod.new"), K("velkoobchod.edit"),
+            K("velkoobchod.delete"), K("order.new"), K("order.delete"), K("order.header.set"),
+            K("order.set_to"), K("line.set"), K("line.remove"), K("order.confirm"), K("order.open"),
+            K("jmeno"), K("ico"), K("tel1"), K("tel2"), K("tel3"), K("fak_adr"), K("dod_adr"), K("vedouci"),
+            K("poznamka"), K("flags"), K("time_upraveno"), K("time_zadano"), K("date_final"), K("stav"),
+            K("date_zavozu"), K("sleva"), K("cena"), K("obch_zastupce"), K("time_navstevy"), K("priorita"),
+            K("enabled"), K("mail"), K("marze"), K("output_flags"), K("tyden"), K("cat"), K("ost"),
+            K("cislo"), K("obsah_baleni"), K("ks_ktn");
 #undef K
+    }
+
+    const QString* find(std::string_view s) const {
+        if (s.size() > kMaxLength)
+            return nullptr;
+        for (const Entry* e = m_slots[slotOf(s)]; e; e = e->next)
+            if (e->text.size() == s.size() && std::memcmp(e->text.data(), s.data(), s.size()) == 0)
+                return &e->shared;
+        return nullptr;
+    }
+
+private:
+    struct Entry {
+        std::string_view text;
+        QString shared;
+        const Entry* next = nullptr;
+    };
+
+    static std::size_t slotOf(std::string_view s) {
+        if (s.empty())
+            return 0;
+        const auto c = [&s](std::size_t i) { return std::size_t(static_cast<unsigned char>(s[i])); };
+        return (s.size() * 131 + c(0) * 31 + c(s.size() - 1) * 7 + c(s.size() / 2)) & (kSlots - 1);
+    }
+
+    void add(std::string_view text, QString shared) {
+        Entry& e = m_entries.emplace_back(Entry{text, std::move(shared), nullptr});
+        e.next = m_slots[slotOf(text)];
+        m_slots[slotOf(text)] = &e;
+    }
+
+    static constexpr std::size_t kSlots = 512;
+    std::deque<Entry> m_entries;
+    const Entry* m_slots[kSlots] = {};
+};
+
+const KnownTexts& knownTexts() {
+    static const KnownTexts table;
     return table;
 }
+
+// Device identifiers recur in every operation ("origin", "opid" prefix, epochs); the last few seen
+// by this thread are shared instead of allocated again.
+class RecentDeviceIds {
+public:
+    static bool looksLikeDeviceId(std::string_view s) { return s.size() == 18 && s[0] == 'c' && s[1] == '_'; }
+
+    QString get(std::string_view s) {
+        for (const QString& id : m_ids)
+            if (id.size() == 18 && equalsLatin1(id, s))
+                return id;
+        QString id = QString::fromLatin1(s.data(), qsizetype(s.size()));
+        m_ids[m_next] = id;
+        m_next = (m_next + 1) % kSize;
+        return id;
+    }
+
+private:
+    static bool equalsLatin1(const QString& id, std::string_view s) {
+        const QChar* c = id.constData();
+        for (std::size_t i = 0; i < s.size(); ++i)
+            if (c[i].unicode() != static_cast<unsigned char>(s[i]))
+                return false;
+        return true;
+    }
+
+    static constexpr std::size_t kSize = 8;
+    QString m_ids[kSize];
+    std::size_t m_next = 0;
+};
 
 locale_t cLocale() {
     static const locale_t loc = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
@@ -111,6 +126,8 @@ public:
         , m_end(end) {}
 
     Value readDocument() {
+        m_entries.clear(); // a text that failed may have left entries behind
+        m_items.clear();
         if (m_end - m_p >= 3 && std::string_view(m_p, 3) == "\xEF\xBB\xBF")
             m_p += 3; // a byte order mark is ignored
         skipWhitespace();
@@ -127,6 +144,8 @@ private:
     }
 
     void skipWhitespace() {
+        if (m_p<m_end&& static_cast<unsigned char>(*m_p)> ' ')
+            return;
         while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
             ++m_p;
     }
@@ -167,13 +186,13 @@ private:
         if (depth > kMaxDepth)
             fail("nested too deeply");
         ++m_p; // '{'
-        Map m;
         skipWhitespace();
         if (m_p < m_end && *m_p == '}') {
             ++m_p;
-            return m;
+            return Map();
         }
-        m.reserve(8);
+        // Entries gather on a stack shared by all nesting levels, so each map allocates once, exactly.
+        const std::size_t base = m_entries.size();
         for (;;) {
             skipWhitespace();
             if (m_p == m_end || *m_p != '"')
@@ -184,7 +203,8 @@ private:
                 fail("expected ':'");
             ++m_p;
             skipWhitespace();
-            m.append(std::move(key), readValue(depth));
+            Value value = readValue(depth);
+            m_entries.emplace_back(std::move(key), std::move(value));
             skipWhitespace();
             if (m_p == m_end)
                 fail("unexpected end of text in an object");
@@ -198,8 +218,17 @@ private:
             }
             fail("expected ',' or '}'");
         }
+        const auto first = m_entries.begin() + std::ptrdiff_t(base);
+        Value tagged = untag(first, m_entries.end());
+        if (!tagged.isNull()) {
+            m_entries.erase(first, m_entries.end());
+            return tagged;
+        }
+        Map m;
+        m.entries().assign(std::make_move_iterator(first), std::make_move_iterator(m_entries.end()));
+        m_entries.erase(first, m_entries.end());
         dropDuplicateKeys(m);
-        return untag(std::move(m));
+        return m;
     }
 
     // A key given twice keeps its first position and its last value, as JSON readers commonly do.
@@ -240,27 +269,38 @@ private:
         entries = std::move(unique);
     }
 
-    static Value untag(Map m) {
-        if (Value* items = m.find(u"__t"); items && items->isList())
-            return Tup(std::move(*items->list()));
-        if (Value* items = m.find(u"__s"); items && items->isList())
-            return FSet(std::move(*items->list()));
-        return m;
+    // A map with "__t" (or else "__s") holding a list is a Tup (an FSet); null otherwise.
+    static Value untag(std::vector<Map::Entry>::iterator first, std::vector<Map::Entry>::iterator last) {
+        for (const char16_t* tag : {u"__t", u"__s"}) {
+            for (auto it = last; it != first;) {
+                --it; // the last of repeated keys counts
+                if (it->first != QStringView(tag, 3))
+                    continue;
+                if (List* items = it->second.list()) {
+                    if (tag[2] == u't')
+                        return Tup(std::move(*items));
+                    return FSet(std::move(*items));
+                }
+                break;
+            }
+        }
+        return Value();
     }
 
     Value readArray(int depth) {
         if (depth > kMaxDepth)
             fail("nested too deeply");
         ++m_p; // '['
-        List items;
         skipWhitespace();
         if (m_p < m_end && *m_p == ']') {
             ++m_p;
-            return items;
+            return List();
         }
+        const std::size_t base = m_items.size();
         for (;;) {
             skipWhitespace();
-            items.push_back(readValue(depth));
+            Value item = readValue(depth);
+            m_items.push_back(std::move(item));
             skipWhitespace();
             if (m_p == m_end)
                 fail("unexpected end of text in a list");
@@ -274,6 +314,9 @@ private:
             }
             fail("expected ',' or ']'");
         }
+        const auto first = m_items.begin() + std::ptrdiff_t(base);
+        List items(std::make_move_iterator(first), std::make_move_iterator(m_items.end()));
+        m_items.erase(first, m_items.end());
         return items;
     }
 
@@ -320,12 +363,41 @@ private:
         return v;
     }
 
+    // Byte masks of eight bytes read at once: the high bit of a byte is set where the byte is '"'
+    // (quotes) or where it is '\\', a control character or not ASCII (others). In each mask the
+    // lowest flagged byte is exact; bytes above it may be flagged falsely.
+    static void classify(std::uint64_t w, std::uint64_t& quotes, std::uint64_t& others) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t highs = 0x8080808080808080ULL;
+        const std::uint64_t quote = w ^ (ones * '"');
+        const std::uint64_t backslash = w ^ (ones * '\\');
+        quotes = (quote - ones) & ~quote & highs;
+        others = (((backslash - ones) & ~backslash) | (w - ones * 0x20) | w) & highs;
+    }
+
     QString readString() {
         ++m_p; // '"'
         const char* const start = m_p;
         bool ascii = true;
-        // Fast path: no escapes.
-        while (m_p < m_end) {
+        // Eight bytes at a time while they are plain ASCII; byte by byte from anything else.
+        bool scanned = false;
+        while (m_end - m_p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, m_p, 8);
+            std::uint64_t quotes = 0;
+            std::uint64_t others = 0;
+            classify(w, quotes, others);
+            if ((quotes | others) == 0) {
+                m_p += 8;
+                continue;
+            }
+            const int quoteAt = quotes ? std::countr_zero(quotes) / 8 : 8;
+            const int otherAt = others ? std::countr_zero(others) / 8 : 8;
+            m_p += std::min(quoteAt, otherAt);
+            scanned = quoteAt < otherAt;
+            break;
+        }
+        while (!scanned && m_p < m_end) {
             const auto c = static_cast<unsigned char>(*m_p);
             if (c == '"' || c == '\\' || c < 0x20)
                 break;
@@ -346,11 +418,10 @@ private:
             const std::string_view raw(start, std::size_t(m_p - start));
             ++m_p;
             if (ascii) {
-                if (raw.size() <= 20) {
-                    const auto& known = knownTexts();
-                    if (const auto it = known.find(raw); it != known.end())
-                        return it->second;
-                }
+                if (const QString* known = knownTexts().find(raw))
+                    return *known;
+                if (RecentDeviceIds::looksLikeDeviceId(raw))
+                    return m_deviceIds.get(raw);
                 return QString::fromLatin1(raw.data(), qsizetype(raw.size()));
             }
             return QString::fromUtf8(raw.data(), qsizetype(raw.size()));
@@ -455,16 +526,33 @@ private:
 
     Value readNumber() {
         const char* const start = m_p;
-        bool isFloat = false;
-        if (*m_p == '-')
+        const bool negative = *m_p == '-';
+        if (negative)
             ++m_p;
         if (m_p == m_end || !isDigit(*m_p))
             fail("invalid number");
+        // The digits as an integer mantissa, while it stays exact, and the decimal exponent.
+        std::uint64_t mantissa = 0;
+        int digits = 0;
+        int exponent = 0;
+        auto takeDigit = [&](bool fraction) {
+            if (digits < 19) {
+                mantissa = mantissa * 10 + std::uint64_t(*m_p - '0');
+                if (mantissa != 0)
+                    ++digits;
+                if (fraction)
+                    --exponent;
+            } else if (!fraction) {
+                ++exponent;
+            }
+            ++m_p;
+        };
+        bool isFloat = false;
         if (*m_p == '0') {
             ++m_p;
         } else {
             while (m_p < m_end && isDigit(*m_p))
-                ++m_p;
+                takeDigit(false);
         }
         if (m_p < m_end && *m_p == '.') {
             isFloat = true;
@@ -472,17 +560,35 @@ private:
             if (m_p == m_end || !isDigit(*m_p))
                 fail("invalid number");
             while (m_p < m_end && isDigit(*m_p))
-                ++m_p;
+                takeDigit(true);
         }
+        bool exact = digits < 19;
         if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
             isFloat = true;
             ++m_p;
+            bool negativeExp = false;
             if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
-                ++m_p;
+                negativeExp = *m_p++ == '-';
             if (m_p == m_end || !isDigit(*m_p))
                 fail("invalid number");
-            while (m_p < m_end && isDigit(*m_p))
+            int e = 0;
+            while (m_p < m_end && isDigit(*m_p)) {
+                if (e < 100000)
+                    e = e * 10 + (*m_p - '0');
                 ++m_p;
+            }
+            exponent += negativeExp ? -e : e;
+        }
+        if (!isFloat && exact)
+            return negative ? -qint64(mantissa) : qint64(mantissa);
+        // Exact mantissa and power of ten as doubles: one correctly rounded operation is exact.
+        static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        if (isFloat && exact && mantissa <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22) {
+            double d = double(mantissa);
+            d = exponent < 0 ? d / kPowers[-exponent] : d * kPowers[exponent];
+            return negative ? -d : d;
         }
         if (!isFloat) {
             qint64 i = 0;
@@ -497,7 +603,6 @@ private:
             return d;
         // Out of range: overflow is an error, underflow gives zero or a subnormal number.
         const std::string text(start, m_p);
-        errno = 0;
         d = strtod_l(text.c_str(), nullptr, cLocale());
         if (d == HUGE_VAL || d == -HUGE_VAL)
             fail("number out of range");
@@ -507,6 +612,23 @@ private:
     const char* const m_begin;
     const char* m_p;
     const char* const m_end;
+    std::vector<Map::Entry>& m_entries = scratchEntries();
+    std::vector<Value>& m_items = scratchItems();
+    RecentDeviceIds& m_deviceIds = recentDeviceIds();
+
+    // Per-thread scratch stacks, kept between texts so reading a page allocates them once.
+    static std::vector<Map::Entry>& scratchEntries() {
+        thread_local std::vector<Map::Entry> entries;
+        return entries;
+    }
+    static std::vector<Value>& scratchItems() {
+        thread_local std::vector<Value> items;
+        return items;
+    }
+    static RecentDeviceIds& recentDeviceIds() {
+        thread_local RecentDeviceIds ids;
+        return ids;
+    }
 };
 
 } // namespace

@@ -63,52 +63,65 @@ namespace {
 // A line's epoch is current when both are absent, or when the epoch Tup(ts, origin) names the
 // stamp of the catalogue register.
 bool isCurrentEpoch(const Value& epoch, const Lww& idTo) {
-    if (!idTo.isSet)
+    if (!idTo.isSet())
         return epoch.isNull();
     const Tup* t = epoch.tup();
     double ts = 0;
-    return t && t->items.size() >= 2 && t->items[0].toDouble(ts) && ts == idTo.ts &&
-           t->items[1].isText(idTo.origin);
+    return t && t->items.size() >= 2 && t->items[0].toDouble(ts) && ts == idTo.ts() &&
+           t->items[1].isText(idTo.origin());
 }
 
-} // namespace
+// Materialises from registers that are either kept (const) or dropped afterwards (values moved out).
+template <typename E> MaterialisedEntity materialise(E& ent) {
+    constexpr bool consume = !std::is_const_v<E>;
+    auto valueOf = [](auto& reg) -> Value {
+        if constexpr (consume)
+            return reg.takeValue();
+        else
+            return reg.value();
+    };
 
-MaterialisedEntity materialiseEntity(const Ent& ent) {
     MaterialisedEntity m;
     m.type = ent.etype;
     const bool isOrder = m.isOrder();
 
-    for (const Ent::Line& line : ent.lines) {
-        const LineReg& reg = line.reg;
-        if (reg.present.isSet && reg.present.value.isTrue() && isCurrentEpoch(line.key.items[0], ent.idTo))
-            m.lines.set(line.key.items[1], reg.qty.isSet ? reg.qty.value : Value());
+    for (auto& line : ent.lines) {
+        auto& reg = line.reg;
+        if (reg.present.isSet() && reg.present.value().isTrue() &&
+            isCurrentEpoch(line.key.items[0], ent.idTo)) {
+            Value qty = reg.qty.isSet() ? valueOf(reg.qty) : Value();
+            if constexpr (consume)
+                m.lines.set(std::move(line.key.items[1]), std::move(qty));
+            else
+                m.lines.set(line.key.items[1], std::move(qty));
+        }
     }
 
     m.fields.reserve(ent.fields.size() + 1);
-    for (const auto& [name, reg] : ent.fields)
-        if (reg.isSet && !reg.value.isNull() && !reg.value.isEmptyText())
-            m.fields.append(name, reg.value);
-    if (isOrder && ent.idTo.isSet)
-        m.fields.set(QStringLiteral("id_to"), ent.idTo.value);
+    for (auto& [name, reg] : ent.fields)
+        if (reg.isSet() && !reg.value().isNull() && !reg.value().isEmptyText())
+            m.fields.append(name, valueOf(reg));
+    if (isOrder && ent.idTo.isSet())
+        m.fields.set(QStringLiteral("id_to"), valueOf(ent.idTo));
 
-    if (ent.karta.isSet)
-        m.karta = ent.karta.value;
-    m.live = !(ent.deleted.isSet && ent.deleted.value.isTrue());
+    if (ent.karta.isSet())
+        m.karta = valueOf(ent.karta);
+    m.live = !(ent.deleted.isSet() && ent.deleted.value().isTrue());
     if (!isOrder)
         return m;
 
-    if (ent.velkoobchod.isSet)
-        m.velkoobchod = ent.velkoobchod.value;
+    if (ent.velkoobchod.isSet())
+        m.velkoobchod = valueOf(ent.velkoobchod);
     const Lww& confirmed = ent.confirmed;
     const Lww& opened = ent.opened;
-    if (!confirmed.isSet) {
+    if (!confirmed.isSet()) {
         m.stav = QStringLiteral("unconfirmed");
-        if (opened.isSet)
+        if (opened.isSet())
             m.via = QStringLiteral("open");
-    } else if (opened.isSet && stampGt(opened.ts, opened.origin, confirmed.ts, confirmed.origin)) {
+    } else if (opened.isSet() && opened.isNewerThan(confirmed)) {
         m.stav = QStringLiteral("unconfirmed");
         m.via = QStringLiteral("open");
-    } else if (deepEq(contentOf(m), confirmed.value)) {
+    } else if (deepEq(contentOf(m), confirmed.value())) {
         m.stav = QStringLiteral("confirmed");
         m.via = QStringLiteral("clean");
     } else {
@@ -118,14 +131,13 @@ MaterialisedEntity materialiseEntity(const Ent& ent) {
     return m;
 }
 
-namespace {
-
 constexpr std::size_t kEntitiesPerSlice = 2000;
 
 // The three passes of materialising a whole fold, run in slices so a caller can yield between them.
-class StoreMaterialiser {
+// S is a const fold state, or one that is dropped afterwards and whose values are moved out.
+template <typename S> class StoreMaterialiser {
 public:
-    explicit StoreMaterialiser(const FoldState& state)
+    explicit StoreMaterialiser(S& state)
         : m_state(state)
         , m_entities(state.size())
         , m_revived(state.size(), false)
@@ -168,10 +180,10 @@ private:
     enum class Pass { Materialise, Revive, Collect, Done };
 
     void materialiseAt(std::size_t i) {
-        m_entities[i] = materialiseEntity(m_state.at(i).second);
+        m_entities[i] = materialise(m_state.at(i).second);
         m_live[i] = m_entities[i].live;
         if (!m_entities[i].live && m_entities[i].isType(u"karta"))
-            m_deadCards.insert(m_state.at(i).first, i);
+            m_deadCards.insert(m_state.at(i).first, qsizetype(i));
     }
 
     static bool isChildType(const MaterialisedEntity& m) { return m.isType(u"pozn") || m.isOrder(); }
@@ -189,7 +201,7 @@ private:
             return;
         const Lww& deleted = m_state.at(std::size_t(cardIndex)).second.deleted;
         const std::optional<Stamp> latest = m_state.at(i).second.latestStamp();
-        if (latest && stampGt(latest->ts, latest->origin, deleted.ts, deleted.origin))
+        if (latest && stampGt(latest->ts, latest->origin, deleted.ts(), deleted.origin()))
             m_revived[std::size_t(cardIndex)] = true;
     }
 
@@ -215,7 +227,7 @@ private:
         m_result.insert(m_state.at(i).first, std::move(m));
     }
 
-    const FoldState& m_state;
+    S& m_state;
     std::vector<MaterialisedEntity> m_entities;
     std::vector<bool> m_revived;
     std::vector<bool> m_live;
@@ -225,20 +237,42 @@ private:
     std::size_t m_next = 0;
 };
 
-} // namespace
-
-EntityMap materialiseStoreNow(const FoldState& state) {
-    StoreMaterialiser run(state);
+template <typename S> EntityMap runNow(S& state) {
+    StoreMaterialiser<S> run(state);
     while (run.step()) {
     }
     return run.take();
 }
 
-QCoro::Task<EntityMap> materialiseStore(const FoldState& state) {
-    StoreMaterialiser run(state);
+QCoro::Task<EntityMap> materialiseOwned(FoldState state) {
+    StoreMaterialiser<FoldState> run(state);
     while (run.step())
         co_await QCoro::sleepFor(std::chrono::milliseconds(0));
     co_return run.take();
+}
+
+} // namespace
+
+MaterialisedEntity materialiseEntity(const Ent& ent) {
+    return materialise(ent);
+}
+
+EntityMap materialiseStoreNow(const FoldState& state) {
+    return runNow(state);
+}
+EntityMap materialiseStoreNow(FoldState&& state) {
+    return runNow(state);
+}
+
+QCoro::Task<EntityMap> materialiseStore(const FoldState& state) {
+    StoreMaterialiser<const FoldState> run(state);
+    while (run.step())
+        co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_return run.take();
+}
+
+QCoro::Task<EntityMap> materialiseStore(FoldState&& state) {
+    return materialiseOwned(std::move(state));
 }
 
 } // namespace synchro

@@ -64,9 +64,12 @@ MaterialisedEntity materialiseEntity(const Ent& ent);
 
 // The live entities of a whole fold: deleted cards with a child changed after the deletion come
 // back; reminders and orders of cards that are not live are left out. Yields to the event loop
-// after every 2,000 entities of each pass; state must outlive the task.
+// after every 2,000 entities of each pass. A const state must outlive the task; a state passed by
+// move is consumed (its values move into the result instead of being copied, which is faster).
 QCoro::Task<EntityMap> materialiseStore(const FoldState& state);
+QCoro::Task<EntityMap> materialiseStore(FoldState&& state);
 // The same without yielding, for a worker thread.
 EntityMap materialiseStoreNow(const FoldState& state);
+EntityMap materialiseStoreNow(FoldState&& state);
 
 } // namespace synchro

@@ -105,8 +105,12 @@ std::uint32_t intHash(qint64 i) {
     return std::uint32_t(u ^ (u >> 32)) & 0x3fffffff;
 }
 
+// A short multiplicative hash: texts here are short, and the hash only has to agree with equality.
 std::uint32_t textHash(QStringView s) {
-    return std::uint32_t(::qHash(s, size_t(0)));
+    std::uint32_t h = 0;
+    for (const QChar c : s)
+        h = h * 31 + c.unicode();
+    return h;
 }
 
 } // namespace

@@ -179,6 +179,20 @@ template <std::same_as<Value> T> size_t qHash(const T& v, size_t seed = 0) {
 // maps as "{k: v}", lists as "[a, b]".
 QString toText(const Value& v);
 
+// Whether a text equals an ASCII literal; inline, for the hot paths that classify keys and names.
+template <std::size_t N> bool equalsAscii(QStringView s, const char (&ascii)[N]) {
+    if (s.size() != qsizetype(N - 1))
+        return false;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        if (s[qsizetype(i)].unicode() != char16_t(ascii[i]))
+            return false;
+    return true;
+}
+// Equal texts; texts that share their data (as read keys do) compare without looking at it.
+inline bool sameText(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 // Builders: tup(1, "a") and fset(...) read better than nested braces in callers and tests.
 template <typename... A> Tup tup(A&&... a) {
     Tup t;

@@ -99,7 +99,7 @@ TEST(Merge, RegisterKeepsTheGreaterStampAndIgnoresAnEqualOne) {
     EXPECT_TRUE(r.write("first", kA, 5));
     EXPECT_FALSE(r.write("same stamp", kA, 5));
     EXPECT_FALSE(r.write("older", kB, 4));
-    EXPECT_TRUE(deepEq(r.value, "first"));
+    EXPECT_TRUE(deepEq(r.value(), "first"));
     EXPECT_TRUE(r.write("same ts, greater origin", kB, 5));
     EXPECT_EQ(r.stamp(), (Stamp{5, kB}));
 }

@@ -1,0 +1,52 @@
+#include "core/sync/fold.h"
+#include "core/sync/materialise.h"
+#include "core/sync/wire.h"
+
+#include "support/op_generator.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QByteArrayList>
+
+#include <map>
+
+using namespace synchro;
+
+// dumpsOp then loadsOp of card edits, custom-product order lines and confirmations with snapshots.
+static void BM_WireRoundTrip(benchmark::State& state) {
+    const std::vector<Op> ops = testgen::wireMix(3000, 42);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        for (const Op& op : ops) {
+            const QByteArray text = dumpsOp(op);
+            bytes += std::size_t(text.size());
+            Op back = loadsOp(text);
+            benchmark::DoNotOptimize(back);
+        }
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations() * ops.size()));
+    state.SetBytesProcessed(std::int64_t(bytes));
+}
+BENCHMARK(BM_WireRoundTrip)->Unit(benchmark::kMillisecond);
+
+// Reading, folding and materialising a whole log, as a full rebuild does.
+static void BM_FoldMaterialise(benchmark::State& state) {
+    // Made once: the benchmark function runs more than once per process.
+    static std::map<std::int64_t, QByteArrayList> logs;
+    QByteArrayList& texts = logs[state.range(0)];
+    if (texts.isEmpty())
+        for (const Op& op : testgen::realisticLog(std::size_t(state.range(0)), 7))
+            texts.push_back(dumpsOp(op));
+    std::size_t live = 0;
+    for (auto _ : state) {
+        FoldState fold;
+        for (const QByteArray& text : texts)
+            applyOp(fold, loadsOp(text));
+        const EntityMap entities = materialiseStoreNow(std::move(fold));
+        live = entities.size();
+        benchmark::DoNotOptimize(live);
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * texts.size());
+    state.counters["live_entities"] = double(live);
+}
+BENCHMARK(BM_FoldMaterialise)->Arg(100000)->Unit(benchmark::kMillisecond);
