@@ -263,7 +263,7 @@ TEST_F(SyncStoreTest, FoldsTheWholeLogPageByPage) {
     EXPECT_EQ(progress, std::vector<qint64>({10000, 10001}));
     EXPECT_EQ(folded.lastSeq, 10001);
     ASSERT_EQ(folded.state.size(), 1u);
-    EXPECT_EQ(folded.state.find(QStringLiteral("g_1"))->findField(u"jmeno")->value, Value(10001));
+    EXPECT_EQ(folded.state.find(QStringLiteral("g_1"))->findField(u"jmeno")->value(), Value(10001));
 }
 
 TEST_F(SyncStoreTest, FoldEntityFoldsOnlyThatGid) {
@@ -277,8 +277,8 @@ TEST_F(SyncStoreTest, FoldEntityFoldsOnlyThatGid) {
     });
     ASSERT_TRUE(card);
     EXPECT_EQ(card->etype, QStringLiteral("karta"));
-    EXPECT_EQ(card->findField(u"jmeno")->value, Value("Jana"));
-    EXPECT_EQ(card->findField(u"ico")->value, Value("123"));
+    EXPECT_EQ(card->findField(u"jmeno")->value(), Value("Jana"));
+    EXPECT_EQ(card->findField(u"ico")->value(), Value("123"));
     EXPECT_FALSE(missing);
 }
 
