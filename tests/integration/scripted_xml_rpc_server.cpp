@@ -128,6 +128,8 @@ QByteArray ScriptedXmlRpcServer::respond(const QByteArray& body) {
     try {
         m_calls.append(parseCall(body));
         const Answer answer = m_handler ? m_handler(m_calls.back()) : Answer(remote::XmlRpcValue(true));
+        if (std::holds_alternative<CutReply>(answer))
+            return "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 400\r\n\r\n<?xml version";
         if (const auto* status = std::get_if<HttpStatus>(&answer))
             return http(QByteArray::number(status->code) + " Scripted", QByteArray());
         if (const auto* fault = std::get_if<remote::Fault>(&answer))

@@ -27,7 +27,9 @@ public:
     struct HttpStatus {
         int code = 500;
     };
-    using Answer = std::variant<remote::XmlRpcValue, remote::Fault, HttpStatus>;
+    // The headers of a reply and the start of its body, then the connection closes.
+    struct CutReply {};
+    using Answer = std::variant<remote::XmlRpcValue, remote::Fault, HttpStatus, CutReply>;
     using Handler = std::function<Answer(const Call&)>;
 
     ScriptedXmlRpcServer();

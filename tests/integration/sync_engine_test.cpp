@@ -312,6 +312,8 @@ TEST_F(SyncEngineTest, PushSendsEveryUnsentOperationAndMarksOnlyThoseAfterSucces
     server.setHandler(
         [](const ScriptedXmlRpcServer::Call&) { return ScriptedXmlRpcServer::HttpStatus{500}; });
     EXPECT_TRUE(throwsA<remote::HttpStatusError>([] { run(SyncEngine::push(jan)); }));
+    server.setHandler([](const ScriptedXmlRpcServer::Call&) { return ScriptedXmlRpcServer::CutReply{}; });
+    EXPECT_TRUE(throwsA<remote::ConnectionError>([] { run(SyncEngine::push(jan)); }));
     server.setHandler([](const ScriptedXmlRpcServer::Call&) { return remote::Fault(1008, "Bez oprávnění"); });
     EXPECT_TRUE(throwsA<remote::Fault>([] { run(SyncEngine::push(jan)); }));
     EXPECT_TRUE(run(SyncEngine::hasUnpushed()));
@@ -328,7 +330,7 @@ TEST_F(SyncEngineTest, PushSendsEveryUnsentOperationAndMarksOnlyThoseAfterSucces
     run(std::move(*duringCall));
 
     const QList<ScriptedXmlRpcServer::Call> pushes = server.callsOf(QStringLiteral("sync_push"));
-    ASSERT_EQ(pushes.size(), 3);
+    ASSERT_EQ(pushes.size(), 4);
     XmlRpcList expected;
     for (const QString& text : before.jsons)
         expected.emplace_back(text);

@@ -108,7 +108,15 @@ QCoro::Task<XmlRpcValue> MyXmlRpc::call(QUrl url, QString methodName, XmlRpcList
     if (!status.isValid())
         throw ConnectionError(QStringLiteral("%1: the reply carries no HTTP status").arg(where));
 
-    XmlRpcResponse response = decodeResponseBody(r->readAll());
+    // A reply cut off after its headers can end without an error of the network layer.
+    const QByteArray replyBody = r->readAll();
+    const QVariant length = r->header(QNetworkRequest::ContentLengthHeader);
+    if (replyBody.isEmpty() ||
+        (!r->hasRawHeader("Content-Encoding") && length.isValid() && replyBody.size() < length.toLongLong()))
+        throw ConnectionError(
+            QStringLiteral("%1: the reply broke off after %2 bytes").arg(where).arg(replyBody.size()));
+
+    XmlRpcResponse response = decodeResponseBody(replyBody);
     if (Fault* fault = std::get_if<Fault>(&response))
         throw *fault;
     co_return std::get<XmlRpcValue>(std::move(response));
