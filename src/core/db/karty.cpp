@@ -2,6 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/db/db_caches.h"
+#include "core/db/fresh_key.h"
 #include "core/db/sql_text.h"
 #include "core/misc/collation.h"
 #include "core/misc/dates.h"
@@ -87,8 +88,10 @@ std::vector<Row> rowsSortedByJmeno(std::vector<Row> rows, const QSet<qint64>& st
 
 qint64 saveKarta(Sql& sql, const Karta& karta) {
     return sql.transaction([&karta](Sql& tx) {
-        insertRow(tx, QStringLiteral("karta"), karta.toMap({.dropId = karta.id_karty() == -1}),
-                  OnConflict::Replace);
+        data::Row row = karta.toMap();
+        if (karta.id_karty() == -1)
+            row = withFreshKey(tx, TrackedTable::Karta, std::move(row));
+        insertRow(tx, QStringLiteral("karta"), row, OnConflict::Replace);
         const qint64 key = tx.lastInsertRowId();
         tx.execute(
             QStringLiteral("INSERT OR REPLACE INTO karta_search (id_karty, search_coll) VALUES (?, ?)"),

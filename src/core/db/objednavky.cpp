@@ -3,6 +3,7 @@
 #include "core/data_models/record_error.h"
 #include "core/db/db.h"
 #include "core/db/db_caches.h"
+#include "core/db/fresh_key.h"
 #include "core/db/karty.h"
 #include "core/db/katalog.h"
 #include "core/db/sql_text.h"
@@ -158,8 +159,10 @@ void rmZbozi(Sql& sql, qint64 id_objed) {
 
 qint64 saveObjednavka(Sql& sql, const Objednavka& objednavka) {
     return sql.transaction([&objednavka](Sql& tx) {
-        insertRow(tx, QStringLiteral("objednavka"), objednavka.toMap({.dropId = objednavka.id_objed() == -1}),
-                  OnConflict::Replace);
+        data::Row row = objednavka.toMap();
+        if (objednavka.id_objed() == -1)
+            row = withFreshKey(tx, TrackedTable::Objednavka, std::move(row));
+        insertRow(tx, QStringLiteral("objednavka"), row, OnConflict::Replace);
         const qint64 key = tx.lastInsertRowId();
         rmZbozi(tx, key);
         if (const auto& zbozi = objednavka.zbozi()) {

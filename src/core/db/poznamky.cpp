@@ -1,6 +1,7 @@
 #include "core/db/poznamky.h"
 
 #include "core/db/db.h"
+#include "core/db/fresh_key.h"
 #include "core/db/karty.h"
 #include "core/db/sql_text.h"
 
@@ -48,8 +49,10 @@ qint64 countOpenPoznamky(Sql& sql, const QString& date) {
 
 qint64 savePoznamka(Sql& sql, const Poznamka& poznamka) {
     return sql.transaction([&poznamka](Sql& tx) {
-        insertRow(tx, QStringLiteral("poznamka"), poznamka.toMap({.dropId = poznamka.id_pozn() == -1}),
-                  OnConflict::Replace);
+        data::Row row = poznamka.toMap();
+        if (poznamka.id_pozn() == -1)
+            row = withFreshKey(tx, TrackedTable::Poznamka, std::move(row));
+        insertRow(tx, QStringLiteral("poznamka"), row, OnConflict::Replace);
         const qint64 key = tx.lastInsertRowId();
         synchro::SyncOps::pozn(tx, key);
         return key;

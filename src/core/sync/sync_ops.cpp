@@ -1,5 +1,6 @@
 #include "core/sync/sync_ops.h"
 
+#include "core/sync/builtin_gids.h"
 #include "core/sync/canon.h"
 #include "core/sync/sync_store.h"
 
@@ -126,7 +127,7 @@ void SyncOps::_upsert(db::Sql& tx, const QString& etype, const QString& table, c
     }
 
     const std::optional<QString> existing = store.gidForLocal(etype, key);
-    const QString gid = existing ? *existing : store.ensureGid(etype, key);
+    const QString gid = existing ? *existing : bindNewGid(store, etype, key, *row);
     Op op = opOf(etype + (existing ? QStringLiteral(".edit") : QStringLiteral(".new")), gid, etype);
     op.append(QStringLiteral("fields"), std::move(fields));
     if (karta)
@@ -247,7 +248,7 @@ std::optional<QString> SyncOps::_ensureRefTracked(db::Sql& tx, SyncStore& store,
                 : rowOf(tx, QStringLiteral("velkoobchod"), QStringLiteral("id_velkoobchod"), *key);
     if (!row)
         return std::nullopt;
-    const QString gid = store.ensureGid(etype, *key);
+    const QString gid = bindNewGid(store, etype, *key, *row);
     Op op = opOf(etype + QStringLiteral(".new"), gid, etype);
     op.append(QStringLiteral("fields"), _pick(*row, isKarta ? kartaFields() : velkoobchodFields(), etype));
     store.record(op);
