@@ -1,0 +1,113 @@
+#pragma once
+
+#include "convergence_ledger.h"
+#include "devserver_process.h"
+
+#include "core/misc/clock.h"
+#include "core/remote/credentials.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+namespace conv {
+
+// One user's three devices and the stand-in server, driven by a seeded generator: user writes of
+// the data layer, pushes, pulls and faults, each step awaited before the next. Everything recorded
+// goes into a ledger that predicts what the devices must show once they have met.
+class World {
+public:
+    static constexpr int kDevices = 3;
+
+    World(std::uint64_t seed, const QString& folder, int maxPull);
+    ~World();
+
+    // The random phase.
+    void play(int steps);
+    // Pushes and pulls on every device until nothing moves.
+    void settle();
+    // Every way in which the devices, the server and the ledger disagree.
+    QStringList problems();
+
+    // What the run went through: operations, faults that struck, confirmations checked.
+    QString summary() const;
+
+    // The steps so far, one line each.
+    const QStringList& trace() const { return m_trace; }
+
+private:
+    struct Device {
+        QString name;
+        std::shared_ptr<db::Database> database;
+        QString deviceId;
+        qint64 scannedSeq = 0;
+    };
+    // A confirmation and the operations of its order that the confirming device had then.
+    struct Confirmation {
+        QString gid;
+        std::set<QString> known; // the order's operations on the device, the confirmation's own included
+        bool projectionCurrent = false;
+    };
+
+    Device& use(int device);
+    void note(const QString& line) { m_trace << line; }
+    int below(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(m_rng)); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(m_rng); }
+    template <typename T> const T& pick(const QList<T>& list) { return list.at(below(int(list.size()))); }
+    QString tag();
+
+    // Reads the device's new local operations into the ledger; returns them.
+    std::vector<synchro::Op> scan(Device& device);
+    // Scans and checks that the write made a new entity of this etype under a fresh identifier.
+    void expectNewEntity(Device& device, const QString& etype);
+
+    void userWrite(int device);
+    void newKarta(Device& d);
+    void editKarta(Device& d);
+    void rmKarta(Device& d);
+    void newPoznamka(Device& d);
+    void editPoznamka(Device& d);
+    void newObjednavka(Device& d);
+    void editObjednavka(Device& d, bool changeCatalogue);
+    void confirmObjednavka(Device& d);
+    void reopenObjednavka(Device& d);
+    void rmObjednavka(Device& d);
+    void editVelkoobchod(Device& d);
+    void newVelkoobchod(Device& d);
+
+    int push(int device);
+    int pull(int device, bool withHead);
+    void pushWithLostReply(int device);
+    void pullFailingOnSecondPage(int device);
+    qint64 serverHead(int device);
+
+    std::mt19937_64 m_rng;
+    QString m_folder;
+    int m_maxPull;
+    misc::ManualClock m_clock;
+    misc::ScopedClock m_clockInUse{m_clock};
+    remote::Credentials m_user;
+    std::unique_ptr<test::DevserverProcess> m_server;
+    std::vector<Device> m_devices;
+    Ledger m_ledger;
+    std::vector<Confirmation> m_confirmations;
+    QStringList m_trace;
+    QStringList m_problems;
+    int m_counter = 0;
+    int m_lostReplies = 0;
+    int m_brokenPulls = 0;
+    int m_restarts = 0;
+    int m_checkedConfirmations = 0;
+};
+
+} // namespace conv
