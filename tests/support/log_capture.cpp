@@ -24,7 +24,9 @@ LogCapture::LogCapture() {
     previous = qInstallMessageHandler(handler);
 }
 
-LogCapture::~LogCapture() { qInstallMessageHandler(previous); }
+LogCapture::~LogCapture() {
+    qInstallMessageHandler(previous);
+}
 
 QStringList LogCapture::lines() const {
     QMutexLocker lock(&mutex);

@@ -1,0 +1,8 @@
+#pragma once
+
+// Order of the products inside a category.
+enum class VyrSort {
+    jmeno,    // by name
+    cislo,    // by product number, products without one last
+    poradiTO, // by position in the catalogue
+};

@@ -1,0 +1,170 @@
+#include "core/db/db.h"
+
+#include "core/db/schema.h"
+#include "core/misc/clock.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace {
+
+std::shared_ptr<db::Database>& current() {
+    static std::shared_ptr<db::Database> database;
+    return database;
+}
+
+void debugInfo(db::Sql& sql) {
+    const auto row = sql.selectOne(QStringLiteral("SELECT id_objed, date_zavozu FROM objednavka WHERE "
+                                                  "id_objed = (SELECT MAX(id_objed) FROM objednavka)"));
+    if (!row)
+        qDebug().noquote() << "debugInfo: zadne objednavky";
+    else
+        qDebug().noquote() << QStringLiteral("debugInfo: max id_objed=%1 %2")
+                                  .arg(row->text(u"id_objed").value_or(QString()),
+                                       row->text(u"date_zavozu").value_or(QStringLiteral("null")));
+}
+
+} // namespace
+
+db::Database& DB::_database() {
+    auto& database = current();
+    if (!database) {
+        const QString path = dbPath(QStringLiteral("tarvik.release.db"));
+        qDebug().noquote() << QStringLiteral("DB: path:  ") + path;
+        qDebug().noquote() << "DB: Opening existing database";
+        ensureDirs(path);
+        database = openAt(path);
+    }
+    return *database;
+}
+
+void DB::useDatabase(std::shared_ptr<db::Database> database) {
+    current() = std::move(database);
+}
+
+std::shared_ptr<db::Database> DB::currentDatabase() {
+    return current();
+}
+
+std::shared_ptr<db::Database> DB::openAt(const QString& path) {
+    return std::make_shared<db::Database>(path, [](const QString& p, db::DbCaches& caches) {
+        auto sql = db::openAt(p, caches);
+        try { // diagnostics only: never fails the open
+            debugInfo(*sql);
+        } catch (const std::exception& e) {
+            qDebug().noquote() << "debugInfo: " << e.what();
+        }
+        return sql;
+    });
+}
+
+QString DB::databasesFolder() {
+    return QDir::current().absoluteFilePath(QStringLiteral("databases"));
+}
+
+QString DB::dbPath(const QString& fileName) {
+    return QDir(databasesFolder()).absoluteFilePath(fileName);
+}
+
+void DB::ensureDirs(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+}
+
+void DB::checkSqliteLibrary() {
+    sqlite3* handle = nullptr;
+    const int rc = sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_MEMORY, nullptr);
+    sqlite3_close_v2(handle);
+    if (rc != SQLITE_OK)
+        throw db::DbError(
+            rc,
+            QStringLiteral("Knihovnu SQLite nelze použít: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+QCoro::Task<std::optional<QString>> DB::getOption(QString key) {
+    auto read = [key](db::Sql& sql) { return db::getOption(sql, key); };
+    auto value = co_await run(std::move(read));
+    qDebug().noquote() << QStringLiteral("DB.getOption: %1 -> %2").arg(key, db::optionForLog(key, value));
+    co_return value;
+}
+
+QCoro::Task<void> DB::setOptionMap(db::OptionMap options) {
+    QStringList shown;
+    for (const auto& [key, value] : options)
+        shown << key + QStringLiteral(": ") + db::optionForLog(key, value);
+    qDebug().noquote() << QStringLiteral("DB.setOptionMap: {%1}").arg(shown.join(QStringLiteral(", ")));
+    auto write = [options = std::move(options)](db::Sql& sql) { db::setOptions(sql, options); };
+    co_await transaction(std::move(write));
+}
+
+QCoro::Task<void> DB::setOption(QString key, QString value) {
+    db::OptionMap one;
+    one.emplace_back(std::move(key), std::move(value));
+    co_await setOptionMap(std::move(one));
+}
+
+QCoro::Task<db::OptionMap> DB::getOptionMap() {
+    // Every key is read through getOption, so each read is logged like any other.
+    db::OptionMap result;
+    for (const QString& key : db::startupOptionKeys()) {
+        if (auto value = co_await getOption(key))
+            result.emplace_back(key, *value);
+    }
+    co_return result;
+}
+
+QCoro::Task<void> DB::saveCredentials(QString username, QString password) {
+    const QString digest = db::hashPassword(password);
+    auto write = [username, digest](db::Sql& sql) {
+        db::setOptions(sql, {{QStringLiteral("Username"), username}, {QStringLiteral("PassSha512"), digest}});
+    };
+    co_await transaction(std::move(write));
+}
+
+QCoro::Task<int> DB::getVersion() {
+    co_return co_await run([](db::Sql& sql) {
+        return int(
+            sql.selectOne(QStringLiteral("PRAGMA user_version;"))->integer(u"user_version").value_or(0));
+    });
+}
+
+QCoro::Task<qint64> DB::getLastOdmenaID() {
+    co_return co_await run([](db::Sql& sql) {
+        return sql.selectOne(QStringLiteral("SELECT COALESCE(MAX(id_odmena), 0) maxid FROM odmena"))
+            ->integer(u"maxid")
+            .value_or(0);
+    });
+}
+
+QCoro::Task<qint64> DB::countRows(QString table) {
+    auto count = [table](db::Sql& sql) { return db::countRows(sql, table); };
+    co_return co_await run(std::move(count));
+}
+
+QCoro::Task<void> DB::refreshSearchCollation() {
+    co_await run([](db::Sql& sql) { db::refreshSearchCollation(sql); });
+}
+
+QCoro::Task<void> DB::pushIntoJournal(QString message) {
+    const qint64 now = misc::clock().nowMicros();
+    auto write = [message, now](db::Sql& sql) { db::pushIntoJournal(sql, message, now); };
+    co_await run(std::move(write));
+}
+
+QCoro::Task<std::vector<db::JournalRow>> DB::getBugJournalRows() {
+    co_return co_await run([](db::Sql& sql) { return db::bugJournalRows(sql); });
+}
+
+QCoro::Task<bool> DB::claimBugreportUpload() {
+    const qint64 nowMillis = misc::millisNow();
+    auto claim = [nowMillis](db::Sql& sql) { return db::claimBugreportUpload(sql, nowMillis); };
+    co_return co_await run(std::move(claim));
+}
+
+QCoro::Task<void> DB::flushJournal(std::optional<qint64> lastId) {
+    auto flush = [lastId](db::Sql& sql) { db::flushJournal(sql, lastId); };
+    co_await run(std::move(flush));
+}

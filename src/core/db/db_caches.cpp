@@ -1,0 +1,7 @@
+#include "core/db/db_caches.h"
+
+#include "core/db/db.h"
+
+QCoro::Task<void> DB::clearCaches() {
+    co_await run([](db::Sql& sql) { db::clearCaches(sql.caches()); });
+}

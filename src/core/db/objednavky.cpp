@@ -1,0 +1,320 @@
+#include "core/db/objednavky.h"
+
+#include "core/data_models/record_error.h"
+#include "core/db/db.h"
+#include "core/db/db_caches.h"
+#include "core/db/karty.h"
+#include "core/db/katalog.h"
+#include "core/db/sql_text.h"
+#include "core/db/velkoobchody.h"
+#include "core/sync/sync_ops.h"
+
+#include <QHash>
+
+namespace db {
+
+namespace {
+
+template <typename T> T required(std::optional<T> value, const char* what, qint64 key, qint64 id_objed) {
+    if (!value)
+        throw RecordError(QStringLiteral("DB.getObjednavky: order %1 refers to a missing %2 %3")
+                              .arg(id_objed)
+                              .arg(QLatin1String(what))
+                              .arg(key));
+    return std::move(*value);
+}
+
+} // namespace
+
+QList<Objednavka> getObjednavky(Sql& sql, const ObjednavkyQuery& query) {
+    QStringList conditions;
+    Params params;
+    if (query.karta) {
+        conditions << QStringLiteral("id_karty = ?");
+        params.push_back(query.karta->id_karty());
+    }
+    if (query.stav) {
+        conditions << QStringLiteral("stav = ?");
+        params.push_back(*query.stav);
+    }
+    if (query.ids)
+        conditions << QStringLiteral("id_objed IN (") + decimalList(*query.ids) + QStringLiteral(")");
+    const std::vector<Row> rows =
+        sql.select(QStringLiteral("SELECT * FROM objednavka") + whereJoin(conditions) +
+                       (query.newFirst ? QStringLiteral(" ORDER BY date_zavozu DESC")
+                                       : QStringLiteral(" ORDER BY date_zavozu ASC")),
+                   params);
+    // Wholesalers are not cached between calls; within one read each is looked up once.
+    QHash<qint64, Velkoobchod> velkoobchody;
+    QList<Objednavka> out;
+    out.reserve(qsizetype(rows.size()));
+    for (const Row& row : rows) {
+        const qint64 id_objed = row.integer(u"id_objed").value_or(0);
+        Karta karta = query.karta ? *query.karta
+                                  : required(getKarta(sql, row.integer(u"id_karty").value_or(0)), "card",
+                                             row.integer(u"id_karty").value_or(0), id_objed);
+        const qint64 idTo = row.integer(u"id_to").value_or(0);
+        TObjed to = required(getSimpleTO(sql, idTo), "catalogue", idTo, id_objed);
+        const qint64 idVo = row.integer(u"id_velkoobchod").value_or(0);
+        auto vo = velkoobchody.constFind(idVo);
+        if (vo == velkoobchody.cend())
+            vo = velkoobchody.insert(idVo, required(getVelkoobchod(sql, idVo), "wholesaler", idVo, id_objed));
+        out.append(Objednavka::fromMap(std::move(karta), std::move(to), *vo, row));
+    }
+    return out;
+}
+
+QList<Vyrobek> getOstatni(Sql& sql, qint64 id_objed) {
+    return Vyrobek::fromRows(
+        sql.select(QStringLiteral("SELECT vyr.* FROM vyrobek vyr NATURAL JOIN objed_zbozi obj "
+                                  "WHERE obj.id_objed = ? AND vyr.id_vyrobku < 0"),
+                   {id_objed}));
+}
+
+Objednavka loadFullObjed(Sql& sql, const Objednavka& objednavka, bool fixupOstatni) {
+    TObjed to = getFullTO(sql, objednavka.to());
+    QList<Vyrobek> ostatni = getOstatni(sql, objednavka.id_objed());
+    Zbozi zbozi;
+    for (const Row& row :
+         sql.select(QStringLiteral("SELECT * FROM objed_zbozi WHERE id_objed = ?"), {objednavka.id_objed()}))
+        zbozi.insert(row.integer(u"id_vyrobku").value_or(0), row.integer(u"mnozstvi").value_or(0));
+    Objednavka full =
+        Objednavka::fromPartial(objednavka, std::move(to), std::move(zbozi), std::move(ostatni));
+    return fixupOstatni ? full.withOstatniFixedUp() : full;
+}
+
+QList<Objednavka> loadAllFullObjed(Sql& sql, const QList<Objednavka>& objednavky) {
+    QList<Objednavka> out;
+    out.reserve(objednavky.size());
+    for (const Objednavka& o : objednavky)
+        out.append(loadFullObjed(sql, o, false));
+    return out;
+}
+
+qint64 sumCenaTOYear(Sql& sql, const QString& toJmeno, int year, qint64 skipIdObjed) {
+    return sql
+        .selectOne(
+            QStringLiteral("SELECT COALESCE(SUM(o.cena * (100 - o.sleva) / 100), 0) suma FROM objednavka o "
+                           "JOIN tobjed t ON t.id_to = o.id_to WHERE TRIM(t.jmeno) = ? AND "
+                           "substr(o.date_zavozu, 1, 4) = ? AND o.id_objed != ?"),
+            {toJmeno.trimmed(), QString::number(year).rightJustified(4, QLatin1Char('0')), skipIdObjed})
+        ->integer(u"suma")
+        .value_or(0);
+}
+
+std::pair<QString, QString> objednavkaRange(Sql& sql, const QString& defaultDate) {
+    const auto row = sql.selectOne(
+        QStringLiteral(
+            "SELECT COALESCE(MIN(date_zavozu), ?) min, COALESCE(MAX(date_zavozu), ?) max FROM objednavka"),
+        {defaultDate, defaultDate});
+    return {row->text(u"min").value_or(defaultDate), row->text(u"max").value_or(defaultDate)};
+}
+
+misc::OrderedMap<qint64, qint64> saveOstatni(Sql& sql, const QList<Vyrobek>& ostatni, const Zbozi& zbozi) {
+    const qint64 minId =
+        sql.selectOne(QStringLiteral("SELECT COALESCE(MIN(id_vyrobku),0) minId FROM vyrobek"))
+            ->integer(u"minId")
+            .value_or(0);
+    qint64 nextId = minId < 1 ? minId - 1 : -1;
+    misc::OrderedMap<qint64, qint64> stored;
+    for (const Vyrobek& v : ostatni) {
+        if (zbozi.value(v.id(), 0) < 1)
+            continue;
+        std::optional<Row> equal;
+        if (v.cislo())
+            equal = sql.selectOne(QStringLiteral("SELECT id_vyrobku FROM vyrobek WHERE id_vyrobku < 0 AND "
+                                                 "cislo_vyrobku = ? AND jmeno = ? AND obsah_baleni = ? AND "
+                                                 "ks_ktn = ? AND cena = ?"),
+                                  {*v.cislo(), v.jmeno(), v.obsah_baleni(), v.ks_ktn(), v.cena()});
+        else
+            equal =
+                sql.selectOne(QStringLiteral("SELECT id_vyrobku FROM vyrobek WHERE id_vyrobku < 0 AND "
+                                             "cislo_vyrobku is NULL AND jmeno = ? AND obsah_baleni = ? AND "
+                                             "ks_ktn = ? AND cena = ?"),
+                              {v.jmeno(), v.obsah_baleni(), v.ks_ktn(), v.cena()});
+        if (equal) {
+            stored.insert(v.id(), equal->integer(u"id_vyrobku").value_or(0));
+            continue;
+        }
+        Row row = v.toMap();
+        row.set(QStringLiteral("id_vyrobku"), nextId);
+        insertRow(sql, QStringLiteral("vyrobek"), row);
+        stored.insert(v.id(), nextId);
+        --nextId;
+    }
+    return stored;
+}
+
+void saveZbozi(Sql& sql, qint64 id_objed, const Zbozi& zbozi) {
+    Statement insert = sql.prepare(
+        QStringLiteral("INSERT INTO objed_zbozi (id_vyrobku, id_objed, mnozstvi) VALUES (?, ?, ?)"));
+    for (const auto& [id_vyrobku, mnozstvi] : zbozi)
+        insert.run({id_vyrobku, id_objed, mnozstvi});
+}
+
+void rmZbozi(Sql& sql, qint64 id_objed) {
+    sql.execute(QStringLiteral("DELETE FROM objed_zbozi WHERE id_objed = ?"), {id_objed});
+}
+
+qint64 saveObjednavka(Sql& sql, const Objednavka& objednavka) {
+    return sql.transaction([&objednavka](Sql& tx) {
+        insertRow(tx, QStringLiteral("objednavka"), objednavka.toMap({.dropId = objednavka.id_objed() == -1}),
+                  OnConflict::Replace);
+        const qint64 key = tx.lastInsertRowId();
+        rmZbozi(tx, key);
+        if (const auto& zbozi = objednavka.zbozi()) {
+            const auto stored = saveOstatni(tx, objednavka.ostatni().value_or(QList<Vyrobek>()), *zbozi);
+            Zbozi lines;
+            for (const auto& [id, mnozstvi] : *zbozi)
+                if (mnozstvi > 0)
+                    lines[stored.value(id, id)] += mnozstvi;
+            saveZbozi(tx, key, lines);
+        }
+        synchro::SyncOps::saveOrder(tx, key);
+        return key;
+    });
+}
+
+void rmObjednavka(Sql& sql, const Objednavka& objednavka) {
+    sql.transaction([&objednavka](Sql& tx) {
+        rmZbozi(tx, objednavka.id_objed());
+        tx.execute(QStringLiteral("DELETE FROM objednavka WHERE id_objed = ?"), {objednavka.id_objed()});
+        synchro::SyncOps::deleteEntity(tx, QStringLiteral("order"), objednavka.id_objed());
+    });
+}
+
+void objednavkaStav(Sql& sql, const Objednavka& objednavka) {
+    sql.transaction([&objednavka](Sql& tx) {
+        tx.execute(QStringLiteral("UPDATE objednavka SET stav = 0 WHERE id_objed = ?"),
+                   {objednavka.id_objed()});
+        synchro::SyncOps::orderStav(tx, objednavka.id_objed(), 0);
+    });
+}
+
+void objednavkaStavBatch(Sql& sql, const QList<qint64>& ids) {
+    sql.transaction([&ids](Sql& tx) {
+        Statement update = tx.prepare(QStringLiteral("UPDATE objednavka SET stav = ? WHERE id_objed = ?"));
+        for (const qint64 id : ids) {
+            update.run({qint64(1), id});
+            synchro::SyncOps::orderStav(tx, id, 1);
+        }
+    });
+}
+
+ObjednavkaExport exportObjednavka(Sql& sql, const Objednavka& objednavka) {
+    ObjednavkaExport out;
+    for (const Row& row :
+         sql.select(QStringLiteral("SELECT id_vyrobku, mnozstvi FROM objed_zbozi WHERE id_objed = ?"),
+                    {objednavka.id_objed()}))
+        out.zbozi_mnozstvi.emplace_back(row.integer(u"id_vyrobku").value_or(0),
+                                        row.integer(u"mnozstvi").value_or(0));
+    const Karta& karta = objednavka.karta();
+    const Velkoobchod& vo = objednavka.velkoobchod();
+    out.objed_header = ObjedHeader{
+        .id_to = objednavka.to().id_to(),
+        .poznamka = objednavka.poznamka(),
+        .cena = objednavka.cena(),
+        .sleva = objednavka.sleva(),
+        .date_zavozu = objednavka.date_zavozu(),
+        .time_navstevy = objednavka.time_navstevy(),
+        .jmeno = karta.jmeno(),
+        .ico = karta.ico(),
+        .fak_adr = karta.fak_adr(),
+        .tel1 = karta.tel1(),
+        .dod_adr = karta.dod_adr(),
+        .velkoobchod = vo.jmeno(),
+        .velkoobchod_mail = vo.mail(),
+        .velkoobchod_output_flags = vo.output_flags(),
+    };
+    for (const Vyrobek& v : getOstatni(sql, objednavka.id_objed()))
+        out.ostatni_vyrobky.push_back(OstatniVyrobekExport{
+            .id_vyrobku = v.id(),
+            .cislo_vyrobku = v.cislo() ? std::variant<qint64, QString>(*v.cislo()) : QString(),
+            .jmeno = v.jmeno(),
+            .obsah_baleni = v.obsah_baleni(),
+            .ks_ktn = v.ks_ktn(),
+            .cena = v.cena(),
+        });
+    return out;
+}
+
+} // namespace db
+
+// --- DB facade ---------------------------------------------------------------------------------------
+
+QCoro::Task<QList<Objednavka>> DB::getObjednavky(db::ObjednavkyQuery query) {
+    auto read = [query = std::move(query)](db::Sql& sql) { return db::getObjednavky(sql, query); };
+    co_return co_await run(std::move(read));
+}
+
+QCoro::Task<QList<Vyrobek>> DB::getOstatni(qint64 id_objed) {
+    auto read = [id_objed](db::Sql& sql) { return db::getOstatni(sql, id_objed); };
+    co_return co_await run(std::move(read));
+}
+
+QCoro::Task<Objednavka> DB::loadFullObjed(Objednavka objednavka, bool fixupOstatni) {
+    auto read = [objednavka = std::move(objednavka), fixupOstatni](db::Sql& sql) {
+        return db::loadFullObjed(sql, objednavka, fixupOstatni);
+    };
+    co_return co_await run(std::move(read));
+}
+
+QCoro::Task<QList<Objednavka>> DB::loadAllFullObjed(QList<Objednavka> objednavky) {
+    auto read = [objednavky = std::move(objednavky)](db::Sql& sql) {
+        return db::loadAllFullObjed(sql, objednavky);
+    };
+    co_return co_await run(std::move(read));
+}
+
+QCoro::Task<qint64> DB::sumCenaTOYear(QString toJmeno, int year, qint64 skipIdObjed) {
+    auto read = [toJmeno = std::move(toJmeno), year, skipIdObjed](db::Sql& sql) {
+        return db::sumCenaTOYear(sql, toJmeno, year, skipIdObjed);
+    };
+    co_return co_await run(std::move(read));
+}
+
+QCoro::Task<std::pair<QString, QString>> DB::objednavkaRange(QString defaultDate) {
+    auto read = [defaultDate = std::move(defaultDate)](db::Sql& sql) {
+        return db::objednavkaRange(sql, defaultDate);
+    };
+    co_return co_await run(std::move(read));
+}
+
+QCoro::Task<qint64> DB::saveObjednavka(Objednavka objednavka) {
+    auto save = [objednavka = std::move(objednavka)](db::Sql& sql) {
+        return db::saveObjednavka(sql, objednavka);
+    };
+    co_return co_await run(std::move(save));
+}
+
+QCoro::Task<void> DB::rmObjednavka(Objednavka objednavka) {
+    auto remove = [objednavka = std::move(objednavka)](db::Sql& sql) {
+        db::rmObjednavka(sql, objednavka);
+        // A deleted confirmed order must leave the statements.
+        sql.caches().vypisy.clear();
+    };
+    co_await run(std::move(remove));
+}
+
+QCoro::Task<void> DB::objednavkaStav(Objednavka objednavka) {
+    auto reopen = [objednavka = std::move(objednavka)](db::Sql& sql) {
+        db::objednavkaStav(sql, objednavka);
+        sql.caches().vypisy.clear();
+    };
+    co_await run(std::move(reopen));
+}
+
+QCoro::Task<void> DB::objednavkaStavBatch(QList<qint64> ids) {
+    auto confirm = [ids = std::move(ids)](db::Sql& sql) {
+        db::objednavkaStavBatch(sql, ids);
+        sql.caches().vypisy.clear();
+    };
+    co_await run(std::move(confirm));
+}
+
+QCoro::Task<db::ObjednavkaExport> DB::exportObjednavka(Objednavka objednavka) {
+    auto read = [objednavka = std::move(objednavka)](db::Sql& sql) {
+        return db::exportObjednavka(sql, objednavka);
+    };
+    co_return co_await run(std::move(read));
+}

@@ -1,0 +1,66 @@
+#include "core/db/velkoobchody.h"
+
+#include "core/db/db.h"
+#include "core/db/db_caches.h"
+#include "core/db/sql_text.h"
+#include "core/sync/sync_ops.h"
+
+namespace db {
+
+QList<Velkoobchod> getVOs(Sql& sql, const VOsQuery& query) {
+    QStringList conditions;
+    Params params;
+    if (query.enabledOnly)
+        conditions << QStringLiteral("enabled = 1");
+    if (query.id) {
+        conditions << QStringLiteral("id_velkoobchod = ?");
+        params.push_back(*query.id);
+    }
+    QList<Velkoobchod> out;
+    for (const Row& row : sql.select(QStringLiteral("SELECT * FROM velkoobchod") + whereJoin(conditions) +
+                                         QStringLiteral(" ORDER BY priorita ASC"),
+                                     params))
+        out.append(Velkoobchod::fromMap(row));
+    return out;
+}
+
+std::optional<Velkoobchod> getVelkoobchod(Sql& sql, qint64 id) {
+    const QList<Velkoobchod> found = getVOs(sql, {.id = id});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+void saveVOS(Sql& sql, const QList<Velkoobchod>& velkoobchody) {
+    sql.transaction([&velkoobchody](Sql& tx) {
+        for (const Velkoobchod& vo : velkoobchody) {
+            insertRow(tx, QStringLiteral("velkoobchod"), vo.toMap(), OnConflict::Replace);
+            synchro::SyncOps::_upsert(tx, QStringLiteral("velkoobchod"), QStringLiteral("velkoobchod"),
+                                      QStringLiteral("id_velkoobchod"), vo.id(),
+                                      synchro::SyncOps::velkoobchodFields());
+        }
+    });
+}
+
+} // namespace db
+
+// --- DB facade ---------------------------------------------------------------------------------------
+
+QCoro::Task<QList<Velkoobchod>> DB::getVOs(db::VOsQuery query) {
+    auto read = [query](db::Sql& sql) { return db::getVOs(sql, query); };
+    co_return co_await run(std::move(read));
+}
+
+QCoro::Task<std::optional<Velkoobchod>> DB::getVelkoobchod(qint64 id) {
+    auto read = [id](db::Sql& sql) { return db::getVelkoobchod(sql, id); };
+    co_return co_await run(std::move(read));
+}
+
+QCoro::Task<void> DB::saveVOS(QList<Velkoobchod> velkoobchody) {
+    auto save = [velkoobchody = std::move(velkoobchody)](db::Sql& sql) {
+        db::saveVOS(sql, velkoobchody);
+        // A statement holds the wholesalers' margins as they were.
+        sql.caches().vypisy.clear();
+    };
+    co_await run(std::move(save));
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/data_models/objednavka.h"
+#include "core/data_models/vypis.h"
+#include "core/db/sql.h"
+
+#include <QList>
+
+// The monthly statement, on an executor of the database thread.
+namespace db {
+
+// The confirmed orders of the month whose card counts in the statement, earliest delivery first.
+QList<Objednavka> getVypisObjednavky(Sql& sql, int year, int month);
+// The month's statement, from the statement cache or built and cached.
+Vypis getVypis(Sql& sql, int year, int month);
+
+} // namespace db

@@ -1,0 +1,117 @@
+// The HTTPS exchange of one XML-RPC call.
+#include "core/remote/my_xml_rpc.h"
+
+#include "core/remote/tls_configuration.h"
+
+#include <QCoreApplication>
+#include <QCoroNetworkReply>
+#include <QCoroTask>
+#include <QDebug>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QSslError>
+#include <QThread>
+#include <QTimer>
+
+#include <memory>
+
+namespace remote {
+
+namespace {
+
+constexpr qint64 maxReplyBytes = qint64(64) * 1024 * 1024;
+
+QPointer<QNetworkAccessManager> sharedManager;
+
+void deleteSharedManager() {
+    delete sharedManager.data();
+}
+
+// One manager for the program, made on first use on the main thread. It is deleted while the
+// application object still exists, since closing its TLS connections needs the application.
+QNetworkAccessManager& networkAccess() {
+    if (!sharedManager) {
+        sharedManager = new QNetworkAccessManager;
+        qAddPostRoutine(deleteSharedManager);
+    }
+    return *sharedManager;
+}
+
+// Stops a reply that is still running and frees it once control is back in the event loop.
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const {
+        reply->disconnect();
+        reply->abort();
+        reply->deleteLater();
+    }
+};
+
+QNetworkRequest makeRequest(const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
+    // One connection per call, closed after it.
+    request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setSslConfiguration(tlsConfiguration());
+    return request;
+}
+
+} // namespace
+
+QCoro::Task<XmlRpcValue> MyXmlRpc::call(QUrl url, QString methodName, XmlRpcList params,
+                                        std::chrono::milliseconds timeLimit) {
+    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    const QByteArray body = convertMethodCall(methodName, params);
+    const QString where = url.toString();
+
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(networkAccess().post(makeRequest(url), body));
+    QNetworkReply* r = reply.get();
+    bool timedOut = false;
+    bool tooLarge = false;
+
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, r, [&timedOut, r] {
+        timedOut = true;
+        r->abort();
+    });
+    QObject::connect(r, &QNetworkReply::downloadProgress, r, [&tooLarge, r](qint64 received, qint64 total) {
+        if (received > maxReplyBytes || total > maxReplyBytes) {
+            tooLarge = true;
+            r->abort();
+        }
+    });
+    QObject::connect(r, &QNetworkReply::sslErrors, r, [where, methodName](const QList<QSslError>& errors) {
+        for (const QSslError& e : errors)
+            qDebug().noquote() << "MyXmlRpc.call: " + methodName + " TLS error from " + where + ": " +
+                                      e.errorString();
+    });
+    limit.start(timeLimit);
+
+    co_await r;
+    limit.stop();
+
+    if (tooLarge)
+        throw XmlRpcError(QStringLiteral("The reply of %1 is larger than 64 MiB").arg(where));
+    if (timedOut)
+        throw TimeoutError(QStringLiteral("No reply from %1 within %2 ms").arg(where).arg(timeLimit.count()));
+
+    const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && status.toInt() != 200)
+        throw HttpStatusError(status.toInt(),
+                              r->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), where);
+    if (r->error() != QNetworkReply::NoError)
+        throw ConnectionError(QStringLiteral("%1: %2").arg(where, r->errorString()));
+    if (!status.isValid())
+        throw ConnectionError(QStringLiteral("%1: the reply carries no HTTP status").arg(where));
+
+    XmlRpcResponse response = decodeResponseBody(r->readAll());
+    if (Fault* fault = std::get_if<Fault>(&response))
+        throw *fault;
+    co_return std::get<XmlRpcValue>(std::move(response));
+}
+
+} // namespace remote

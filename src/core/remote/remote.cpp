@@ -1,0 +1,37 @@
+#include "core/remote/remote.h"
+
+#include "core/remote/my_xml_rpc.h"
+
+#include <QSysInfo>
+
+namespace remote {
+
+namespace {
+
+QUrl& testUrl() {
+    static QUrl url;
+    return url;
+}
+
+} // namespace
+
+QUrl Remote::url() {
+    static const QUrl builtIn(QStringLiteral(TARVIK_SERVER_URL));
+    return testUrl().isEmpty() ? builtIn : testUrl();
+}
+
+void Remote::setUrlForTesting(const QUrl& url) {
+    testUrl() = url;
+}
+
+QCoro::Task<XmlRpcValue> Remote::call(Credentials credentials, QString method, XmlRpcStruct params,
+                                      std::chrono::milliseconds timeLimit) {
+    return MyXmlRpc::call(url(), std::move(method), XmlRpcList{credentials.toXmlRpc(), std::move(params)},
+                          timeLimit);
+}
+
+QString Remote::platformInfo() {
+    return QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion();
+}
+
+} // namespace remote

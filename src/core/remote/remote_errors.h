@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+
+namespace remote {
+
+// The text of any error as the program shows and logs it.
+QString errorText(const std::exception& error);
+QString errorText(const std::exception_ptr& error);
+
+// A failed connection: the server was not reached, TLS failed or the reply broke off.
+// Callers count this class and its subclasses as "offline".
+class ConnectionError : public std::runtime_error {
+public:
+    explicit ConnectionError(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
+};
+
+// The call's total time limit expired; the request was abandoned.
+class TimeoutError : public ConnectionError {
+public:
+    using ConnectionError::ConnectionError;
+};
+
+// The server answered with an HTTP status other than 200. The message is
+// "HTTP <status> <reason phrase>", trimmed.
+class HttpStatusError : public ConnectionError {
+public:
+    HttpStatusError(int status, const QString& reason, const QString& url);
+    int status() const { return m_status; }
+    const QString& url() const { return m_url; }
+
+private:
+    int m_status;
+    QString m_url;
+};
+
+// A value that cannot be encoded, a reply that cannot be decoded, or a value of an unexpected type.
+class XmlRpcError : public std::runtime_error {
+public:
+    explicit XmlRpcError(const QString& message)
+        : std::runtime_error(message.toStdString()) {}
+};
+
+// A failure answered by the server (the "fault" of a methodResponse).
+class Fault : public std::exception {
+public:
+    Fault(int code, QString text);
+    int code() const { return m_code; }
+    const QString& text() const { return m_text; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+    friend bool operator==(const Fault& a, const Fault& b) {
+        return a.m_code == b.m_code && a.m_text == b.m_text;
+    }
+
+private:
+    int m_code;
+    QString m_text;
+    QByteArray m_what;
+};
+
+} // namespace remote

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/db/sql.h"
+#include "core/sync/materialise.h"
+#include "core/sync/progress.h"
+#include "core/sync/projection_rows.h"
+
+#include <QCoroTask>
+#include <QHash>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace db {
+class Database;
+}
+
+namespace synchro {
+
+class SyncStore;
+
+// Brings the tables up to the log by rewriting only the rows of the entities that operations after
+// SyncMaterializedSeq touched: reads, safety check and writes run in one transaction on the
+// database thread. Answers true when the tables are current afterwards, false when the change needs
+// the full rebuild (nothing is written then). Errors roll back and are passed on. Call on the main
+// thread; progress is reported only from 200 changed entities.
+QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progress progress);
+
+// The entities touched after SyncMaterializedSeq, each folded alone (deleted ones included, no card
+// revival), with what the safety check needs to know about the state before them.
+struct DeltaChanges {
+    EntityMap entities; // in the order of the gid query
+    // Reminder or order gid -> the card it belonged to at SyncMaterializedSeq, when it was live then.
+    QHash<QString, QString> previousCard;
+    qint64 materializedSeq = 0;
+};
+
+// Folds every gid of the log rows after `materializedSeq`.
+DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq);
+
+// Whether the changes can be written without the full rebuild; logs the first reason when not.
+bool _deltaIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes);
+
+// The writer of one delta, inside the caller's open transaction, on the database thread.
+class DeltaApply {
+public:
+    DeltaApply(db::Sql& tx, const EntityMap& entities);
+    void run();
+
+private:
+    void seedMinters();
+    qint64 localId(const QString& gid, const QString& etype);
+    std::optional<qint64> bound(const QString& gid, const QString& etype);
+    data::SqlValue voLocal(const Value& ref);
+    void applyOne(const QString& gid, const MaterialisedEntity& m);
+    void insertOrder(qint64 key, const MaterialisedEntity& m);
+    void insertPozn(qint64 key, const MaterialisedEntity& m);
+    qint64 lineVyrobekId(const Value& lineKey);
+
+    db::Sql& m_tx;
+    const EntityMap& m_entities;
+    QHash<QString, QHash<QString, qint64>> m_localKeys; // etype -> gid -> local id
+    QHash<QString, qint64> m_nextKey;
+    std::unordered_map<Value, qint64, projection::ValueHash> m_customKeys; // line key -> product key
+    qint64 m_lastCustomKey = 0;
+};
+
+} // namespace synchro

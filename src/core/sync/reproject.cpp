@@ -1,0 +1,38 @@
+#include "core/db/db.h"
+#include "core/db/schema.h"
+#include "core/sync/delta.h"
+#include "core/sync/rebuild.h"
+#include "core/sync/sync_engine.h"
+#include "core/sync/sync_store.h"
+
+#include <QDebug>
+#include <QElapsedTimer>
+
+QCoro::Task<void> SyncEngine::reproject(synchro::Progress progress) {
+    DB::_database();
+    const std::shared_ptr<db::Database> database = DB::currentDatabase();
+
+    QCoro::Task<bool> delta = synchro::reprojectDelta(database, progress);
+    if (!co_await std::move(delta)) {
+        QCoro::Task<void> rebuild = synchro::rebuildUserData(database, progress);
+        co_await std::move(rebuild);
+    }
+
+    QElapsedTimer watch;
+    watch.start();
+    auto refresh = [](db::Sql& sql) { db::refreshSearchCollation(sql); };
+    co_await database->run(std::move(refresh));
+    qDebug().noquote()
+        << QStringLiteral("sync.reproject: karta_search refreshed (%1ms)").arg(watch.elapsed());
+
+    auto clear = [](db::Sql& sql) { sql.caches() = db::DbCaches{}; };
+    co_await database->run(std::move(clear));
+    qDebug().noquote() << QStringLiteral("sync.reproject: done (search index + caches refreshed)");
+}
+
+QCoro::Task<bool> SyncEngine::needsReproject() {
+    DB::_database();
+    const std::shared_ptr<db::Database> database = DB::currentDatabase();
+    auto lags = [](db::Sql& sql) { return synchro::SyncStore(sql).needsReproject(); };
+    co_return co_await database->run(std::move(lags));
+}

@@ -1,0 +1,416 @@
+#include "core/sync/sync_store.h"
+
+#include "core/db/journal.h"
+#include "core/db/options.h"
+#include "core/misc/clock.h"
+#include "core/sync/canon.h"
+#include "core/sync/ids.h"
+#include "core/sync/local_ops_revision.h"
+#include "core/sync/lww.h"
+#include "core/sync/number_text.h"
+#include "core/sync/type_error.h"
+#include "core/sync/wire.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QMutex>
+#include <QSet>
+
+#include <exception>
+#include <string>
+#include <utility>
+
+namespace synchro {
+
+namespace {
+
+const QString kDeviceIdKey = QStringLiteral("SyncDeviceId");
+const QString kOpSeqKey = QStringLiteral("SyncOpSeq");
+const QString kLastLocalTsKey = QStringLiteral("SyncLastLocalTs");
+const QString kMaterializedSeqKey = QStringLiteral("SyncMaterializedSeq");
+const QString kSinceSeqKey = QStringLiteral("SyncSinceSeq");
+
+constexpr double kOneMicrosecond = 0.000001;
+
+QMutex hooksMutex;
+SyncStore::Clock installedClock;
+SyncStore::ConflictJournal installedJournal;
+
+QString doubleText(double d) {
+    std::string s;
+    appendShortestDouble(s, d);
+    return QString::fromLatin1(s.data(), qsizetype(s.size()));
+}
+
+data::SqlValue textOrNull(const Value& v) {
+    if (const QString* s = v.text())
+        return *s;
+    return std::monostate{};
+}
+
+// "(?,?,?)" with n placeholders.
+QString placeholders(qsizetype n) {
+    QString out;
+    out.reserve(n * 2 + 1);
+    out += QLatin1Char('(');
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0)
+            out += QLatin1Char(',');
+        out += QLatin1Char('?');
+    }
+    out += QLatin1Char(')');
+    return out;
+}
+
+// Runs `body(first, count)` over consecutive slices of at most `chunk` items.
+template <typename F> void forChunks(qsizetype size, qsizetype chunk, F&& body) {
+    for (qsizetype first = 0; first < size; first += chunk)
+        body(first, std::min(chunk, size - first));
+}
+
+// The registers an operation writes, by key: "field:<name>" for each field, and for a line.set
+// "line:<epoch>|<canonical line key>" with its quantity.
+std::vector<std::pair<QString, Value>> registerWrites(const Op& op) {
+    std::vector<std::pair<QString, Value>> writes;
+    if (const Map* fields = op.get(u"fields").map())
+        for (const auto& [name, value] : *fields)
+            writes.emplace_back(QStringLiteral("field:") + name, value);
+    if (op.get(u"kind").isText(u"line.set"))
+        writes.emplace_back(QStringLiteral("line:") + toText(op.get(u"epoch")) + QLatin1Char('|') +
+                                toText(canonLinekey(op.get(u"linekey"))),
+                            op.get(u"qty"));
+    return writes;
+}
+
+double tsOf(const Op& op) {
+    double ts = 0;
+    op.get(u"ts").toDouble(ts);
+    return ts;
+}
+
+QString originOf(const Op& op) {
+    const QString* origin = op.get(u"origin").text();
+    return origin ? *origin : QString();
+}
+
+QString conflictLine(const Op& remote, const QString& key, const Value& remoteValue, const Op& local,
+                     const Value& localValue) {
+    const bool remoteWins = stampGt(tsOf(remote), originOf(remote), tsOf(local), originOf(local));
+    return QStringLiteral("LWW-CONFLICT ") + toText(remote.get(u"etype")) + QStringLiteral(" gid=") +
+           toText(remote.get(u"gid")) + QLatin1Char(' ') + key +
+           QStringLiteral(": concurrent edit — local \"") + toText(localValue) + QStringLiteral("\" @") +
+           toText(local.get(u"ts")) + QLatin1Char('/') + toText(local.get(u"origin")) +
+           QStringLiteral(" vs remote \"") + toText(remoteValue) + QStringLiteral("\" @") +
+           toText(remote.get(u"ts")) + QLatin1Char('/') + toText(remote.get(u"origin")) +
+           QStringLiteral(" → ") + (remoteWins ? QStringLiteral("LOCAL") : QStringLiteral("REMOTE")) +
+           QStringLiteral(" value lost (LWW)");
+}
+
+} // namespace
+
+QString SyncStore::deviceId() {
+    const std::optional<QString> stored = db::getOption(m_sql, kDeviceIdKey);
+    if (stored && !stored->isEmpty())
+        return *stored;
+    const QString minted = mintDeviceId();
+    db::setOption(m_sql, kDeviceIdKey, minted);
+    return minted;
+}
+
+double SyncStore::nextTimestamp() {
+    const double last = db::optionDouble(m_sql, kLastLocalTsKey).value_or(0);
+    const double now = nowTs();
+    const double ts = now > last ? now : last + kOneMicrosecond;
+    db::setOption(m_sql, kLastLocalTsKey, doubleText(ts));
+    return ts;
+}
+
+qint64 SyncStore::nextSequence() {
+    const qint64 n = db::optionInt(m_sql, kOpSeqKey).value_or(0) + 1;
+    db::setOption(m_sql, kOpSeqKey, QString::number(n));
+    return n;
+}
+
+Op SyncStore::record(const Op& op) {
+    const QString device = deviceId();
+    Op out = op;
+    out.set(QStringLiteral("origin"), device);
+    if (const Value* ts = out.find(u"ts"); !ts || ts->isNull())
+        out.set(QStringLiteral("ts"), nextTimestamp());
+    const QString opid = device + QLatin1Char(':') + QString::number(nextSequence());
+    out.set(QStringLiteral("opid"), opid);
+
+    const qint64 materialized = materializedSeq();
+    const qint64 maxSeq = maxOplogSeq();
+    const int added =
+        m_sql
+            .prepare(QStringLiteral("INSERT OR IGNORE INTO sync_oplog (opid, op_json, pushed, gid) "
+                                    "VALUES (?, ?, 0, ?)"))
+            .run({opid, QString::fromUtf8(dumpsOp(out)), textOrNull(out.get(u"gid"))});
+    if (added > 0) {
+        if (materialized == maxSeq)
+            setMaterializedSeq(m_sql.lastInsertRowId());
+        LocalOpsRevision::bump();
+    }
+    return out;
+}
+
+qint64 SyncStore::materializedSeq() {
+    return db::optionInt(m_sql, kMaterializedSeqKey).value_or(0);
+}
+
+void SyncStore::setMaterializedSeq(qint64 seq) {
+    db::setOption(m_sql, kMaterializedSeqKey, QString::number(seq));
+}
+
+qint64 SyncStore::sinceSeq() {
+    return db::optionInt(m_sql, kSinceSeqKey).value_or(0);
+}
+
+void SyncStore::setSinceSeq(qint64 seq) {
+    db::setOption(m_sql, kSinceSeqKey, QString::number(seq));
+}
+
+qint64 SyncStore::maxOplogSeq() {
+    const auto row = m_sql.selectOne(QStringLiteral("SELECT MAX(seq) AS m FROM sync_oplog"));
+    return row ? row->integer(u"m").value_or(0) : 0;
+}
+
+bool SyncStore::needsReproject() {
+    return materializedSeq() < maxOplogSeq();
+}
+
+std::optional<QString> SyncStore::gidForLocal(const QString& etype, qint64 localId) {
+    const auto row =
+        m_sql.selectOne(QStringLiteral("SELECT gid FROM sync_gid WHERE etype = ? AND local_id = ? LIMIT 1"),
+                        {etype, localId});
+    return row ? row->text(u"gid") : std::nullopt;
+}
+
+std::optional<qint64> SyncStore::localForGid(const QString& etype, const QString& gid) {
+    const auto row = m_sql.selectOne(
+        QStringLiteral("SELECT local_id FROM sync_gid WHERE etype = ? AND gid = ? LIMIT 1"), {etype, gid});
+    return row ? row->integer(u"local_id") : std::nullopt;
+}
+
+void SyncStore::bind(const QString& etype, qint64 localId, const QString& gid) {
+    m_sql.execute(QStringLiteral("INSERT OR REPLACE INTO sync_gid (etype, local_id, gid) VALUES (?, ?, ?)"),
+                  {etype, localId, gid});
+}
+
+QString SyncStore::ensureGid(const QString& etype, qint64 localId) {
+    if (std::optional<QString> bound = gidForLocal(etype, localId))
+        return *bound;
+    const QString gid = mintGid();
+    bind(etype, localId, gid);
+    return gid;
+}
+
+UnpushedOps SyncStore::unpushed() {
+    UnpushedOps out;
+    db::Statement select =
+        m_sql.prepare(QStringLiteral("SELECT op_json, opid FROM sync_oplog WHERE pushed = 0 ORDER BY seq"));
+    while (select.step()) {
+        out.jsons << std::get<QString>(select.column(0));
+        const data::SqlValue opid = select.column(1);
+        out.opids << (std::holds_alternative<QString>(opid) ? std::get<QString>(opid) : QString());
+    }
+    return out;
+}
+
+void SyncStore::markPushed(const QStringList& opids) {
+    forChunks(opids.size(), kMaxIdsPerStatement, [&](qsizetype first, qsizetype count) {
+        db::Params params;
+        params.reserve(std::size_t(count));
+        for (qsizetype i = first; i < first + count; ++i)
+            params.emplace_back(opids[i]);
+        m_sql.execute(QStringLiteral("UPDATE sync_oplog SET pushed = 1 WHERE opid IN ") + placeholders(count),
+                      params);
+    });
+}
+
+OplogPage SyncStore::oplogPage(qint64 afterSeq) {
+    OplogPage page;
+    page.lastSeq = afterSeq;
+    db::Statement select = m_sql.prepare(
+        QStringLiteral("SELECT seq, op_json FROM sync_oplog WHERE seq > ? ORDER BY seq LIMIT %1")
+            .arg(kPageSize));
+    select.bind(1, afterSeq);
+    while (select.step()) {
+        page.lastSeq = std::get<qint64>(select.column(0));
+        const data::SqlValue json = select.column(1);
+        page.jsons << (std::holds_alternative<QString>(json) ? std::get<QString>(json) : QString());
+    }
+    page.last = page.jsons.size() < kPageSize;
+    return page;
+}
+
+std::optional<Ent> SyncStore::foldEntity(const QString& gid) {
+    FoldState state;
+    db::Statement select =
+        m_sql.prepare(QStringLiteral("SELECT op_json FROM sync_oplog WHERE gid = ? ORDER BY seq"));
+    select.bind(1, gid);
+    while (select.step()) {
+        const data::SqlValue json = select.column(0);
+        applyOp(state, loadsOp(std::holds_alternative<QString>(json) ? std::get<QString>(json) : QString()));
+    }
+    Ent* ent = state.find(gid);
+    if (!ent)
+        return std::nullopt;
+    return std::move(*ent);
+}
+
+FoldedLog SyncStore::foldedStoreBatched(const std::function<void(qint64)>& progress) {
+    FoldedLog folded;
+    for (;;) {
+        const OplogPage page = oplogPage(folded.lastSeq);
+        if (page.jsons.isEmpty())
+            break;
+        for (const QString& json : page.jsons)
+            applyOp(folded.state, loadsOp(json));
+        folded.lastSeq = page.lastSeq;
+        if (progress)
+            progress(folded.lastSeq);
+        if (page.last)
+            break;
+    }
+    return folded;
+}
+
+int SyncStore::ingestPulled(const QStringList& texts) {
+    // Read everything first: a text that does not read fails the page before anything is written.
+    std::vector<Op> ops;
+    ops.reserve(std::size_t(texts.size()));
+    double maxTs = 0;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        Op op = loadsOp(texts[i]);
+        const Value& tsValue = op.get(u"ts");
+        double ts = 0;
+        if (!tsValue.isNull() && !tsValue.toDouble(ts))
+            throw TypeError(QStringLiteral("pulled operation %1: \"ts\" is not a number: %2")
+                                .arg(i)
+                                .arg(toText(tsValue))
+                                .toStdString());
+        maxTs = std::max(maxTs, ts);
+        ops.push_back(std::move(op));
+    }
+    if (ops.empty())
+        return 0;
+
+    m_sql.transaction([&](db::Sql& tx) {
+        reportConflicts(ops);
+        db::Statement insert = tx.prepare(QStringLiteral(
+            "INSERT OR IGNORE INTO sync_oplog (opid, op_json, pushed, gid) VALUES (?, ?, 1, ?)"));
+        for (std::size_t i = 0; i < ops.size(); ++i)
+            insert.run(
+                {textOrNull(ops[i].get(u"opid")), texts[qsizetype(i)], textOrNull(ops[i].get(u"gid"))});
+        if (maxTs > db::optionDouble(tx, kLastLocalTsKey).value_or(0))
+            db::setOption(tx, kLastLocalTsKey, doubleText(maxTs));
+    });
+    return int(texts.size());
+}
+
+void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
+    const QString device = deviceId();
+    std::vector<const Op*> foreign;
+    for (const Op& op : pulled)
+        if (!op.get(u"origin").isText(device))
+            foreign.push_back(&op);
+    if (foreign.empty())
+        return;
+
+    QSet<QString> known;
+    forChunks(qsizetype(foreign.size()), kMaxIdsPerStatement, [&](qsizetype first, qsizetype count) {
+        db::Params params;
+        params.reserve(std::size_t(count));
+        for (qsizetype i = first; i < first + count; ++i)
+            params.push_back(textOrNull(foreign[std::size_t(i)]->get(u"opid")));
+        for (const data::Row& row : m_sql.select(
+                 QStringLiteral("SELECT opid FROM sync_oplog WHERE opid IN ") + placeholders(count), params))
+            known.insert(row.text(u"opid").value_or(QString()));
+    });
+    std::vector<const Op*> fresh;
+    for (const Op* op : foreign) {
+        const QString* opid = op->get(u"opid").text();
+        if (!opid || !known.contains(*opid))
+            fresh.push_back(op);
+    }
+    if (fresh.empty())
+        return;
+
+    // The latest unpushed local write of every register, by gid and register key.
+    struct LocalWrite {
+        std::size_t op;
+        Value value;
+    };
+    std::vector<Op> localOps;
+    QHash<QString, QHash<QString, LocalWrite>> localWrites;
+    for (const QString& json : unpushed().jsons) {
+        Op op = loadsOp(json);
+        const QString* gid = op.get(u"gid").text();
+        auto writes = registerWrites(op);
+        if (!gid || writes.empty())
+            continue;
+        QHash<QString, LocalWrite>& byKey = localWrites[*gid];
+        for (auto& [key, value] : writes)
+            byKey.insert(key, LocalWrite{localOps.size(), std::move(value)});
+        localOps.push_back(std::move(op));
+    }
+    if (localWrites.isEmpty())
+        return;
+
+    const ConflictJournal journal = [] {
+        QMutexLocker lock(&hooksMutex);
+        return installedJournal;
+    }();
+    for (const Op* remote : fresh) {
+        const QString* gid = remote->get(u"gid").text();
+        const auto byKey = gid ? localWrites.constFind(*gid) : localWrites.constEnd();
+        if (byKey == localWrites.constEnd())
+            continue;
+        for (const auto& [key, remoteValue] : registerWrites(*remote)) {
+            const auto local = byKey->constFind(key);
+            if (local == byKey->constEnd())
+                continue;
+            const QString line = conflictLine(*remote, key, remoteValue, localOps[local->op], local->value);
+            qDebug().noquote() << QStringLiteral("sync.conflict: ") + line;
+            if (!journal)
+                continue;
+            try {
+                journal(m_sql, line);
+            } catch (const std::exception& e) {
+                qDebug().noquote() << QStringLiteral("sync.conflict: journal failed: ") +
+                                          QString::fromUtf8(e.what());
+            }
+        }
+    }
+}
+
+void SyncStore::setClock(Clock clock) {
+    QMutexLocker lock(&hooksMutex);
+    installedClock = std::move(clock);
+}
+
+double SyncStore::nowTs() {
+    Clock clock;
+    {
+        QMutexLocker lock(&hooksMutex);
+        clock = installedClock;
+    }
+    return clock ? clock() : misc::time();
+}
+
+void SyncStore::setConflictJournal(ConflictJournal journal) {
+    QMutexLocker lock(&hooksMutex);
+    installedJournal = std::move(journal);
+}
+
+qint64 SyncStore::localOpsRevision() {
+    return LocalOpsRevision::value();
+}
+
+void journalConflictLine(db::Sql& sql, const QString& line) {
+    db::pushIntoJournal(sql, line, misc::clock().nowMicros());
+}
+
+} // namespace synchro

@@ -1,0 +1,240 @@
+#include "data_fixture.h"
+#include "raw_file.h"
+
+#include <QDir>
+#include <QFile>
+
+using test::run;
+
+namespace {
+
+class BackupTest : public test::DataTest {
+protected:
+    QString file(const QString& name) { return dir.filePath(name); }
+
+    static QByteArray readAll(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QString writeCopy(const QByteArray& bytes, const QString& name) {
+        const QString path = file(name);
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    }
+
+    // The file of another device: a fresh database that `setup` fills.
+    template <typename F> QByteArray otherDevice(F setup) {
+        const QString path = file(QStringLiteral("jiny/tarvik.release.db"));
+        QFile::remove(path);
+        DB::ensureDirs(path);
+        {
+            auto other = DB::openAt(path);
+            run(other->run(std::move(setup)));
+        }
+        return readAll(path);
+    }
+
+    QByteArray otherDeviceWithCard(const QString& jmeno) {
+        return otherDevice([jmeno](db::Sql& sql) {
+            db::saveKarta(sql, Karta(KartaFields{.jmeno = jmeno}));
+            db::setOptions(sql, {{QStringLiteral("Username"), QStringLiteral("cizi")},
+                                 {QStringLiteral("PassSha512"), QStringLiteral("cizi-otisk")},
+                                 {QStringLiteral("SyncLastLocalTs"), QStringLiteral("5")},
+                                 {QStringLiteral("syncsinceseq"), QStringLiteral("9")},
+                                 {QStringLiteral("LastVersionRunning"), QStringLiteral("2.0.0")},
+                                 {QStringLiteral("MinSleva"), QStringLiteral("-3")}});
+        });
+    }
+
+    static QStringList cardNames(db::Sql& sql) {
+        QStringList names;
+        for (const auto& row : sql.select(QStringLiteral("SELECT jmeno FROM karta ORDER BY jmeno")))
+            names << row.text(u"jmeno").value_or(QString());
+        return names;
+    }
+
+    QStringList cardNames() {
+        return onDb([](db::Sql& sql) { return cardNames(sql); });
+    }
+
+    static QStringList cardNamesIn(const QString& path) {
+        test::RawFile raw(path);
+        return cardNames(raw.sql());
+    }
+
+    QStringList optionKeysLike(const QString& pattern) {
+        return onDb([pattern](db::Sql& sql) {
+            QStringList keys;
+            for (const auto& row :
+                 sql.select(QStringLiteral("SELECT nazev FROM options WHERE nazev LIKE ? ORDER BY nazev"),
+                            {pattern}))
+                keys << row.text(u"nazev").value_or(QString());
+            return keys;
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(BackupTest, BytesOfTheWorkingFileOpenAsADatabaseAndLaterQueriesWaitForTheReopen) {
+    addKarta(QStringLiteral("Jana"));
+    auto bytesTask = DB::getDBBytes();
+    auto countTask = DB::countRows(QStringLiteral("karta")); // issued while the file is closed
+    const QByteArray bytes = run(std::move(bytesTask));
+    EXPECT_EQ(run(std::move(countTask)), 1);
+    EXPECT_EQ(run(DB::getKarty()).size(), 1);
+
+    ASSERT_TRUE(bytes.startsWith("SQLite format 3"));
+    test::RawFile copy(writeCopy(bytes, QStringLiteral("kopie.db")));
+    EXPECT_EQ(copy.userVersion(), 7);
+    EXPECT_EQ(copy.count(QStringLiteral("karta")), 1);
+}
+
+TEST_F(BackupTest, RestoreInstallsTheReceivedFileKeepingThisDevicesCredentials) {
+    const QString digest = DB::hashPassword(QStringLiteral("heslo"));
+    run(DB::setOptionMap(
+        {{QStringLiteral("Username"), QStringLiteral("jana")}, {QStringLiteral("PassSha512"), digest}}));
+    addKarta(QStringLiteral("Moje karta"));
+    const QByteArray received = otherDeviceWithCard(QStringLiteral("Cizí Šárka"));
+    onDb([](db::Sql& sql) { sql.exec(QStringLiteral("DELETE FROM karta_search")); });
+
+    QByteArray oldFile;
+    run(DB::recoverDb(received, [&oldFile](QByteArray bytes) { oldFile = std::move(bytes); }));
+
+    EXPECT_EQ(cardNames(), QStringList{QStringLiteral("Cizí Šárka")});
+    EXPECT_EQ(run(DB::searchKarty({QStringLiteral("sarka")}, {})).size(), 1);
+    EXPECT_TRUE(optionKeysLike(QStringLiteral("Sync%")).isEmpty());
+    EXPECT_TRUE(optionKeysLike(QStringLiteral("LastVersionRunning")).isEmpty());
+    EXPECT_EQ(run(DB::getOption(QStringLiteral("MinSleva"))), QStringLiteral("-3"));
+    EXPECT_EQ(run(DB::getOption(QStringLiteral("Username"))), QStringLiteral("jana"));
+    EXPECT_EQ(run(DB::getOption(QStringLiteral("PassSha512"))), digest);
+    EXPECT_GT(count(QStringLiteral("sync_oplog")), 0); // the received log
+
+    EXPECT_EQ(cardNamesIn(writeCopy(oldFile, QStringLiteral("stary.db"))),
+              QStringList{QStringLiteral("Moje karta")});
+    EXPECT_EQ(cardNamesIn(file(QStringLiteral("tarvik.backup.db"))),
+              QStringList{QStringLiteral("Moje karta")});
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("tarvik.downloaded.db"))));
+
+    // A second restore moves the first restore's working file into the backup.
+    run(DB::recoverDb(otherDeviceWithCard(QStringLiteral("Třetí")), {}));
+    EXPECT_EQ(cardNames(), QStringList{QStringLiteral("Třetí")});
+    EXPECT_EQ(cardNamesIn(file(QStringLiteral("tarvik.backup.db"))),
+              QStringList{QStringLiteral("Cizí Šárka")});
+}
+
+TEST_F(BackupTest, WithoutLocalCredentialsTheReceivedOnesStay) {
+    run(DB::recoverDb(otherDeviceWithCard(QStringLiteral("Cizí")), {}));
+    EXPECT_EQ(run(DB::getOption(QStringLiteral("Username"))), QStringLiteral("cizi"));
+    EXPECT_EQ(run(DB::getOption(QStringLiteral("PassSha512"))), QStringLiteral("cizi-otisk"));
+}
+
+TEST_F(BackupTest, AReceivedFileThatIsNotCleanIsRefusedAndNothingChanges) {
+    run(DB::setOption(QStringLiteral("Username"), QStringLiteral("jana")));
+    addKarta(QStringLiteral("Moje karta"));
+    const auto withSql = [this](const char* statement) {
+        return otherDevice([statement](db::Sql& sql) { sql.exec(QString::fromLatin1(statement)); });
+    };
+    QByteArray truncated = otherDeviceWithCard(QStringLiteral("Cizí"));
+    truncated.truncate(truncated.size() / 2);
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"trigger",
+         withSql(
+             "CREATE TRIGGER t AFTER DELETE ON options BEGIN INSERT INTO karta (jmeno) VALUES ('x'); END"),
+         "obsahuje cizí objekty (trigger t)"},
+        {"view", withSql("CREATE VIEW v AS SELECT * FROM karta"), "obsahuje cizí objekty (view v)"},
+        {"foreign table", withSql("CREATE TABLE navic (a)"), "obsahuje cizí objekty (table navic)"},
+        {"foreign index", withSql("CREATE INDEX idx_jmeno ON karta(jmeno)"),
+         "obsahuje cizí objekty (index idx_jmeno)"},
+        {"not a database", QByteArray(4096, 'x'), "je poškozená"},
+        {"truncated", truncated, "je poškozená"},
+    };
+    for (const Case& c : cases) {
+        bool called = false;
+        try {
+            run(DB::recoverDb(c.bytes, [&called](QByteArray) { called = true; }));
+            ADD_FAILURE() << c.what << ": accepted";
+        } catch (const db::DbError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("Záloha databáze ze serveru"))) << c.what;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.what << ": " << e.what();
+        }
+        EXPECT_FALSE(called) << c.what;
+        EXPECT_EQ(cardNames(), QStringList{QStringLiteral("Moje karta")}) << c.what;
+        EXPECT_EQ(run(DB::getOption(QStringLiteral("Username"))), QStringLiteral("jana")) << c.what;
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("tarvik.backup.db")))) << c.what;
+    }
+}
+
+TEST_F(BackupTest, SwapWithoutANewFileKeepsTheCurrentConnection) {
+    addKarta(QStringLiteral("Moje karta"));
+    auto current = DB::currentDatabase();
+    bool called = false;
+    auto swapped = run(
+        DB::swap_db_with(file(QStringLiteral("neni.db")), current, [&called](QByteArray) { called = true; }));
+    EXPECT_EQ(swapped, current);
+    EXPECT_FALSE(called);
+    EXPECT_EQ(cardNames(), QStringList{QStringLiteral("Moje karta")});
+}
+
+TEST_F(BackupTest, AFailingOldFileCallbackDoesNotStopTheSwap) {
+    run(DB::recoverDb(otherDeviceWithCard(QStringLiteral("Cizí")),
+                      [](QByteArray) { throw std::runtime_error("upload failed"); }));
+    EXPECT_EQ(cardNames(), QStringList{QStringLiteral("Cizí")});
+}
+
+TEST_F(BackupTest, WipeKeepsCataloguesJournalAndOtherOptions) {
+    const TObjed to = addKatalog();
+    const qint64 idKarty = addKarta(QStringLiteral("Moje karta"));
+    run(DB::saveObjednavka(order(idKarty, to, *run(DB::getVelkoobchod(1)), QStringLiteral("2024-05-02"), 100)
+                               .copyWith({.zbozi = Zbozi{{5, 1}, {-1, 1}},
+                                          .ostatni = QList<Vyrobek>{Vyrobek(
+                                              VyrobekFields{.id = -1, .jmeno = QStringLiteral("Koš")})}})));
+    run(DB::savePoznamka(
+        Poznamka(PoznamkaFields{.karta = karta(idKarty), .date_final = QStringLiteral("2024-05-03")})));
+    run(DB::setOptionMap({{QStringLiteral("SyncLastLocalTs"), QStringLiteral("1714557600")},
+                          {QStringLiteral("SyncSinceSeq"), QStringLiteral("4")},
+                          {QStringLiteral("LastVersionRunning"), QStringLiteral("2.0.0")},
+                          {QStringLiteral("PassSha512"), QStringLiteral("otisk")},
+                          {QStringLiteral("TOLimit-Katalog"), QStringLiteral("100")}}));
+    run(DB::pushIntoJournal(QStringLiteral("chyba")));
+    ASSERT_EQ(optionKeysLike(QStringLiteral("SyncDeviceId")).size(), 1);
+    const qint64 lastSeq = onDb([](db::Sql& sql) {
+        return *sql.selectOne(QStringLiteral("SELECT MAX(seq) s FROM sync_oplog"))->integer(u"s");
+    });
+
+    run(DB::wipeUserData());
+
+    const QStringList emptied = {QStringLiteral("objed_zbozi"), QStringLiteral("objednavka"),
+                                 QStringLiteral("poznamka"),    QStringLiteral("karta_search"),
+                                 QStringLiteral("sync_oplog"),  QStringLiteral("sync_gid"),
+                                 QStringLiteral("karta"),       QStringLiteral("velkoobchod")};
+    for (const QString& table : emptied)
+        EXPECT_EQ(count(table), 0) << table.toStdString();
+    EXPECT_EQ(count(QStringLiteral("vyrobek")), 2); // the catalogue's own
+    EXPECT_EQ(count(QStringLiteral("tobjed")), 1);
+    EXPECT_EQ(count(QStringLiteral("kategorie")), 1);
+    EXPECT_EQ(count(QStringLiteral("to_kategorie")), 2);
+    EXPECT_EQ(count(QStringLiteral("odmena")), 1);
+    EXPECT_EQ(count(QStringLiteral("bugreport_journal")), 1);
+    EXPECT_EQ(optionKeysLike(QStringLiteral("Sync%")), QStringList{QStringLiteral("SyncLastLocalTs")});
+    EXPECT_TRUE(optionKeysLike(QStringLiteral("LastVersionRunning")).isEmpty());
+    EXPECT_EQ(run(DB::getOption(QStringLiteral("PassSha512"))), QStringLiteral("otisk"));
+    EXPECT_EQ(run(DB::getOption(QStringLiteral("TOLimit-Katalog"))), QStringLiteral("100"));
+    EXPECT_EQ(run(DB::getKarta(idKarty)), std::nullopt); // not from the cache
+    EXPECT_TRUE(run(DB::getSimpleTO(1)));
+
+    // The log continues above the wiped rows.
+    addKarta(QStringLiteral("Po smazání"));
+    EXPECT_GT(onDb([](db::Sql& sql) {
+                  return *sql.selectOne(QStringLiteral("SELECT MIN(seq) s FROM sync_oplog"))->integer(u"s");
+              }),
+              lastSeq);
+}

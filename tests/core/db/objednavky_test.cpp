@@ -1,0 +1,275 @@
+#include "data_fixture.h"
+
+using test::run;
+
+namespace {
+
+class ObjednavkyTest : public test::DataTest {
+protected:
+    void SetUp() override {
+        DataTest::SetUp();
+        idKarty = addKarta(QStringLiteral("Odběratel"));
+        to = addKatalog();
+        vo = *run(DB::getVelkoobchod(1));
+    }
+
+    Objednavka novaObjednavka(const QString& date = QStringLiteral("2024-05-02"), qint64 cena = 1000) {
+        return order(idKarty, to, vo, date, cena);
+    }
+
+    // The stored goods rows of an order, in row order.
+    std::vector<std::pair<qint64, qint64>> goodsRows(qint64 idObjed) {
+        return onDb([idObjed](db::Sql& sql) {
+            std::vector<std::pair<qint64, qint64>> rows;
+            for (const auto& row :
+                 sql.select(QStringLiteral("SELECT id_vyrobku, mnozstvi FROM objed_zbozi WHERE "
+                                           "id_objed = ? ORDER BY rowid"),
+                            {idObjed}))
+                rows.emplace_back(*row.integer(u"id_vyrobku"), *row.integer(u"mnozstvi"));
+            return rows;
+        });
+    }
+
+    static Vyrobek vlastni(qint64 id, const QString& jmeno, std::optional<qint64> cislo = std::nullopt,
+                           qint64 cena = 500) {
+        return Vyrobek(VyrobekFields{.id = id,
+                                     .cislo = cislo,
+                                     .jmeno = jmeno,
+                                     .obsah_baleni = QStringLiteral("1 ks"),
+                                     .ks_ktn = QStringLiteral("1"),
+                                     .cena = cena});
+    }
+
+    qint64 idKarty = 0;
+    TObjed to;
+    Velkoobchod vo;
+};
+
+using Goods = std::vector<std::pair<qint64, qint64>>;
+
+} // namespace
+
+TEST_F(ObjednavkyTest, SavingSkipsUnorderedCustomProductsAndMapsTheOthersToStoredKeys) {
+    const Objednavka o =
+        novaObjednavka().copyWith({.zbozi = Zbozi{{5, 2}, {-1, 3}, {-2, 0}},
+                                   .ostatni = QList<Vyrobek>{vlastni(-1, QStringLiteral("Dárkový koš")),
+                                                             vlastni(-2, QStringLiteral("Nic"))}});
+    const qint64 key = run(DB::saveObjednavka(o));
+    EXPECT_EQ(goodsRows(key), (Goods{{5, 2}, {-1, 3}}));
+    const QList<Vyrobek> ostatni = run(DB::getOstatni(key));
+    ASSERT_EQ(ostatni.size(), 1);
+    EXPECT_EQ(ostatni[0].jmeno(), QStringLiteral("Dárkový koš"));
+    EXPECT_EQ(recordedKinds().mid(2), (QStringList{QStringLiteral("order.new"), QStringLiteral("line.set"),
+                                                   QStringLiteral("line.set")}));
+
+    // A second order with an equal custom product reuses its row; a new one goes below it.
+    const qint64 second = run(DB::saveObjednavka(
+        novaObjednavka(QStringLiteral("2024-05-03"))
+            .copyWith({.zbozi = Zbozi{{-1, 1}, {-2, 4}},
+                       .ostatni = QList<Vyrobek>{vlastni(-1, QStringLiteral("Jiný")),
+                                                 vlastni(-2, QStringLiteral("Dárkový koš"))}})));
+    EXPECT_EQ(goodsRows(second), (Goods{{-2, 1}, {-1, 4}}));
+}
+
+TEST_F(ObjednavkyTest, EqualCustomProductsOfOneOrderAreStoredOnceWithTheirQuantitiesAdded) {
+    const qint64 key = run(DB::saveObjednavka(
+        novaObjednavka().copyWith({.zbozi = Zbozi{{-1, 2}, {-2, 5}, {-3, 1}},
+                                   .ostatni = QList<Vyrobek>{vlastni(-1, QStringLiteral("Koš"), 12),
+                                                             vlastni(-2, QStringLiteral("Koš"), 12),
+                                                             vlastni(-3, QStringLiteral("Koš"))}})));
+    // -3 differs by its missing number.
+    EXPECT_EQ(goodsRows(key), (Goods{{-1, 7}, {-2, 1}}));
+    EXPECT_EQ(count(QStringLiteral("vyrobek")), 4);
+}
+
+TEST_F(ObjednavkyTest, NewCustomProductKeysGoBelowTheSmallestStoredKey) {
+    struct Case {
+        const char* setup;
+        const char* date;
+        qint64 expected;
+    };
+    const Case cases[] = {
+        {"DELETE FROM to_kategorie; DELETE FROM vyrobek; INSERT INTO vyrobek (id_vyrobku, cena) VALUES (12, "
+         "0)",
+         "2024-05-01", -1},
+        {"INSERT INTO vyrobek (id_vyrobku, jmeno, cena) VALUES (-40, 'stary', 0)", "2024-05-02", -41},
+    };
+    for (const Case& c : cases) {
+        onDb([&c](db::Sql& sql) { sql.exec(QString::fromLatin1(c.setup)); });
+        const QString date = QString::fromLatin1(c.date);
+        const qint64 key = run(DB::saveObjednavka(novaObjednavka(date).copyWith(
+            {.zbozi = Zbozi{{-1, 1}}, .ostatni = QList<Vyrobek>{vlastni(-1, date)}})));
+        EXPECT_EQ(goodsRows(key), (Goods{{c.expected, 1}})) << c.setup;
+    }
+}
+
+TEST_F(ObjednavkyTest, ResavingReplacesTheRowAndAllGoodsAndWithoutGoodsKeepsNone) {
+    const qint64 key = run(DB::saveObjednavka(novaObjednavka().copyWith({.zbozi = Zbozi{{5, 2}, {6, 1}}})));
+    Objednavka stored = run(DB::getObjednavky({.ids = QList<qint64>{key}})).first();
+    run(DB::saveObjednavka(stored.copyWith({.zbozi = Zbozi{{6, 3}}, .poznamka = QStringLiteral("změna")})));
+    EXPECT_EQ(count(QStringLiteral("objednavka")), 1);
+    EXPECT_EQ(goodsRows(key), (Goods{{6, 3}}));
+    EXPECT_EQ(run(DB::getObjednavky()).first().poznamka(), QStringLiteral("změna"));
+
+    run(DB::saveObjednavka(stored));
+    EXPECT_TRUE(goodsRows(key).empty());
+}
+
+TEST_F(ObjednavkyTest, GoodsOfAnUnknownCustomProductFailTheWholeSave) {
+    const Objednavka o = novaObjednavka().copyWith({.zbozi = Zbozi{{5, 1}, {-9, 1}}});
+    EXPECT_ANY_THROW(run(DB::saveObjednavka(o)));
+    EXPECT_EQ(count(QStringLiteral("objednavka")), 0);
+    EXPECT_EQ(count(QStringLiteral("objed_zbozi")), 0);
+    EXPECT_EQ(recordedKinds().size(), 1); // the card's only
+}
+
+TEST_F(ObjednavkyTest, ReadsSelectByKeysCardAndStateInDeliveryOrder) {
+    const qint64 other = addKarta(QStringLiteral("Jiný"));
+    const qint64 a = run(DB::saveObjednavka(novaObjednavka(QStringLiteral("2024-05-03"))));
+    const qint64 b = run(DB::saveObjednavka(novaObjednavka(QStringLiteral("2024-05-01"))));
+    const qint64 c = run(DB::saveObjednavka(order(other, to, vo, QStringLiteral("2024-05-02"), 10, 0, 1)));
+    const auto ids = [](const QList<Objednavka>& list) {
+        QList<qint64> out;
+        for (const Objednavka& o : list)
+            out << o.id_objed();
+        return out;
+    };
+    EXPECT_EQ(ids(run(DB::getObjednavky())), (QList<qint64>{a, c, b}));
+    EXPECT_EQ(ids(run(DB::getObjednavky({.newFirst = false}))), (QList<qint64>{b, c, a}));
+    EXPECT_TRUE(run(DB::getObjednavky({.ids = QList<qint64>{}})).isEmpty());
+    EXPECT_EQ(ids(run(DB::getObjednavky({.ids = QList<qint64>{a, c}}))), (QList<qint64>{a, c}));
+    EXPECT_EQ(ids(run(DB::getObjednavky({.karta = karta(other)}))), QList<qint64>{c});
+    EXPECT_EQ(ids(run(DB::getObjednavky({.stav = 0}))), (QList<qint64>{a, b}));
+
+    const Objednavka read = run(DB::getObjednavky({.ids = QList<qint64>{c}})).first();
+    EXPECT_EQ(read.karta().jmeno(), QStringLiteral("Jiný"));
+    EXPECT_EQ(read.to(), to);
+    EXPECT_EQ(read.velkoobchod(), vo);
+    EXPECT_EQ(read.zbozi(), std::nullopt);
+}
+
+TEST_F(ObjednavkyTest, ANullWholesalerReadsAsWholesalerZero) {
+    const qint64 key = run(DB::saveObjednavka(novaObjednavka()));
+    onDb([](db::Sql& sql) { sql.exec(QStringLiteral("UPDATE objednavka SET id_velkoobchod = NULL")); });
+    EXPECT_EQ(run(DB::getObjednavky({.ids = QList<qint64>{key}})).first().velkoobchod().id(), 0);
+}
+
+TEST_F(ObjednavkyTest, FullLoadCarriesCatalogueGoodsAndRenumberedCustomProducts) {
+    const qint64 key = run(DB::saveObjednavka(novaObjednavka().copyWith(
+        {.zbozi = Zbozi{{5, 2}, {-1, 3}}, .ostatni = QList<Vyrobek>{vlastni(-1, QStringLiteral("Koš"))}})));
+    onDb([](db::Sql& sql) {
+        sql.exec(QStringLiteral(
+            "PRAGMA foreign_keys = 0; UPDATE vyrobek SET id_vyrobku = -7 WHERE id_vyrobku = -1; "
+            "UPDATE objed_zbozi SET id_vyrobku = -7 WHERE id_vyrobku = -1; PRAGMA foreign_keys = 1;"));
+    });
+    const Objednavka o = run(DB::getObjednavky()).first();
+
+    const Objednavka raw = run(DB::loadFullObjed(o, false));
+    EXPECT_EQ(raw.zbozi(), (Zbozi{{5, 2}, {-7, 3}}));
+    ASSERT_NE(raw.to().polozky(), nullptr);
+
+    const Objednavka fixed = run(DB::loadFullObjed(o));
+    EXPECT_EQ(fixed.zbozi(), (Zbozi{{5, 2}, {-1, 3}}));
+    ASSERT_EQ(fixed.ostatni()->size(), 3); // padded to ostatni_size
+    EXPECT_EQ(fixed.ostatni()->at(0).jmeno(), QStringLiteral("Koš"));
+
+    const QList<Objednavka> all = run(DB::loadAllFullObjed({o, o}));
+    ASSERT_EQ(all.size(), 2);
+    EXPECT_EQ(all[1], raw);
+    EXPECT_EQ(key, o.id_objed());
+}
+
+TEST_F(ObjednavkyTest, StateChangesRecordAndEmptyTheStatementCache) {
+    const auto cachedVypisy = [this] {
+        return onDb([](db::Sql& sql) { return sql.caches().vypisy.size(); });
+    };
+    const qint64 a = run(DB::saveObjednavka(novaObjednavka().copyWith({.zbozi = Zbozi{{5, 1}}})));
+    const qint64 b = run(DB::saveObjednavka(novaObjednavka(QStringLiteral("2024-05-09"))));
+
+    run(DB::getVypis(2024, 5));
+    run(DB::objednavkaStavBatch({}));
+    EXPECT_EQ(cachedVypisy(), 0u);
+
+    run(DB::objednavkaStavBatch({a, b}));
+    EXPECT_EQ(run(DB::getObjednavky({.stav = 1})).size(), 2);
+    EXPECT_EQ(run(DB::getVypis(2024, 5)).orders().size(), 2);
+
+    run(DB::objednavkaStav(run(DB::getObjednavky({.ids = QList<qint64>{b}})).first()));
+    EXPECT_EQ(run(DB::getVypis(2024, 5)).orders().size(), 1);
+
+    // Deleting a confirmed order takes it out of the cached statement as well.
+    run(DB::rmObjednavka(run(DB::getObjednavky({.ids = QList<qint64>{a}})).first()));
+    EXPECT_EQ(run(DB::getVypis(2024, 5)).orders().size(), 0);
+    EXPECT_EQ(count(QStringLiteral("objed_zbozi")), 0);
+
+    QStringList kinds = recordedKinds();
+    kinds.removeAll(QStringLiteral("line.set"));
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("karta.new"), QStringLiteral("velkoobchod.new"),
+                                  QStringLiteral("order.new"), QStringLiteral("order.new"),
+                                  QStringLiteral("order.confirm"), QStringLiteral("order.confirm"),
+                                  QStringLiteral("order.open"), QStringLiteral("order.delete")}));
+}
+
+TEST_F(ObjednavkyTest, ExportCarriesTheHeaderStoredGoodsAndCustomProducts) {
+    const Objednavka empty = novaObjednavka();
+    const qint64 emptyKey = run(DB::saveObjednavka(empty));
+    const db::ObjednavkaExport bare =
+        run(DB::exportObjednavka(run(DB::getObjednavky({.ids = QList<qint64>{emptyKey}})).first()));
+    EXPECT_TRUE(bare.zbozi_mnozstvi.empty());
+    EXPECT_TRUE(bare.ostatni_vyrobky.empty());
+
+    const qint64 key = run(DB::saveObjednavka(
+        novaObjednavka().copyWith({.zbozi = Zbozi{{5, 2}, {-1, 1}, {-2, 4}},
+                                   .ostatni = QList<Vyrobek>{vlastni(-1, QStringLiteral("Bez čísla")),
+                                                             vlastni(-2, QStringLiteral("S číslem"), 77)},
+                                   .poznamka = QStringLiteral("zadem"),
+                                   .sleva = 5})));
+    const Objednavka o = run(DB::getObjednavky({.ids = QList<qint64>{key}})).first();
+    const db::ObjednavkaExport e = run(DB::exportObjednavka(o));
+    EXPECT_EQ(e.zbozi_mnozstvi, (Goods{{5, 2}, {-1, 1}, {-2, 4}}));
+    EXPECT_EQ(e.objed_header, (db::ObjedHeader{.id_to = 1,
+                                               .poznamka = QStringLiteral("zadem"),
+                                               .cena = 1000,
+                                               .sleva = 5,
+                                               .date_zavozu = QStringLiteral("2024-05-02"),
+                                               .time_navstevy = 0,
+                                               .jmeno = QStringLiteral("Odběratel"),
+                                               .velkoobchod = QStringLiteral("Morvane"),
+                                               .velkoobchod_output_flags = 1}));
+    ASSERT_EQ(e.ostatni_vyrobky.size(), 2u);
+    const auto byName = [&e](const QString& jmeno) {
+        for (const auto& v : e.ostatni_vyrobky)
+            if (v.jmeno == jmeno)
+                return v;
+        return db::OstatniVyrobekExport{};
+    };
+    EXPECT_EQ(byName(QStringLiteral("Bez čísla")).cislo_vyrobku, (std::variant<qint64, QString>(QString())));
+    EXPECT_EQ(byName(QStringLiteral("S číslem")).cislo_vyrobku, (std::variant<qint64, QString>(qint64(77))));
+    EXPECT_EQ(byName(QStringLiteral("S číslem")).id_vyrobku, -2);
+}
+
+TEST_F(ObjednavkyTest, YearSumTruncatesEachOrderAndComparesThePaddedYear) {
+    const Velkoobchod v0 = *run(DB::getVelkoobchod(0));
+    run(DB::saveObjednavka(order(idKarty, to, v0, QStringLiteral("2024-03-01"), 10001, 10)));
+    run(DB::saveObjednavka(order(idKarty, to, v0, QStringLiteral("2024-07-01"), 10001, 10, 1)));
+    const qint64 skipped = run(DB::saveObjednavka(order(idKarty, to, v0, QStringLiteral("2024-08-01"), 500)));
+    run(DB::saveObjednavka(order(idKarty, to, v0, QStringLiteral("0999-01-05"), 300, -10)));
+    run(DB::saveObjednavka(order(idKarty, to, v0, QStringLiteral("2023-12-31"), 700)));
+    // Price and discount large enough that their product needs 64 bits.
+    run(DB::saveObjednavka(order(idKarty, to, v0, QStringLiteral("2030-01-01"), 50'000'000'000, 3)));
+
+    EXPECT_EQ(run(DB::sumCenaTOYear(QStringLiteral("  Katalog "), 2024, skipped)), 18000);
+    EXPECT_EQ(run(DB::sumCenaTOYear(QStringLiteral("Katalog"), 2024, -1)), 18500);
+    EXPECT_EQ(run(DB::sumCenaTOYear(QStringLiteral("Katalog"), 999, -1)), 330);
+    EXPECT_EQ(run(DB::sumCenaTOYear(QStringLiteral("Katalog"), 2030, -1)), 48'500'000'000);
+    EXPECT_EQ(run(DB::sumCenaTOYear(QStringLiteral("Jiný"), 2024, -1)), 0);
+}
+
+TEST_F(ObjednavkyTest, RangeOfDeliveryDatesFallsBackToTheDefault) {
+    EXPECT_EQ(run(DB::objednavkaRange(QStringLiteral("2024-05-01"))),
+              std::make_pair(QStringLiteral("2024-05-01"), QStringLiteral("2024-05-01")));
+    run(DB::saveObjednavka(novaObjednavka(QStringLiteral("2023-01-09"))));
+    run(DB::saveObjednavka(novaObjednavka(QStringLiteral("2024-02-10"))));
+    EXPECT_EQ(run(DB::objednavkaRange(QStringLiteral("2024-05-01"))),
+              std::make_pair(QStringLiteral("2023-01-09"), QStringLiteral("2024-02-10")));
+}

@@ -1,0 +1,293 @@
+#include "core/sync/projection_fixture.h"
+
+#include "support/log_capture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const QString K1 = QStringLiteral("g_000000000000c001");
+const QString K2 = QStringLiteral("g_000000000000c002");
+const QString V1 = QStringLiteral("g_00000000000000v1");
+const QString O1 = QStringLiteral("g_000000000000o001");
+const QString O2 = QStringLiteral("g_000000000000o002");
+const QString P1 = QStringLiteral("g_000000000000p001");
+
+// Two cards, a wholesaler, two orders with catalogue and custom lines and a reminder, projected.
+class DeltaTest : public ProjectionTest {
+protected:
+    void SetUp() override {
+        ProjectionTest::SetUp();
+        ingest({peer.karta(K1, "Potraviny Novák"), peer.karta(K2, "Jednota"), peer.velkoobchod(V1, "Makro"),
+                peer.order(O1, K1, V1), peer.line(O1, catKey(5), 2), peer.line(O1, ostKey("Limonáda"), 1),
+                peer.order(O2, K2, nullptr, 2), peer.line(O2, ostKey("Pivo"), 4),
+                peer.pozn(P1, K1, "zavolat")});
+        reproject();
+    }
+
+    // Projects what was ingested and tells whether the delta did it.
+    bool reprojectedByDelta(synchro::Progress progress = {}) {
+        LogCapture log;
+        reproject(std::move(progress));
+        const QString lines = log.joined();
+        EXPECT_EQ(lines.contains(QLatin1String("sync.render.delta: applied")),
+                  !lines.contains(QLatin1String("sync.render: folded+materialised")));
+        return lines.contains(QLatin1String("sync.render.delta: applied"));
+    }
+
+    // The tables as a full rebuild of the same log writes them.
+    QString rebuiltDump() {
+        onDb([](db::Sql& sql) { synchro::SyncStore(sql).setMaterializedSeq(0); });
+        reproject();
+        return dump();
+    }
+};
+
+TEST_F(DeltaTest, ARemoteOrderEditRewritesItsLinesUnderItsKeyAndDropsUnusedCustomProducts) {
+    const qint64 key = *localFor("order", O1);
+    ingest({other.header(O1, K1, V1, "nová poznámka"), other.removeLine(O1, ostKey("Limonáda")),
+            other.line(O1, catKey(7), 3)});
+    ingest(
+        {other.order("g_000000000000o003", K2, V1, 3), other.line("g_000000000000o003", ostKey("Pivo"), 1)});
+    ASSERT_TRUE(reprojectedByDelta());
+
+    EXPECT_EQ(localFor("order", O1), key);
+    EXPECT_EQ(rows(QStringLiteral("SELECT poznamka FROM objednavka WHERE id_objed = %1").arg(key)),
+              QStringList{R"("nová poznámka")"});
+    EXPECT_THAT(
+        rows(QStringLiteral("SELECT id_vyrobku, mnozstvi FROM objed_zbozi WHERE id_objed = %1 ORDER BY 1")
+                 .arg(key)),
+        ElementsAre("5|2", "7|3"));
+    // Limonáda is used by no line any more; the new order reuses the stored Pivo.
+    EXPECT_THAT(rows(QStringLiteral("SELECT id_vyrobku, jmeno FROM vyrobek WHERE id_vyrobku < 0")),
+                ElementsAre(R"(-2|"Pivo")"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT id_vyrobku FROM objed_zbozi WHERE id_objed = %1")
+                       .arg(*localFor("order", "g_000000000000o003"))),
+              QStringList{"-2"});
+    const auto delta = byGid();
+    rebuiltDump(); // custom products get new keys; everything else keeps its key
+    EXPECT_EQ(byGid(), delta);
+    EXPECT_EQ(localFor("order", O1), key);
+}
+
+TEST_F(DeltaTest, ANewCardGetsTheKeyAboveEveryKeyEverBound) {
+    onDb([](db::Sql& sql) {
+        synchro::SyncStore(sql).bind(QStringLiteral("karta"), 7, QStringLiteral("g_gone"));
+    });
+    ingest({other.karta("g_000000000000c003", "Nová karta"),
+            other.pozn("g_000000000000p003", "g_000000000000c003", "x")});
+    ASSERT_TRUE(reprojectedByDelta());
+    EXPECT_EQ(localFor("karta", "g_000000000000c003"), 8);
+    EXPECT_EQ(rows(QStringLiteral("SELECT id_karty FROM poznamka WHERE poznamka = 'x'")), QStringList{"8"});
+    EXPECT_EQ(rows(QStringLiteral("SELECT search_coll FROM karta_search WHERE id_karty = 8")),
+              QStringList{R"("Nova karta")"});
+}
+
+TEST_F(DeltaTest, LogRowsWithoutGidOnlyAdvanceTheMaterializedSeq) {
+    const QString before = dump();
+    onDb([](db::Sql& sql) {
+        sql.exec(QStringLiteral(
+            "INSERT INTO sync_oplog (opid, op_json, pushed) VALUES ('x:1', '{}', 1), ('x:2', '{}', 1)"));
+    });
+    LogCapture log;
+    reproject();
+    EXPECT_EQ(materializedSeq(), maxSeq());
+    EXPECT_EQ(dump().section(QStringLiteral("SELECT hodnota"), 0, 0),
+              before.section(QStringLiteral("SELECT hodnota"), 0, 0));
+    EXPECT_THAT(log.joined().toStdString(), Not(HasSubstr("folded+materialised")));
+}
+
+TEST_F(DeltaTest, ARemoteDeletionOfAReminderNeverSeenLeavesOnlyABinding) {
+    const QString before = dump();
+    ingest({other.del("g_000000000000p999", "pozn")});
+    ASSERT_TRUE(reprojectedByDelta());
+    EXPECT_EQ(localFor("pozn", "g_000000000000p999"), 2);
+    QString expected = before;
+    expected.replace(QStringLiteral(R"("pozn"|1|"g_000000000000p001")"),
+                     QStringLiteral(R"("pozn"|1|"g_000000000000p001")"
+                                    "\n"
+                                    R"("pozn"|2|"g_000000000000p999")"));
+    expected.replace(QStringLiteral("SyncMaterializedSeq'\n\"9\""),
+                     QStringLiteral("SyncMaterializedSeq'\n\"10\""));
+    EXPECT_EQ(dump(), expected);
+}
+
+TEST_F(DeltaTest, AnEditedOrderOfADeletedWholesalerGetsNoWholesaler) {
+    ingest({other.del(V1, "velkoobchod")});
+    reproject();
+    ingest({other.header(O1, K1, V1, "dál")});
+    ASSERT_TRUE(reprojectedByDelta());
+    EXPECT_EQ(rows(QStringLiteral("SELECT id_velkoobchod, poznamka FROM objednavka WHERE id_objed = %1")
+                       .arg(*localFor("order", O1))),
+              QStringList{R"(NULL|"dál")"});
+}
+
+TEST_F(DeltaTest, ProgressIsShownFrom200ChangedEntities) {
+    for (const int count : {199, 200}) {
+        std::vector<synchro::Op> ops;
+        for (int i = 0; i < count; ++i)
+            ops.push_back(
+                other.karta(QStringLiteral("g_%1%2").arg(count).arg(i, 13, 10, QLatin1Char('0')), "K"));
+        ingest(ops);
+        ProgressLog progress;
+        ASSERT_TRUE(reprojectedByDelta(progress.callback()));
+        if (count == 199)
+            EXPECT_TRUE(progress.reports.empty());
+        else
+            EXPECT_THAT(progress.fractions(), ElementsAre(0.5, 1.0));
+        EXPECT_TRUE(progress.allOnMainThread);
+    }
+}
+
+TEST_F(DeltaTest, NeedsReprojectWhileTheTablesLagTheLog) {
+    EXPECT_FALSE(run(SyncEngine::needsReproject()));
+    ingest({other.karta(K1, "Potraviny Nováková", "karta.edit")});
+    EXPECT_TRUE(run(SyncEngine::needsReproject()));
+    reproject();
+    EXPECT_FALSE(run(SyncEngine::needsReproject()));
+}
+
+// A change only the full rebuild decides: what it does first, the operations that then arrive,
+// the reason the delta gives, and a check of the rebuilt tables.
+struct UnsafeCase {
+    const char* name;
+    std::function<std::vector<synchro::Op>(DeltaTest&, Peer&)> arrange;
+    const char* reason;
+    std::function<void(DeltaTest&)> check;
+};
+
+class UnsafeDeltaTest : public DeltaTest, public ::testing::WithParamInterface<UnsafeCase> {
+public:
+    using DeltaTest::ingest;
+    using DeltaTest::localFor;
+    using DeltaTest::reproject;
+    using DeltaTest::rows;
+};
+
+TEST_P(UnsafeDeltaTest, FallsBackToTheFullRebuild) {
+    const UnsafeCase& c = GetParam();
+    const std::vector<synchro::Op> ops = c.arrange(*this, other);
+    ingest(ops);
+    LogCapture log;
+    reproject();
+    const std::string lines = log.joined().toStdString();
+    EXPECT_THAT(lines, HasSubstr(c.reason));
+    EXPECT_THAT(lines, HasSubstr("sync.render.delta: cascade/VO-relevant delta ("));
+    EXPECT_THAT(lines, HasSubstr("sync.render: folded+materialised"));
+    if (c.check)
+        c.check(*this);
+    const QString projected = dump();
+    EXPECT_EQ(rebuiltDump(), projected);
+}
+
+std::vector<synchro::Op> arrangeAndProject(DeltaTest& t, std::vector<synchro::Op> first,
+                                           std::vector<synchro::Op> then) {
+    static_cast<UnsafeDeltaTest&>(t).ingest(first);
+    static_cast<UnsafeDeltaTest&>(t).reproject();
+    return then;
+}
+
+UnsafeDeltaTest& self(DeltaTest& t) {
+    return static_cast<UnsafeDeltaTest&>(t);
+}
+
+const UnsafeCase kUnsafeCases[] = {
+    {"CardDeleted", [](DeltaTest&, Peer& p) { return std::vector{p.del(K2, "karta")}; },
+     "card g_000000000000c002 deleted", nullptr},
+    {"WholesalerDeleted", [](DeltaTest&, Peer& p) { return std::vector{p.del(V1, "velkoobchod")}; },
+     "wholesaler g_00000000000000v1 deleted", nullptr},
+    {"WholesalerRenamed",
+     [](DeltaTest&, Peer& p) { return std::vector{p.velkoobchod(V1, "Makro Brno", "velkoobchod.edit")}; },
+     "renamed", nullptr},
+    {"NewWholesalerNamedLikeABuiltInOne",
+     [](DeltaTest&, Peer& p) { return std::vector{p.velkoobchod("g_00000000000000v9", "Vlastní závoz")}; },
+     "named like an existing one",
+     [](DeltaTest& t) { EXPECT_EQ(self(t).localFor("velkoobchod", "g_00000000000000v9"), 0); }},
+    {"NewWholesalerNamedLikeAnother",
+     [](DeltaTest&, Peer& p) { return std::vector{p.velkoobchod("g_00000000000000v9", "Makro")}; },
+     "named like an existing one", nullptr},
+    {"ReminderOfADeletedCard",
+     [](DeltaTest& t, Peer& p) {
+         std::vector<synchro::Op> first{p.del(K2, "karta")};
+         std::vector<synchro::Op> then{p.pozn("g_000000000000p009", K2, "nový")};
+         return arrangeAndProject(t, first, then);
+     },
+     "belongs to a card without a row", nullptr},
+    {"OrderOfANeverBoundCard",
+     [](DeltaTest&, Peer& p) {
+         return std::vector{p.order("g_000000000000o009", "g_00000000000unknw", nullptr)};
+     },
+     "belongs to a card without a row", nullptr},
+    {"OrderOfAWholesalerNeitherChangedNorBound",
+     [](DeltaTest&, Peer& p) { return std::vector{p.order("g_000000000000o009", K1, "g_0000000000unknvo")}; },
+     "names an unknown wholesaler", nullptr},
+    // The only order that keeps a deleted card in the tables goes: the card goes with it.
+    {"LastChildOfARevivedCardDeleted",
+     [](DeltaTest& t, Peer& p) {
+         std::vector<synchro::Op> first{p.del(K2, "karta"), p.header(O2, K2, nullptr, "po smazání")};
+         std::vector<synchro::Op> then{p.del(O2, "order")};
+         return arrangeAndProject(t, first, then);
+     },
+     "leaves a revived card",
+     [](DeltaTest& t) {
+         EXPECT_TRUE(self(t).rows("SELECT * FROM karta WHERE jmeno = 'Jednota'").isEmpty());
+     }},
+    // A deleted card edited again comes back with the order and reminder it had.
+    {"CardReturnsToItsEarlierChildren",
+     [](DeltaTest& t, Peer& p) {
+         std::vector<synchro::Op> first{p.del(K1, "karta")};
+         std::vector<synchro::Op> then{p.karta(K1, "Potraviny Novák", "karta.edit")};
+         return arrangeAndProject(t, first, then);
+     },
+     "card g_000000000000c001 returns to earlier reminders or orders",
+     [](DeltaTest& t) {
+         EXPECT_EQ(self(t).rows("SELECT count(*) FROM objednavka WHERE id_karty = 1"), QStringList{"1"});
+         EXPECT_EQ(self(t).rows("SELECT count(*) FROM poznamka WHERE id_karty = 1"), QStringList{"1"});
+     }},
+    {"NewCardWhoseReminderCameFirst",
+     [](DeltaTest& t, Peer& p) {
+         std::vector<synchro::Op> first{p.pozn("g_000000000000p009", "g_000000000000c009", "dřív")};
+         std::vector<synchro::Op> then{p.karta("g_000000000000c009", "Pozdě")};
+         return arrangeAndProject(t, first, then);
+     },
+     "card g_000000000000c009 returns to earlier reminders or orders",
+     [](DeltaTest& t) {
+         EXPECT_EQ(self(t).rows("SELECT count(*) FROM poznamka WHERE poznamka = 'dřív'"), QStringList{"1"});
+     }},
+    {"NewWholesalerNamedByAnEarlierOrder",
+     [](DeltaTest& t, Peer& p) {
+         std::vector<synchro::Op> first{p.order("g_000000000000o009", K1, "g_00000000000000v9")};
+         std::vector<synchro::Op> then{p.velkoobchod("g_00000000000000v9", "Nový VO")};
+         return arrangeAndProject(t, first, then);
+     },
+     "is named by earlier orders",
+     [](DeltaTest& t) {
+         EXPECT_EQ(self(t).rows("SELECT v.jmeno FROM objednavka o JOIN velkoobchod v USING (id_velkoobchod) "
+                                "WHERE o.id_objed = 3"),
+                   QStringList{R"("Nový VO")"});
+     }},
+    {"WholesalerMergedByNameEdited",
+     [](DeltaTest& t, Peer& p) {
+         std::vector<synchro::Op> first{p.velkoobchod("g_00000000000000v2", "Makro")};
+         std::vector<synchro::Op> then{p.velkoobchod("g_00000000000000v2", "Makro", "velkoobchod.edit")};
+         then[0].find(u"fields")->map()->set(QStringLiteral("priorita"), 9);
+         return arrangeAndProject(t, first, then);
+     },
+     "shares its key with another", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnsafeDeltaTest, ::testing::ValuesIn(kUnsafeCases),
+                         [](const ::testing::TestParamInfo<UnsafeCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
+} // namespace test
