@@ -100,26 +100,52 @@ void writeItems(std::string& out, const std::vector<Value>& items) {
     out += ']';
 }
 
+// The UTF-16 code units of the code point whose UTF-8 sequence covers byte i, as one number that
+// sorts like the units: sets are ordered by the UTF-16 form of their items' texts.
+std::uint32_t utf16SortKey(const std::string& s, std::size_t i) {
+    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80)
+        --i; // back to the lead byte
+    const auto byte = [&s](std::size_t at) { return char32_t(static_cast<unsigned char>(s[at])); };
+    const char32_t lead = byte(i);
+    char32_t cp = lead;
+    if (lead >= 0xf0)
+        cp = ((lead & 0x07) << 18) | ((byte(i + 1) & 0x3f) << 12) | ((byte(i + 2) & 0x3f) << 6) |
+             (byte(i + 3) & 0x3f);
+    else if (lead >= 0xe0)
+        cp = ((lead & 0x0f) << 12) | ((byte(i + 1) & 0x3f) << 6) | (byte(i + 2) & 0x3f);
+    else if (lead >= 0xc0)
+        cp = ((lead & 0x1f) << 6) | (byte(i + 1) & 0x3f);
+    if (cp < 0x10000)
+        return std::uint32_t(cp) << 16;
+    const char32_t v = cp - 0x10000;
+    return (std::uint32_t(0xd800 + (v >> 10)) << 16) | std::uint32_t(0xdc00 + (v & 0x3ff));
+}
+
+// Code-unit (UTF-16) order of two UTF-8 texts written by this writer.
+bool utf16Less(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    while (i < n && a[i] == b[i])
+        ++i;
+    if (i == n)
+        return a.size() < b.size();
+    // Code point order equals UTF-8 byte order, but not UTF-16 order beyond U+FFFF.
+    return utf16SortKey(a, i) < utf16SortKey(b, i);
+}
+
 // Items of a set in the code-unit order of their JSON texts, so equal sets write equal texts.
 void writeSetItems(std::string& out, const std::vector<Value>& items) {
-    struct Encoded {
-        std::string utf8;
-        QString utf16;
-    };
-    std::vector<Encoded> encoded(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        writeValue(encoded[i].utf8, items[i]);
-        encoded[i].utf16 = QString::fromUtf8(encoded[i].utf8.data(), qsizetype(encoded[i].utf8.size()));
-    }
-    std::sort(encoded.begin(), encoded.end(),
-              [](const Encoded& a, const Encoded& b) { return a.utf16 < b.utf16; });
+    std::vector<std::string> encoded(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        writeValue(encoded[i], items[i]);
+    std::sort(encoded.begin(), encoded.end(), utf16Less);
     out += '[';
     bool first = true;
-    for (const Encoded& e : encoded) {
+    for (const std::string& e : encoded) {
         if (!first)
             out += ',';
         first = false;
-        out += e.utf8;
+        out += e;
     }
     out += ']';
 }
