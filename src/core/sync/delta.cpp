@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -89,6 +90,12 @@ bool voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const Ma
     }
     const SqlValue written = sqlValue(*name);
     const std::optional<qint64> key = store.localForGid(kVelkoobchod, gid);
+    // The rebuild gives a built-in name its built-in key, even when that row carries another name now.
+    if (const std::optional<qint64> builtIn = builtInVelkoobchodKey(velkoobchodName(m));
+        builtIn && key != builtIn) {
+        unsafe(QStringLiteral("wholesaler %1 takes a built-in name").arg(gid));
+        return false;
+    }
     if (!key) {
         if (sql.selectOne(QStringLiteral("SELECT 1 FROM velkoobchod WHERE jmeno = ? LIMIT 1"), {written})) {
             unsafe(QStringLiteral("new wholesaler %1 named like an existing one").arg(gid));
@@ -246,6 +253,19 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
 }
 
 bool _deltaIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes) {
+    // Two wholesalers given one name in the same delta are merged by the rebuild; written one after
+    // the other, the second row would replace the first.
+    QSet<QString> voNames;
+    for (const auto& [gid, m] : changes.entities) {
+        if (!m.isType(kVelkoobchod) || !m.live)
+            continue;
+        const QString name = velkoobchodName(m);
+        if (voNames.contains(name)) {
+            unsafe(QStringLiteral("two changed wholesalers named \"%1\"").arg(name));
+            return false;
+        }
+        voNames.insert(name);
+    }
     for (const auto& [gid, m] : changes.entities)
         if (!entityIsSafe(sql, store, changes, gid, m))
             return false;

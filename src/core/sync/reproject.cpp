@@ -25,8 +25,7 @@ QCoro::Task<void> SyncEngine::reproject(synchro::Progress progress) {
     qDebug().noquote()
         << QStringLiteral("sync.reproject: karta_search refreshed (%1ms)").arg(watch.elapsed());
 
-    auto clear = [](db::Sql& sql) { sql.caches() = db::DbCaches{}; };
-    co_await database->run(std::move(clear));
+    co_await DB::clearCaches();
     qDebug().noquote() << QStringLiteral("sync.reproject: done (search index + caches refreshed)");
 }
 
