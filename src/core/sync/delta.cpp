@@ -69,13 +69,13 @@ std::optional<QString> namedEarlier(db::Sql& sql, const QSet<QString>& gids, qin
     return std::nullopt;
 }
 
-bool cardLive(db::Sql& sql, SyncStore& store, const EntityMap& changed, const QString& gid) {
+bool _cardLive(db::Sql& sql, SyncStore& store, const EntityMap& changed, const QString& gid) {
     if (const MaterialisedEntity* card = changed.find(gid))
         return card->isType(kKarta) && card->live;
     return kartaRowOf(sql, store, gid);
 }
 
-bool voResolvable(SyncStore& store, const EntityMap& changed, const QString& gid) {
+bool _voResolvable(SyncStore& store, const EntityMap& changed, const QString& gid) {
     if (const MaterialisedEntity* vo = changed.find(gid))
         return vo->isType(kVelkoobchod) && vo->live;
     return store.localForGid(kVelkoobchod, gid).has_value();
@@ -97,8 +97,8 @@ bool leavesRevivedCard(SyncStore& store, const DeltaChanges& changes, const QStr
     return card && !materialiseEntity(*card).live;
 }
 
-bool voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const MaterialisedEntity& m,
-                    QSet<QString>& arriving) {
+bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const MaterialisedEntity& m,
+                     QSet<QString>& arriving) {
     if (!m.live) {
         unsafe(QStringLiteral("wholesaler %1 deleted").arg(gid));
         return false;
@@ -153,7 +153,7 @@ bool entityIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, c
         return true;
     }
     if (m.isType(kVelkoobchod))
-        return voChangeIsSafe(sql, store, gid, m, arriving);
+        return _voChangeIsSafe(sql, store, gid, m, arriving);
     if (!m.isOrder() && !m.isType(kPozn)) {
         unsafe(QStringLiteral("entity %1 of type %2").arg(gid, m.type.value_or(QStringLiteral("none"))));
         return false;
@@ -166,14 +166,14 @@ bool entityIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, c
         return true;
     if (!m.karta.isNull()) {
         const std::optional<QString> card = refGid(m.karta);
-        if (!card || !cardLive(sql, store, changes.entities, *card)) {
+        if (!card || !_cardLive(sql, store, changes.entities, *card)) {
             unsafe(QStringLiteral("%1 belongs to a card without a row").arg(gid));
             return false;
         }
     }
     if (m.isOrder() && !m.velkoobchod.isNull()) {
         const std::optional<QString> vo = refGid(m.velkoobchod);
-        if (!vo || !voResolvable(store, changes.entities, *vo)) {
+        if (!vo || !_voResolvable(store, changes.entities, *vo)) {
             unsafe(QStringLiteral("order %1 names an unknown wholesaler").arg(gid));
             return false;
         }

@@ -283,7 +283,7 @@ void setFoldWorkerTestHook(FoldWorkerTestHook hook) {
     installedHook = std::move(hook);
 }
 
-QCoro::Task<FoldResult> foldOnWorker(std::shared_ptr<db::Database> database, FoldProgress progress) {
+QCoro::Task<FoldResult> _offIsolate(std::shared_ptr<db::Database> database, FoldProgress progress) {
     ReplyPort port;
     WorkerThread thread(port);
 
@@ -329,7 +329,7 @@ QCoro::Task<FoldResult> foldOnWorker(std::shared_ptr<db::Database> database, Fol
 QCoro::Task<FoldResult> foldAndMaterialise(std::shared_ptr<db::Database> database, FoldProgress progress) {
     QString failure;
     try {
-        QCoro::Task<FoldResult> onWorker = foldOnWorker(database, progress);
+        QCoro::Task<FoldResult> onWorker = _offIsolate(database, progress);
         co_return co_await std::move(onWorker);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
