@@ -185,8 +185,8 @@ private:
             return;
         }
         EntityMap entities = materialiseStoreNow(std::move(m_state));
-        m_state = FoldState();
         m_reply.send(std::move(entities));
+        m_state = FoldState(); // what is left of the registers goes after the answer
     }
 
     void fail(const QString& error) {
