@@ -153,6 +153,8 @@ TEST_F(DeltaTest, NeedsReprojectWhileTheTablesLagTheLog) {
     EXPECT_TRUE(run(SyncEngine::needsReproject()));
     reproject();
     EXPECT_FALSE(run(SyncEngine::needsReproject()));
+    EXPECT_EQ(rows(QStringLiteral("SELECT search_coll FROM karta_search WHERE id_karty = 1")),
+              QStringList{R"("Potraviny Novakova")"});
 }
 
 // A change only the full rebuild decides: what it does first, the operations that then arrive,
