@@ -267,7 +267,7 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
             }
             const SqlValue json = ops.column(1);
             const QByteArray* text = std::get_if<QByteArray>(&json);
-            applyOpText(state, text ? *text : QByteArray());
+            applyOp(state, loadsOp(text ? *text : QByteArray()));
         }
         if (const Ent* ent = state.find(gid))
             changes.entities.insert(gid, materialiseEntity(*ent));

@@ -151,7 +151,7 @@ public:
             for (const QByteArray& text : *page) {
                 if (QThread::currentThread()->isInterruptionRequested())
                     return;
-                applyOpText(m_state, text);
+                applyOp(m_state, loadsOp(text));
             }
             m_reply.send(true);
         } catch (const std::exception& e) {
