@@ -1,8 +1,17 @@
 #pragma once
 
+#include "core/remote/credentials.h"
 #include "core/sync/progress.h"
+#include "core/sync/sync_probe.h"
 
 #include <QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace db {
+class Database;
+}
 
 // The synchronisation engine: static operations on the program's database (DB).
 class SyncEngine {
@@ -13,4 +22,28 @@ public:
     static QCoro::Task<void> reproject(synchro::Progress progress);
     // The tables lag the operation log.
     static QCoro::Task<bool> needsReproject();
+
+    // This device's id (minted on first use) and the stored server watermark.
+    static QCoro::Task<SyncProbe> probe();
+
+    // Fetches the operations after the watermark page by page, storing each page with its watermark,
+    // and reprojects when anything came or the projection lags. With a known server head not above
+    // the watermark nothing is fetched. Answers the number of operation texts received (our own and
+    // known ones included). Server failures pass on unchanged; pages stored before stay stored.
+    static QCoro::Task<int> pull(remote::Credentials credentials, synchro::Progress progress,
+                                 std::optional<qint64> headSeq = std::nullopt);
+
+    // Sends every unsent local operation in one call and marks exactly those sent once it succeeded.
+    // Answers their number; 0 without a call when there are none. A failure marks nothing.
+    static QCoro::Task<int> push(remote::Credentials credentials, synchro::Progress onProgress = {});
+
+    // The log holds local operations not yet sent.
+    static QCoro::Task<bool> hasUnpushed();
+
+    // Onboarding is pending while LastVersionRunning (absent: "1.0.7") is below 1.1.0.
+    static QCoro::Task<bool> needsOnboarding();
+    // Stores the program version as LastVersionRunning.
+    static QCoro::Task<void> markOnboarded();
+    // The database holds a card, an order or a reminder (wholesalers do not count).
+    static QCoro::Task<bool> hasLocalUserData(std::shared_ptr<db::Database> database);
 };

@@ -9,7 +9,7 @@ import signal
 import sys
 import threading
 
-from . import demo, methods, server, store
+from . import demo, faults, methods, server, store
 
 DEFAULT_DATA = pathlib.Path(__file__).resolve().parent.parent / "data"
 
@@ -40,6 +40,10 @@ def parse_args(argv):
                    help="the day the demo data is generated for (default: today); used on a fresh data folder")
     p.add_argument("--client-version", default="2.0.0", help="newest program version announced")
     p.add_argument("--update-link", help="download link of that version")
+    p.add_argument("--max-pull", type=int, default=methods.MAX_PULL,
+                   help="operations per sync_pull page at most (default %(default)s)")
+    p.add_argument("--test-faults", action="store_true",
+                   help="offer devserver_arm_fault to integration tests (see faults.py)")
     return p.parse_args(argv)
 
 
@@ -70,8 +74,8 @@ def main(argv=None):
 
     log = methods.CallLog(args.log)
     link = args.update_link or "https://127.0.0.1:10001/download/tarvik-%s-setup.exe" % args.client_version
-    protocol = methods.Protocol(data_store, log, methods.Settings(args.client_version, link))
-    httpd = server.DevServer(args.port, protocol)
+    protocol = methods.Protocol(data_store, log, methods.Settings(args.client_version, link, args.max_pull))
+    httpd = server.DevServer(args.port, protocol, faults=faults.Faults() if args.test_faults else None)
 
     def stop(signum, frame):
         threading.Thread(target=httpd.shutdown, daemon=True).start()

@@ -70,9 +70,11 @@ class CallLog:
 
 
 class Settings:
-    def __init__(self, client_version="2.0.0", update_link="https://127.0.0.1:10001/download/tarvik-2.0.0-setup.exe"):
+    def __init__(self, client_version="2.0.0", update_link="https://127.0.0.1:10001/download/tarvik-2.0.0-setup.exe",
+                 max_pull=MAX_PULL):
         self.client_version = client_version
         self.update_link = update_link
+        self.max_pull = max_pull
 
 
 def refuse(text):
@@ -169,7 +171,7 @@ class Protocol:
         limit = member(struct, "limit", (int,))
         if limit < 1:
             refuse("Položka limit musí být kladná.")
-        texts, seq, more = self.store.ops_page(user, since, min(limit, MAX_PULL))
+        texts, seq, more = self.store.ops_page(user, since, min(limit, self.settings.max_pull))
         return {"ops": texts, "seq": seq, "more": more}
 
     def sync_push(self, user, struct):
