@@ -3,57 +3,15 @@
 #include "core/db/vypis.h"
 #include "core/misc/text.h"
 
+#include "support/coro.h"
+
 #include <QCoroTask>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <exception>
-#include <optional>
 
 namespace {
-
-// Awaits a task on a nested event loop, as the program's main thread would.
-template <typename T> T await(QCoro::Task<T> task) {
-    QEventLoop loop;
-    std::optional<T> result;
-    std::exception_ptr error;
-    auto driver = [&]() -> QCoro::Task<void> {
-        try {
-            result.emplace(co_await task);
-        } catch (...) {
-            error = std::current_exception();
-        }
-        loop.quit();
-    };
-    auto running = driver();
-    if (!result && !error)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*result);
-}
-
-void await(QCoro::Task<void> task) {
-    QEventLoop loop;
-    bool done = false;
-    std::exception_ptr error;
-    auto driver = [&]() -> QCoro::Task<void> {
-        try {
-            co_await task;
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    };
-    auto running = driver();
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-}
 
 // A fresh program database in a temporary folder, installed as DB's database for the benchmark.
 struct BenchDb {
@@ -82,7 +40,7 @@ QString czechName(qint64 i) {
 }
 
 void insertKarty(qint64 n) {
-    await(DB::transaction([n](db::Sql& tx) {
+    test::run(DB::transaction([n](db::Sql& tx) {
         db::Statement karta = tx.prepare(QStringLiteral(
             "INSERT INTO karta (id_karty, jmeno, ico, tel1, fak_adr, dod_adr, time_upraveno, flags) VALUES "
             "(?, ?, '12345678', '+420 600 000 000', 'Hlavní 1, Brno', 'Hlavní 1, Brno', 1714557600, 1)"));
@@ -103,7 +61,7 @@ void BM_SearchKarty(benchmark::State& state) {
     const QStringList tokens = {QStringLiteral("pekař"), QStringLiteral("dvořák")};
     qsizetype found = 0;
     for (auto _ : state)
-        found = await(DB::searchKarty(tokens, {})).size();
+        found = test::run(DB::searchKarty(tokens, {})).size();
     state.counters["found"] = double(found);
 }
 BENCHMARK(BM_SearchKarty)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -132,7 +90,7 @@ db::TosBatch katalog(qint64 products) {
 }
 
 void emptyCatalogue() {
-    await(DB::run([](db::Sql& sql) {
+    test::run(DB::run([](db::Sql& sql) {
         sql.exec(QStringLiteral("DELETE FROM to_kategorie; DELETE FROM vyrobek; DELETE FROM kategorie; "
                                 "DELETE FROM tobjed;"));
     }));
@@ -147,7 +105,7 @@ void BM_UpdateTOS(benchmark::State& state) {
         emptyCatalogue();
         db::TosBatch copy = batch;
         state.ResumeTiming();
-        await(DB::updateTOS(std::move(copy)));
+        test::run(DB::updateTOS(std::move(copy)));
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -162,7 +120,7 @@ void BM_RawInsertTOS(benchmark::State& state) {
         emptyCatalogue();
         db::TosBatch copy = batch;
         state.ResumeTiming();
-        await(DB::transaction([copy = std::move(copy)](db::Sql& tx) {
+        test::run(DB::transaction([copy = std::move(copy)](db::Sql& tx) {
             const std::pair<const char*, const char*> tables[] = {
                 {"tobjed", "INSERT INTO tobjed VALUES(?,?,?,?,?)"},
                 {"vyrobek", "INSERT INTO vyrobek VALUES(?,?,?,?,?,?)"},
@@ -184,9 +142,9 @@ BENCHMARK(BM_RawInsertTOS)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTi
 void BM_GetVypis(benchmark::State& state) {
     BenchDb database;
     insertKarty(300);
-    await(DB::updateTOS(katalog(100)));
+    test::run(DB::updateTOS(katalog(100)));
     const qint64 orders = state.range(0);
-    await(DB::transaction([orders](db::Sql& tx) {
+    test::run(DB::transaction([orders](db::Sql& tx) {
         tx.exec(QStringLiteral(
             "INSERT INTO velkoobchod (id_velkoobchod, jmeno, priorita, enabled, marze, "
             "output_flags, tyden) VALUES (2, 'Makro', 2, 1, 20, 0, 1), (3, 'Alfa', 3, 1, 22, 3, 2)"));
@@ -204,7 +162,7 @@ void BM_GetVypis(benchmark::State& state) {
     }));
     qsizetype found = 0;
     for (auto _ : state) {
-        const Vypis vypis = await(DB::run([](db::Sql& sql) {
+        const Vypis vypis = test::run(DB::run([](db::Sql& sql) {
             sql.caches().vypisy.clear();
             return db::getVypis(sql, 2024, 5);
         }));

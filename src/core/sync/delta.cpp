@@ -1,6 +1,7 @@
 #include "core/sync/delta.h"
 
 #include "core/db/database.h"
+#include "core/misc/text.h"
 #include "core/sync/fold.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/sync_store.h"
@@ -8,6 +9,7 @@
 
 #include <QDebug>
 #include <QElapsedTimer>
+#include <QSet>
 
 #include <algorithm>
 
@@ -38,23 +40,42 @@ bool kartaRowOf(db::Sql& sql, SyncStore& store, const QString& gid) {
     return key && rowExists(sql, QStringLiteral("SELECT 1 FROM karta WHERE id_karty = ? LIMIT 1"), *key);
 }
 
-// Whether an operation folded before the delta, other than the entity's own, names the gid: a
-// reminder or order of a card, or an order of a wholesaler, that was recorded before it.
-bool namedEarlier(db::Sql& sql, const QString& gid, qint64 materializedSeq) {
-    return sql
-        .selectOne(QStringLiteral("SELECT 1 FROM sync_oplog WHERE seq <= ? AND gid IS NOT ? "
-                                  "AND instr(op_json, ?) > 0 LIMIT 1"),
-                   {materializedSeq, gid, QLatin1Char('"') + gid + QLatin1Char('"')})
-        .has_value();
+// The first of `gids` that an operation folded before the delta names, other than the entity's own
+// operations: a reminder or order of a card, or an order of a wholesaler, recorded before it. One
+// pass over the older log for all of them.
+std::optional<QString> namedEarlier(db::Sql& sql, const QSet<QString>& gids, qint64 materializedSeq) {
+    if (gids.isEmpty())
+        return std::nullopt;
+    db::Statement select =
+        sql.prepare(QStringLiteral("SELECT gid, CAST(op_json AS BLOB) FROM sync_oplog WHERE seq <= ?"));
+    select.bind(1, materializedSeq);
+    while (select.step()) {
+        const SqlValue own = select.column(0);
+        const SqlValue json = select.column(1);
+        const QByteArray* text = std::get_if<QByteArray>(&json);
+        if (!text)
+            continue;
+        // Every JSON text that begins with "g_".
+        for (qsizetype at = text->indexOf("\"g_"); at >= 0; at = text->indexOf("\"g_", at + 1)) {
+            const qsizetype end = text->indexOf('"', at + 1);
+            if (end < 0)
+                break;
+            const QString mention = QString::fromLatin1(text->mid(at + 1, end - at - 1));
+            if (gids.contains(mention) && own != SqlValue(mention))
+                return mention;
+            at = end;
+        }
+    }
+    return std::nullopt;
 }
 
-bool cardLive(db::Sql& sql, SyncStore& store, const EntityMap& changed, const QString& gid) {
+bool _cardLive(db::Sql& sql, SyncStore& store, const EntityMap& changed, const QString& gid) {
     if (const MaterialisedEntity* card = changed.find(gid))
         return card->isType(kKarta) && card->live;
     return kartaRowOf(sql, store, gid);
 }
 
-bool voResolvable(SyncStore& store, const EntityMap& changed, const QString& gid) {
+bool _voResolvable(SyncStore& store, const EntityMap& changed, const QString& gid) {
     if (const MaterialisedEntity* vo = changed.find(gid))
         return vo->isType(kVelkoobchod) && vo->live;
     return store.localForGid(kVelkoobchod, gid).has_value();
@@ -76,8 +97,8 @@ bool leavesRevivedCard(SyncStore& store, const DeltaChanges& changes, const QStr
     return card && !materialiseEntity(*card).live;
 }
 
-bool voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const MaterialisedEntity& m,
-                    qint64 materializedSeq) {
+bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const MaterialisedEntity& m,
+                     QSet<QString>& arriving) {
     if (!m.live) {
         unsafe(QStringLiteral("wholesaler %1 deleted").arg(gid));
         return false;
@@ -89,15 +110,18 @@ bool voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const Ma
     }
     const SqlValue written = sqlValue(*name);
     const std::optional<qint64> key = store.localForGid(kVelkoobchod, gid);
+    // The rebuild gives a built-in name its built-in key, even when that row carries another name now.
+    if (const std::optional<qint64> builtIn = builtInVelkoobchodKey(velkoobchodName(m));
+        builtIn && key != builtIn) {
+        unsafe(QStringLiteral("wholesaler %1 takes a built-in name").arg(gid));
+        return false;
+    }
     if (!key) {
         if (sql.selectOne(QStringLiteral("SELECT 1 FROM velkoobchod WHERE jmeno = ? LIMIT 1"), {written})) {
             unsafe(QStringLiteral("new wholesaler %1 named like an existing one").arg(gid));
             return false;
         }
-        if (namedEarlier(sql, gid, materializedSeq)) {
-            unsafe(QStringLiteral("new wholesaler %1 is named by earlier orders").arg(gid));
-            return false;
-        }
+        arriving.insert(gid);
         return true;
     }
     const std::optional<data::Row> row = sql.selectOne(
@@ -116,22 +140,20 @@ bool voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const Ma
     return true;
 }
 
+// `arriving` collects the cards and wholesalers that come into the tables (again).
 bool entityIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, const QString& gid,
-                  const MaterialisedEntity& m) {
+                  const MaterialisedEntity& m, QSet<QString>& arriving) {
     if (m.isType(kKarta)) {
         if (!m.live) {
             unsafe(QStringLiteral("card %1 deleted").arg(gid));
             return false;
         }
-        // A card coming (back) into the tables brings the reminders and orders already in the log.
-        if (!kartaRowOf(sql, store, gid) && namedEarlier(sql, gid, changes.materializedSeq)) {
-            unsafe(QStringLiteral("card %1 returns to earlier reminders or orders").arg(gid));
-            return false;
-        }
+        if (!kartaRowOf(sql, store, gid))
+            arriving.insert(gid);
         return true;
     }
     if (m.isType(kVelkoobchod))
-        return voChangeIsSafe(sql, store, gid, m, changes.materializedSeq);
+        return _voChangeIsSafe(sql, store, gid, m, arriving);
     if (!m.isOrder() && !m.isType(kPozn)) {
         unsafe(QStringLiteral("entity %1 of type %2").arg(gid, m.type.value_or(QStringLiteral("none"))));
         return false;
@@ -144,14 +166,14 @@ bool entityIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, c
         return true;
     if (!m.karta.isNull()) {
         const std::optional<QString> card = refGid(m.karta);
-        if (!card || !cardLive(sql, store, changes.entities, *card)) {
+        if (!card || !_cardLive(sql, store, changes.entities, *card)) {
             unsafe(QStringLiteral("%1 belongs to a card without a row").arg(gid));
             return false;
         }
     }
     if (m.isOrder() && !m.velkoobchod.isNull()) {
         const std::optional<QString> vo = refGid(m.velkoobchod);
-        if (!vo || !voResolvable(store, changes.entities, *vo)) {
+        if (!vo || !_voResolvable(store, changes.entities, *vo)) {
             unsafe(QStringLiteral("order %1 names an unknown wholesaler").arg(gid));
             return false;
         }
@@ -207,17 +229,25 @@ DeltaOutcome runDelta(db::Sql& tx, const std::function<void(double)>& report) {
 DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
     DeltaChanges changes;
     changes.materializedSeq = materializedSeq;
+    // The distinct gids in the order of their first change. Walking the seq range and dropping repeats
+    // is much faster than DISTINCT, which SQLite answers from the gid index over the whole log.
     QStringList gids;
     {
+        QSet<QString> seen;
         db::Statement select = sql.prepare(
-            QStringLiteral("SELECT DISTINCT gid FROM sync_oplog WHERE seq > ? AND gid IS NOT NULL"));
+            QStringLiteral("SELECT gid FROM sync_oplog WHERE seq > ? AND gid IS NOT NULL ORDER BY seq"));
         select.bind(1, materializedSeq);
-        while (select.step())
-            if (const SqlValue gid = select.column(0); std::holds_alternative<QString>(gid))
-                gids << std::get<QString>(gid);
+        while (select.step()) {
+            const SqlValue gid = select.column(0);
+            const QString* text = std::get_if<QString>(&gid);
+            if (text && !seen.contains(*text)) {
+                seen.insert(*text);
+                gids << *text;
+            }
+        }
     }
-    db::Statement ops =
-        sql.prepare(QStringLiteral("SELECT seq, op_json FROM sync_oplog WHERE gid = ? ORDER BY seq"));
+    db::Statement ops = sql.prepare(
+        QStringLiteral("SELECT seq, CAST(op_json AS BLOB) FROM sync_oplog WHERE gid = ? ORDER BY seq"));
     for (const QString& gid : gids) {
         // One pass: the state at SyncMaterializedSeq is seen on the way.
         FoldState state;
@@ -236,8 +266,8 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
                 }
             }
             const SqlValue json = ops.column(1);
-            applyOp(state,
-                    loadsOp(std::holds_alternative<QString>(json) ? std::get<QString>(json) : QString()));
+            const QByteArray* text = std::get_if<QByteArray>(&json);
+            applyOp(state, loadsOp(text ? *text : QByteArray()));
         }
         if (const Ent* ent = state.find(gid))
             changes.entities.insert(gid, materialiseEntity(*ent));
@@ -246,9 +276,32 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
 }
 
 bool _deltaIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes) {
-    for (const auto& [gid, m] : changes.entities)
-        if (!entityIsSafe(sql, store, changes, gid, m))
+    // Two wholesalers given one name in the same delta are merged by the rebuild; written one after
+    // the other, the second row would replace the first.
+    QSet<QString> voNames;
+    for (const auto& [gid, m] : changes.entities) {
+        if (!m.isType(kVelkoobchod) || !m.live)
+            continue;
+        const QString name = velkoobchodName(m);
+        if (voNames.contains(name)) {
+            unsafe(QStringLiteral("two changed wholesalers named \"%1\"").arg(name));
             return false;
+        }
+        voNames.insert(name);
+    }
+    QSet<QString> arriving;
+    for (const auto& [gid, m] : changes.entities)
+        if (!entityIsSafe(sql, store, changes, gid, m, arriving))
+            return false;
+    // A card or wholesaler coming (back) into the tables brings the reminders and orders that the log
+    // already holds for it.
+    if (const std::optional<QString> named = namedEarlier(sql, arriving, changes.materializedSeq)) {
+        if (changes.entities.find(*named)->isType(kKarta))
+            unsafe(QStringLiteral("card %1 returns to earlier reminders or orders").arg(*named));
+        else
+            unsafe(QStringLiteral("new wholesaler %1 is named by earlier orders").arg(*named));
+        return false;
+    }
     return true;
 }
 
@@ -266,8 +319,8 @@ void DeltaApply::run() {
         for (const auto& [gid, m] : m_entities)
             if (m.isType(etype))
                 applyOne(gid, m);
-    m_tx.execute(QStringLiteral("DELETE FROM vyrobek WHERE id_vyrobku < 0 AND id_vyrobku NOT IN "
-                                "(SELECT id_vyrobku FROM objed_zbozi WHERE id_vyrobku < 0)"));
+    m_tx.execute(QStringLiteral("DELETE FROM vyrobek WHERE id_vyrobku < 0 AND NOT EXISTS "
+                                "(SELECT 1 FROM objed_zbozi z WHERE z.id_vyrobku = vyrobek.id_vyrobku)"));
 }
 
 void DeltaApply::seedMinters() {
@@ -329,16 +382,25 @@ SqlValue DeltaApply::voLocal(const Value& ref) {
 void DeltaApply::applyOne(const QString& gid, const MaterialisedEntity& m) {
     if (m.isType(kVelkoobchod)) {
         if (m.live)
-            m_tx.prepare(insertVelkoobchodSql("REPLACE")).run(velkoobchodRow(localId(gid, kVelkoobchod), m));
+            writeRow(updateVelkoobchodSql(), insertVelkoobchodSql(""),
+                     velkoobchodRow(localId(gid, kVelkoobchod), m));
     } else if (m.isType(kKarta)) {
-        if (m.live)
-            m_tx.prepare(insertKartaSql("REPLACE")).run(kartaRow(localId(gid, kKarta), m));
+        if (m.live) {
+            const qint64 key = localId(gid, kKarta);
+            writeRow(updateKartaSql(), insertKartaSql(""), kartaRow(key, m));
+            // The search row of the card changes with it, in the same transaction.
+            const Value& jmeno = m.fields.get(u"jmeno");
+            m_tx.prepare(QStringLiteral(
+                             "INSERT OR REPLACE INTO karta_search (id_karty, search_coll) VALUES (?, ?)"))
+                .run({key, misc::removeDiacritics(jmeno.text() ? *jmeno.text() : QString())});
+        }
     } else if (m.isOrder()) {
         const qint64 key = localId(gid, kOrder);
         m_tx.execute(QStringLiteral("DELETE FROM objed_zbozi WHERE id_objed=?"), {key});
-        m_tx.execute(QStringLiteral("DELETE FROM objednavka WHERE id_objed=?"), {key});
-        if (m.live)
-            insertOrder(key, m);
+        if (m.live && orderHasRow(m))
+            writeOrder(key, m);
+        else
+            m_tx.execute(QStringLiteral("DELETE FROM objednavka WHERE id_objed=?"), {key});
     } else if (m.isType(kPozn)) {
         const qint64 key = localId(gid, kPozn);
         m_tx.execute(QStringLiteral("DELETE FROM poznamka WHERE id_pozn=?"), {key});
@@ -347,14 +409,21 @@ void DeltaApply::applyOne(const QString& gid, const MaterialisedEntity& m) {
     }
 }
 
-void DeltaApply::insertOrder(qint64 key, const MaterialisedEntity& m) {
-    if (!orderHasRow(m))
-        return;
+// The row in place when it exists, else inserted: the same row as a delete and insert would leave.
+void DeltaApply::writeRow(const QString& update, const QString& insert, const db::Params& row) {
+    if (m_tx.prepare(update).run(row) == 0)
+        m_tx.prepare(insert).run(row);
+}
+
+void DeltaApply::writeOrder(qint64 key, const MaterialisedEntity& m) {
     const std::optional<QString> card = refGid(m.karta);
     const SqlValue idKarty = card ? SqlValue(localId(*card, kKarta)) : SqlValue();
-    db::Statement insert = m_tx.prepare(insertObjednavkaSql());
-    insertGuarded(insert, objednavkaRow(key, idKarty, voLocal(m.velkoobchod), m), orderTime(m),
-                  QStringLiteral("objednavka"));
+    const db::Params row = objednavkaRow(key, idKarty, voLocal(m.velkoobchod), m);
+    db::Statement update = m_tx.prepare(updateObjednavkaSql());
+    if (insertGuarded(update, row, orderTime(m), QStringLiteral("objednavka")) == 0) {
+        db::Statement insert = m_tx.prepare(insertObjednavkaSql());
+        insertGuarded(insert, row, orderTime(m), QStringLiteral("objednavka"));
+    }
     db::Statement line = m_tx.prepare(insertObjedZboziSql());
     for (const auto& [lineKey, qty] : m.lines)
         line.run({lineVyrobekId(lineKey), key, sqlValue(qty)});

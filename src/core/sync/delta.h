@@ -55,7 +55,8 @@ private:
     std::optional<qint64> bound(const QString& gid, const QString& etype);
     data::SqlValue voLocal(const Value& ref);
     void applyOne(const QString& gid, const MaterialisedEntity& m);
-    void insertOrder(qint64 key, const MaterialisedEntity& m);
+    void writeRow(const QString& update, const QString& insert, const db::Params& row);
+    void writeOrder(qint64 key, const MaterialisedEntity& m);
     void insertPozn(qint64 key, const MaterialisedEntity& m);
     qint64 lineVyrobekId(const Value& lineKey);
 

@@ -41,6 +41,8 @@ LineReg& Ent::line(Tup&& key) {
     const std::uint32_t h = hashOf(key);
     if (LineReg* reg = findLineIn(lines, key, h))
         return *reg;
+    if (lines.empty())
+        lines.reserve(4);
     Line& added = lines.emplace_back();
     added.key = std::move(key);
     added.hash = h;

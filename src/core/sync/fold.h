@@ -5,8 +5,6 @@
 #include "core/sync/type_error.h"
 #include "core/sync/value.h"
 
-#include <QByteArrayView>
-
 namespace synchro {
 
 // gid -> registers of the entity, in order of each gid's first operation.
@@ -16,9 +14,5 @@ using FoldState = InsertionMap<Ent>;
 // nothing, when "gid", "origin" or "kind" is not a text or "ts" is not a number.
 void applyOp(FoldState& state, Op&& op);
 void applyOp(FoldState& state, const Op& op);
-
-// applyOp(state, loadsOp(text)) in one step, with the same results and errors (WireError for a
-// malformed text), several times faster: field values are decoded only where they change a register.
-void applyOpText(FoldState& state, QByteArrayView text);
 
 } // namespace synchro

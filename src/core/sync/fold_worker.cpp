@@ -8,6 +8,7 @@
 #include "core/sync/type_error.h"
 #include "core/sync/wire.h"
 
+#include <QByteArrayList>
 #include <QDebug>
 #include <QMutex>
 #include <QObject>
@@ -137,7 +138,7 @@ public:
     }
 
     // A page of operation texts, or none at the end of the input.
-    void receive(const std::optional<QStringList>& page) {
+    void receive(const std::optional<QByteArrayList>& page) {
         if (m_failed)
             return;
         try {
@@ -147,7 +148,7 @@ public:
             }
             if (m_pages++ == 0 && faultOnFirstPage())
                 return;
-            for (const QString& text : *page) {
+            for (const QByteArray& text : *page) {
                 if (QThread::currentThread()->isInterruptionRequested())
                     return;
                 applyOp(m_state, loadsOp(text));
@@ -179,9 +180,9 @@ private:
             m_reply.send(true);
             return;
         }
-        EntityMap entities = materialiseStoreNow(m_state);
-        m_state = FoldState();
+        EntityMap entities = materialiseStoreNow(std::move(m_state));
         m_reply.send(std::move(entities));
+        m_state = FoldState(); // what is left of the registers goes after the answer
     }
 
     void fail(const QString& error) {
@@ -226,7 +227,7 @@ public:
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
 
-    static void send(FoldWorker* worker, std::optional<QStringList> page) {
+    static void send(FoldWorker* worker, std::optional<QByteArrayList> page) {
         QMetaObject::invokeMethod(
             worker, [worker, page = std::move(page)] { worker->receive(page); }, Qt::QueuedConnection);
     }
@@ -235,6 +236,30 @@ private:
     std::unique_ptr<QThread> m_thread;
     std::unique_ptr<FoldWorker> m_worker;
 };
+
+// One page of the log as SyncStore::oplogPage reads it, the texts kept in the UTF-8 they are stored in.
+struct TextPage {
+    QByteArrayList texts;
+    bool last = true;
+    qint64 lastSeq = 0;
+};
+
+TextPage readPage(db::Sql& sql, qint64 afterSeq) {
+    TextPage page;
+    page.lastSeq = afterSeq;
+    db::Statement select = sql.prepare(
+        QStringLiteral(
+            "SELECT seq, CAST(op_json AS BLOB) FROM sync_oplog WHERE seq > ? ORDER BY seq LIMIT %1")
+            .arg(SyncStore::kPageSize));
+    select.bind(1, afterSeq);
+    while (select.step()) {
+        page.lastSeq = std::get<qint64>(select.column(0));
+        const data::SqlValue text = select.column(1);
+        page.texts << (std::holds_alternative<QByteArray>(text) ? std::get<QByteArray>(text) : QByteArray());
+    }
+    page.last = page.texts.size() < SyncStore::kPageSize;
+    return page;
+}
 
 // A message, or the failure it stands for.
 WorkerMessage checked(std::optional<WorkerMessage> message) {
@@ -255,7 +280,7 @@ void setFoldWorkerTestHook(FoldWorkerTestHook hook) {
     installedHook = std::move(hook);
 }
 
-QCoro::Task<FoldResult> foldOnWorker(std::shared_ptr<db::Database> database, FoldProgress progress) {
+QCoro::Task<FoldResult> _offIsolate(std::shared_ptr<db::Database> database, FoldProgress progress) {
     ReplyPort port;
     WorkerThread thread(port);
 
@@ -266,19 +291,23 @@ QCoro::Task<FoldResult> foldOnWorker(std::shared_ptr<db::Database> database, Fol
         throw TypeError("fold worker: the first message is not the worker's address");
     FoldWorker* worker = address->worker;
 
+    // The next page is read while the worker folds the one it was sent: one page in flight, one ready.
     qint64 afterSeq = 0;
-    for (;;) {
-        auto readPage = [afterSeq](db::Sql& sql) { return SyncStore(sql).oplogPage(afterSeq); };
-        OplogPage page = co_await database->run(std::move(readPage));
-        if (page.jsons.isEmpty())
-            break;
-        WorkerThread::send(worker, std::move(page.jsons));
+    auto readFirst = [](db::Sql& sql) { return readPage(sql, 0); };
+    TextPage page = co_await database->run(std::move(readFirst));
+    while (!page.texts.isEmpty()) {
+        WorkerThread::send(worker, std::move(page.texts));
         afterSeq = page.lastSeq;
+        const bool last = page.last;
+        if (!last) {
+            auto readNext = [afterSeq](db::Sql& sql) { return readPage(sql, afterSeq); };
+            page = co_await database->run(std::move(readNext));
+        }
         received = co_await port.next();
         checked(std::move(received));
         if (progress)
             progress(afterSeq);
-        if (page.last)
+        if (last)
             break;
     }
 
@@ -297,7 +326,7 @@ QCoro::Task<FoldResult> foldOnWorker(std::shared_ptr<db::Database> database, Fol
 QCoro::Task<FoldResult> foldAndMaterialise(std::shared_ptr<db::Database> database, FoldProgress progress) {
     QString failure;
     try {
-        QCoro::Task<FoldResult> onWorker = foldOnWorker(database, progress);
+        QCoro::Task<FoldResult> onWorker = _offIsolate(database, progress);
         co_return co_await std::move(onWorker);
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -315,7 +344,7 @@ QCoro::Task<FoldResult> foldAndMaterialise(std::shared_ptr<db::Database> databas
                 relay.post([progress, lastSeq] { progress(lastSeq); });
         });
         auto result = std::make_shared<FoldResult>();
-        result->entities = materialiseStoreNow(folded.state);
+        result->entities = materialiseStoreNow(std::move(folded.state));
         result->lastSeq = folded.lastSeq;
         return result;
     };

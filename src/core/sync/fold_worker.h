@@ -30,7 +30,7 @@ using FoldProgress = std::function<void(qint64 lastSeq)>;
 QCoro::Task<FoldResult> foldAndMaterialise(std::shared_ptr<db::Database> database, FoldProgress progress);
 
 // The main thread's side of the worker protocol; throws on any failure of the worker.
-QCoro::Task<FoldResult> foldOnWorker(std::shared_ptr<db::Database> database, FoldProgress progress);
+QCoro::Task<FoldResult> _offIsolate(std::shared_ptr<db::Database> database, FoldProgress progress);
 
 // Faults the worker can be made to show, for tests.
 enum class FoldWorkerFault {

@@ -2,8 +2,11 @@
 #include "core/sync/wire.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <deque>
 #include <string>
+#include <string_view>
 
 namespace synchro {
 
@@ -11,65 +14,80 @@ namespace {
 
 constexpr char kHex[] = "0123456789abcdef";
 
-void appendUtf8(std::string& out, char32_t c) {
+char* putUtf8(char* d, char32_t c) {
     if (c < 0x80) {
-        out += char(c);
+        *d++ = char(c);
     } else if (c < 0x800) {
-        out += char(0xc0 | (c >> 6));
-        out += char(0x80 | (c & 0x3f));
+        *d++ = char(0xc0 | (c >> 6));
+        *d++ = char(0x80 | (c & 0x3f));
     } else if (c < 0x10000) {
-        out += char(0xe0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3f));
-        out += char(0x80 | (c & 0x3f));
+        *d++ = char(0xe0 | (c >> 12));
+        *d++ = char(0x80 | ((c >> 6) & 0x3f));
+        *d++ = char(0x80 | (c & 0x3f));
     } else {
-        out += char(0xf0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3f));
-        out += char(0x80 | ((c >> 6) & 0x3f));
-        out += char(0x80 | (c & 0x3f));
+        *d++ = char(0xf0 | (c >> 18));
+        *d++ = char(0x80 | ((c >> 12) & 0x3f));
+        *d++ = char(0x80 | ((c >> 6) & 0x3f));
+        *d++ = char(0x80 | (c & 0x3f));
     }
+    return d;
 }
 
 void writeString(std::string& out, const QString& s) {
-    out += '"';
-    const char16_t* p = reinterpret_cast<const char16_t*>(s.utf16());
+    // Room for the worst case (six bytes per unit, "\u001f"), trimmed afterwards.
+    const std::size_t start = out.size();
+    out.resize(start + 2 + 6 * std::size_t(s.size()));
+    char* d = out.data() + start;
+    *d++ = '"';
+    const char16_t* p = reinterpret_cast<const char16_t*>(s.constData());
     const char16_t* const end = p + s.size();
     while (p < end) {
         const char16_t c = *p++;
         if (c >= 0x20 && c < 0x80) {
             if (c == '"' || c == '\\')
-                out += '\\';
-            out += char(c);
+                *d++ = '\\';
+            *d++ = char(c);
         } else if (c < 0x20) {
+            *d++ = '\\';
             switch (c) {
             case '\b':
-                out += "\\b";
+                *d++ = 'b';
                 break;
             case '\f':
-                out += "\\f";
+                *d++ = 'f';
                 break;
             case '\n':
-                out += "\\n";
+                *d++ = 'n';
                 break;
             case '\r':
-                out += "\\r";
+                *d++ = 'r';
                 break;
             case '\t':
-                out += "\\t";
+                *d++ = 't';
                 break;
             default:
-                out += "\\u00";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xf];
+                *d++ = 'u';
+                *d++ = '0';
+                *d++ = '0';
+                *d++ = kHex[c >> 4];
+                *d++ = kHex[c & 0xf];
             }
         } else if (c >= 0xd800 && c < 0xdc00 && p < end && *p >= 0xdc00 && *p < 0xe000) {
-            appendUtf8(out, 0x10000 + ((char32_t(c) - 0xd800) << 10) + (char32_t(*p++) - 0xdc00));
+            d = putUtf8(d, 0x10000 + ((char32_t(c) - 0xd800) << 10) + (char32_t(*p++) - 0xdc00));
         } else if (c >= 0xd800 && c < 0xe000) {
-            appendUtf8(out, 0xfffd); // an unpaired surrogate has no UTF-8 form
+            d = putUtf8(d, 0xfffd); // an unpaired surrogate has no UTF-8 form
         } else {
-            appendUtf8(out, c);
+            d = putUtf8(d, c);
         }
     }
-    out += '"';
+    *d++ = '"';
+    out.resize(std::size_t(d - out.data()));
+}
+
+void appendInteger(std::string& out, qint64 i) {
+    char buf[24];
+    const auto res = std::to_chars(buf, buf + sizeof buf, i);
+    out.append(buf, res.ptr);
 }
 
 void writeValue(std::string& out, const Value& v);
@@ -102,7 +120,7 @@ void writeItems(std::string& out, const std::vector<Value>& items) {
 
 // The UTF-16 code units of the code point whose UTF-8 sequence covers byte i, as one number that
 // sorts like the units: sets are ordered by the UTF-16 form of their items' texts.
-std::uint32_t utf16SortKey(const std::string& s, std::size_t i) {
+std::uint32_t utf16SortKey(std::string_view s, std::size_t i) {
     while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xc0) == 0x80)
         --i; // back to the lead byte
     const auto byte = [&s](std::size_t at) { return char32_t(static_cast<unsigned char>(s[at])); };
@@ -122,7 +140,7 @@ std::uint32_t utf16SortKey(const std::string& s, std::size_t i) {
 }
 
 // Code-unit (UTF-16) order of two UTF-8 texts written by this writer.
-bool utf16Less(const std::string& a, const std::string& b) {
+bool utf16Less(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
     std::size_t i = 0;
     while (i < n && a[i] == b[i])
@@ -134,18 +152,39 @@ bool utf16Less(const std::string& a, const std::string& b) {
 }
 
 // Items of a set in the code-unit order of their JSON texts, so equal sets write equal texts.
+// The items are written in place, then put in order.
 void writeSetItems(std::string& out, const std::vector<Value>& items) {
-    std::vector<std::string> encoded(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i)
-        writeValue(encoded[i], items[i]);
-    std::sort(encoded.begin(), encoded.end(), utf16Less);
+    const std::size_t start = out.size();
+    std::vector<std::pair<std::size_t, std::size_t>> spans; // offset from start, length
+    spans.reserve(items.size());
+    for (const Value& item : items) {
+        const std::size_t at = out.size();
+        writeValue(out, item);
+        spans.emplace_back(at - start, out.size() - at);
+    }
+    // A copy to sort from, in a buffer kept per nesting level: no large allocation per set.
+    thread_local std::deque<std::string> copies;
+    thread_local std::size_t level = 0;
+    if (copies.size() <= level)
+        copies.emplace_back();
+    std::string& written = copies[level];
+    written.assign(out, start);
+    struct Level {
+        std::size_t& n;
+        ~Level() { --n; }
+    } nested{++level};
+    std::sort(spans.begin(), spans.end(), [&written](const auto& a, const auto& b) {
+        return utf16Less(std::string_view(written).substr(a.first, a.second),
+                         std::string_view(written).substr(b.first, b.second));
+    });
+    out.resize(start);
     out += '[';
     bool first = true;
-    for (const std::string& e : encoded) {
+    for (const auto& [offset, length] : spans) {
         if (!first)
             out += ',';
         first = false;
-        out += e;
+        out.append(written, offset, length);
     }
     out += ']';
 }
@@ -159,7 +198,7 @@ void writeValue(std::string& out, const Value& v) {
             } else if constexpr (std::is_same_v<T, bool>) {
                 out += x ? "true" : "false";
             } else if constexpr (std::is_same_v<T, qint64>) {
-                out += std::to_string(x);
+                appendInteger(out, x);
             } else if constexpr (std::is_same_v<T, double>) {
                 if (!std::isfinite(x))
                     throw WireError("dumpsOp: NaN and infinite numbers have no JSON form");
@@ -187,18 +226,25 @@ QByteArray toByteArray(const std::string& s) {
     return QByteArray(s.data(), qsizetype(s.size()));
 }
 
+// One buffer per thread, kept between texts so writing a page does not grow a new one each time.
+std::string& buffer() {
+    thread_local std::string b;
+    if (b.capacity() > (std::size_t(1) << 20))
+        b = std::string(); // let an unusually large text go
+    b.clear();
+    return b;
+}
+
 } // namespace
 
 QByteArray dumpsValue(const Value& v) {
-    std::string out;
-    out.reserve(256);
+    std::string& out = buffer();
     writeValue(out, v);
     return toByteArray(out);
 }
 
 QByteArray dumpsOp(const Op& op) {
-    std::string out;
-    out.reserve(256);
+    std::string& out = buffer();
     writeMap(out, op);
     return toByteArray(out);
 }

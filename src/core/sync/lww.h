@@ -60,16 +60,6 @@ public:
         return true;
     }
 
-    // A write of the value the register already holds.
-    bool writeSame(const QString& byOrigin, double atTs) {
-        if (isSet() && !stampGt(atTs, byOrigin, m_ts, m_origin))
-            return false;
-        m_ts = atTs;
-        if (m_origin.constData() != byOrigin.constData() || m_origin.isNull())
-            m_origin = byOrigin.isNull() ? QStringLiteral("") : byOrigin;
-        return true;
-    }
-
     // Moves the value out, leaving the stamp: for materialising a fold that is dropped afterwards.
     Value takeValue() { return std::move(m_value); }
 

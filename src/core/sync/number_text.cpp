@@ -21,11 +21,12 @@ void appendShortestDouble(std::string& out, double d) {
     const auto res = std::to_chars(buf, buf + sizeof buf, d, std::chars_format::scientific);
     const std::string_view sci(buf, std::size_t(res.ptr - buf));
     const std::size_t ePos = sci.find('e');
-    std::string digits;
-    digits.reserve(20);
+    char digitBuf[24];
+    std::size_t digitCount = 0;
     for (std::size_t i = 0; i < ePos; ++i)
         if (sci[i] != '.')
-            digits += sci[i];
+            digitBuf[digitCount++] = sci[i];
+    const std::string_view digits(digitBuf, digitCount);
     int exponent = 0;
     const char* expBegin = sci.data() + ePos + 1;
     if (*expBegin == '+')
@@ -39,9 +40,9 @@ void appendShortestDouble(std::string& out, double d) {
         out.append(std::size_t(n - k), '0');
         out += ".0";
     } else if (0 < n && n <= 21) {
-        out.append(digits, 0, std::size_t(n));
+        out.append(digits.substr(0, std::size_t(n)));
         out += '.';
-        out.append(digits, std::size_t(n), std::string::npos);
+        out.append(digits.substr(std::size_t(n)));
     } else if (-6 < n && n <= 0) {
         out += "0.";
         out.append(std::size_t(-n), '0');
@@ -50,11 +51,13 @@ void appendShortestDouble(std::string& out, double d) {
         out += digits[0];
         if (k > 1) {
             out += '.';
-            out.append(digits, 1, std::string::npos);
+            out.append(digits.substr(1));
         }
         out += 'e';
         out += n - 1 >= 0 ? '+' : '-';
-        out += std::to_string(std::abs(n - 1));
+        char expBuf[8];
+        const auto written = std::to_chars(expBuf, expBuf + sizeof expBuf, std::abs(n - 1));
+        out.append(expBuf, written.ptr);
     }
 }
 

@@ -79,6 +79,26 @@ QString insertPoznamkaSql() {
                           "VALUES (?, ?, ?, ?, ?, ?)");
 }
 
+QString updateVelkoobchodSql() {
+    return QStringLiteral(
+        "UPDATE velkoobchod SET jmeno = ?2, priorita = ?3, enabled = ?4, mail = ?5, marze = ?6, "
+        "output_flags = ?7, tyden = ?8 WHERE id_velkoobchod = ?1");
+}
+
+QString updateKartaSql() {
+    return QStringLiteral(
+        "UPDATE karta SET jmeno = ?2, ico = ?3, tel1 = ?4, tel2 = ?5, tel3 = ?6, fak_adr = ?7, "
+        "dod_adr = ?8, vedouci = ?9, poznamka = ?10, flags = ?11, time_upraveno = ?12 "
+        "WHERE id_karty = ?1");
+}
+
+QString updateObjednavkaSql() {
+    return QStringLiteral(
+        "UPDATE objednavka SET id_karty = ?2, id_to = ?3, id_velkoobchod = ?4, date_zavozu = ?5, "
+        "obch_zastupce = ?6, poznamka = ?7, stav = ?8, sleva = ?9, cena = ?10, "
+        "time_navstevy = ?11 WHERE id_objed = ?1");
+}
+
 SqlValue sqlValue(const Value& v) {
     if (v.isNull())
         return std::monostate{};
@@ -218,13 +238,12 @@ bool isUniqueViolation(const std::exception& e) {
     return QString::fromUtf8(e.what()).toLower().contains(QLatin1String("unique constraint failed: "));
 }
 
-void insertGuarded(db::Statement& insert, db::Params row, SqlValue time, const QString& table) {
+int insertGuarded(db::Statement& write, db::Params row, SqlValue time, const QString& table) {
     const SqlValue key = row.empty() ? SqlValue() : row.front();
     row.push_back(time);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         try {
-            insert.run(row);
-            return;
+            return write.run(row);
         } catch (const db::DbError& e) {
             if (!isUniqueViolation(e))
                 throw;

@@ -24,6 +24,11 @@ QString insertObjednavkaSql();
 QString insertObjedZboziSql();
 QString insertVyrobekSql();
 QString insertPoznamkaSql();
+// Updates of the row with the key of the first value, taking the same values as the inserts.
+// Written in place, a parent row keeps its key, so SQLite need not look for rows that refer to it.
+QString updateVelkoobchodSql();
+QString updateKartaSql();
+QString updateObjednavkaSql();
 
 // An operation value as an SQL value: booleans as 0/1, Tup, FSet, maps and lists as JSON text.
 data::SqlValue sqlValue(const Value& v);
@@ -66,8 +71,9 @@ struct ValueHash {
 // SQLite's report of a violated uniqueness constraint.
 bool isUniqueViolation(const std::exception& e);
 
-// Inserts `row` + time, adding 0.001 s to the time after every uniqueness violation, at most 1,000
-// attempts; then throws std::runtime_error "coalesce guard exhausted for <table> <key>".
-void insertGuarded(db::Statement& insert, db::Params row, data::SqlValue time, const QString& table);
+// Runs `write` (an insert or update) with `row` + time, adding 0.001 s to the time after every
+// uniqueness violation, at most 1,000 attempts; then throws std::runtime_error "coalesce guard
+// exhausted for <table> <key>". Returns the number of rows written.
+int insertGuarded(db::Statement& write, db::Params row, data::SqlValue time, const QString& table);
 
 } // namespace synchro::projection

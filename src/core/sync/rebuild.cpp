@@ -1,6 +1,7 @@
 #include "core/sync/rebuild.h"
 
 #include "core/db/database.h"
+#include "core/db/schema.h"
 #include "core/sync/fold_worker.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/sync_store.h"
@@ -354,6 +355,12 @@ QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progre
                 relay.post([progress, fraction] { progress(projectionLabel(), fraction); });
             };
         Rebuild(tx, folded->entities, std::move(report)).run();
+        // The search rows are written with the cards, so that no commit leaves them apart.
+        QElapsedTimer search;
+        search.start();
+        db::refreshSearchCollation(tx);
+        qDebug().noquote()
+            << QStringLiteral("sync.reproject: karta_search refreshed (%1ms)").arg(search.elapsed());
         SyncStore(tx).setMaterializedSeq(folded->lastSeq);
     };
     co_await database->transaction(std::move(write));

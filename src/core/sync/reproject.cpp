@@ -1,12 +1,10 @@
 #include "core/db/db.h"
-#include "core/db/schema.h"
 #include "core/sync/delta.h"
 #include "core/sync/rebuild.h"
 #include "core/sync/sync_engine.h"
 #include "core/sync/sync_store.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 
 QCoro::Task<void> SyncEngine::reproject(synchro::Progress progress) {
     DB::_database();
@@ -18,15 +16,8 @@ QCoro::Task<void> SyncEngine::reproject(synchro::Progress progress) {
         co_await std::move(rebuild);
     }
 
-    QElapsedTimer watch;
-    watch.start();
-    auto refresh = [](db::Sql& sql) { db::refreshSearchCollation(sql); };
-    co_await database->run(std::move(refresh));
-    qDebug().noquote()
-        << QStringLiteral("sync.reproject: karta_search refreshed (%1ms)").arg(watch.elapsed());
-
-    auto clear = [](db::Sql& sql) { sql.caches() = db::DbCaches{}; };
-    co_await database->run(std::move(clear));
+    // The card search table was brought up to date inside the projection's own transaction.
+    co_await DB::clearCaches();
     qDebug().noquote() << QStringLiteral("sync.reproject: done (search index + caches refreshed)");
 }
 

@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 
 #include <cmath>
+#include <cstring>
 
 namespace synchro {
 
@@ -202,7 +203,10 @@ std::uint32_t hashOf(const Value& v) {
                 qint64 whole = 0;
                 if (wholeInt64(x, whole))
                     return intHash(whole);
-                return std::uint32_t(::qHash(x, size_t(0)));
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &x, sizeof bits);
+                bits *= 0x9e3779b97f4a7c15ULL;
+                return std::uint32_t(bits >> 32);
             } else if constexpr (std::is_same_v<T, QString>) {
                 return textHash(x);
             } else if constexpr (std::is_same_v<T, Tup> || std::is_same_v<T, FSet>) {

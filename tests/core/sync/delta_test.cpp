@@ -153,6 +153,8 @@ TEST_F(DeltaTest, NeedsReprojectWhileTheTablesLagTheLog) {
     EXPECT_TRUE(run(SyncEngine::needsReproject()));
     reproject();
     EXPECT_FALSE(run(SyncEngine::needsReproject()));
+    EXPECT_EQ(rows(QStringLiteral("SELECT search_coll FROM karta_search WHERE id_karty = 1")),
+              QStringList{R"("Potraviny Novakova")"});
 }
 
 // A change only the full rebuild decides: what it does first, the operations that then arrive,
@@ -209,11 +211,37 @@ const UnsafeCase kUnsafeCases[] = {
      "renamed", nullptr},
     {"NewWholesalerNamedLikeABuiltInOne",
      [](DeltaTest&, Peer& p) { return std::vector{p.velkoobchod("g_00000000000000v9", "Vlastní závoz")}; },
-     "named like an existing one",
+     "takes a built-in name",
      [](DeltaTest& t) { EXPECT_EQ(self(t).localFor("velkoobchod", "g_00000000000000v9"), 0); }},
     {"NewWholesalerNamedLikeAnother",
      [](DeltaTest&, Peer& p) { return std::vector{p.velkoobchod("g_00000000000000v9", "Makro")}; },
      "named like an existing one", nullptr},
+    // The built-in row now carries another name: the rebuild still gives the name its built-in key.
+    {"NewWholesalerTakesTheNameOfARenamedBuiltInOne",
+     [](DeltaTest& t, Peer& p) {
+         std::vector<synchro::Op> first{p.velkoobchod("g_00000000000000v8", "Vlastní závoz")};
+         arrangeAndProject(t, first, {});
+         std::vector<synchro::Op> renamed{
+             p.velkoobchod("g_00000000000000v8", "Vlastní závoz Brno", "velkoobchod.edit")};
+         std::vector<synchro::Op> then{p.velkoobchod("g_00000000000000v9", "Vlastní závoz")};
+         return arrangeAndProject(t, renamed, then);
+     },
+     "takes a built-in name",
+     [](DeltaTest& t) { EXPECT_EQ(self(t).localFor("velkoobchod", "g_00000000000000v9"), 0); }},
+    // Written one after the other, the second row would replace the first.
+    {"TwoNewWholesalersWithOneName",
+     [](DeltaTest&, Peer& p) {
+         std::vector<synchro::Op> ops{p.velkoobchod("g_00000000000000v8", "Nový"),
+                                      p.velkoobchod("g_00000000000000v9", "Nový"),
+                                      p.order("g_000000000000o009", K1, "g_00000000000000v8")};
+         return ops;
+     },
+     "two changed wholesalers named \"Nový\"",
+     [](DeltaTest& t) {
+         EXPECT_EQ(self(t).rows("SELECT v.jmeno FROM objednavka o JOIN velkoobchod v USING (id_velkoobchod) "
+                                "WHERE o.id_objed = 3"),
+                   QStringList{R"("Nový")"});
+     }},
     {"ReminderOfADeletedCard",
      [](DeltaTest& t, Peer& p) {
          std::vector<synchro::Op> first{p.del(K2, "karta")};

@@ -1,5 +1,7 @@
 #include "core/sync/wire.h"
 
+#include "support/op_generator.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -9,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <random>
 #include <ranges>
 
 using namespace synchro;
@@ -281,15 +285,60 @@ TEST(Wire, ReadingAgreesWithDecodeValueOfTheLibraryReader) {
     }
 }
 
+// Texts with random bytes replaced: the reader accepts exactly what the library reader accepts,
+// and reads the same values from them.
+TEST(Wire, ReaderAgreesWithTheLibraryReaderOnDamagedTexts) {
+    const char damage[] = {'"', '\\', '{',        '}',        '[',        ']',        ',',       ':',
+                           '0', '9',  'e',        '-',        '+',        '.',        ' ',       'u',
+                           'n', 't',  char(0xc3), char(0x80), char(0xff), char(0x01), char(0xed)};
+    std::mt19937_64 rng(77);
+    int accepted = 0;
+    int rejected = 0;
+    for (const Op& op : testgen::concurrentOps(400, 5)) {
+        std::string text = str(dumpsOp(op));
+        for (int round = 0; round < 8; ++round) {
+            std::string damaged = text;
+            for (int k = 0; k <= round % 3; ++k)
+                damaged[rng() % damaged.size()] = damage[rng() % sizeof damage];
+            SCOPED_TRACE(damaged);
+            std::optional<Value> ours;
+            std::optional<Value> theirs;
+            try {
+                ours = loadsValue(QByteArrayView(damaged.data(), qsizetype(damaged.size())));
+            } catch (const WireError&) {
+            }
+            try {
+                theirs = decodeValue(nlohmann::ordered_json::parse(damaged));
+            } catch (const nlohmann::json::exception&) {
+            }
+            ASSERT_EQ(ours.has_value(), theirs.has_value());
+            if (ours) {
+                ++accepted;
+                EXPECT_TRUE(deepEq(*ours, *theirs));
+                EXPECT_EQ(dumpsValue(*ours), dumpsValue(*theirs));
+            } else {
+                ++rejected;
+            }
+        }
+    }
+    EXPECT_GT(accepted, 100);
+    EXPECT_GT(rejected, 1000);
+}
+
 // Another JSON implementation re-encodes every written text to the same bytes, so a device written
 // in another language reads (and would write) exactly what this one writes.
 TEST(Wire, PythonJsonWritesTheSameBytes) {
     const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
     if (python.isEmpty())
         GTEST_SKIP() << "python3 not found";
+    std::vector<Op> ops = sampleOps();
+    for (const Op& op : testgen::concurrentOps(300, 11))
+        ops.push_back(op);
+    for (const Op& op : testgen::wireMix(60, 12))
+        ops.push_back(op);
     QByteArray input;
     std::vector<QByteArray> ours;
-    for (const Op& op : sampleOps()) {
+    for (const Op& op : ops) {
         ours.push_back(dumpsOp(op));
         input += ours.back() + '\n';
     }
