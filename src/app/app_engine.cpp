@@ -1,6 +1,6 @@
 #include "app/app_engine.h"
 
-#include "core/sync/sync_engine.h"
+#include "core/engine/sync_engine.h"
 
 namespace {
 

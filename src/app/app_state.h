@@ -7,7 +7,7 @@
 #include "core/data_models/poznamka.h"
 #include "core/data_models/vypis.h"
 #include "core/db/karty.h"
-#include "core/db/options.h"
+#include "core/sqlite/options.h"
 #include "core/remote/credentials.h"
 
 #include <QDateTime>

@@ -3,7 +3,7 @@
 #include "core/db/backup.h"
 #include "core/db/db.h"
 #include "core/db/db_caches.h"
-#include "core/db/options.h"
+#include "core/sqlite/options.h"
 
 namespace app {
 
@@ -45,7 +45,7 @@ void switchUser(db::Sql& sql, const QString& username, const QString& digest) {
                            {{QStringLiteral("Username"), username}, {QStringLiteral("PassSha512"), digest}});
         });
     }
-    db::clearCaches(sql.caches());
+    db::clearCaches(db::caches(sql));
 }
 
 QCoro::Task<void> switchUserData(QString username, QString digest) {

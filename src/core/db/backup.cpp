@@ -2,7 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/db/db_caches.h"
-#include "core/db/schema.h"
+#include "core/sqlite/schema.h"
 
 #include <QDebug>
 #include <QDir>
@@ -98,8 +98,7 @@ void renameReplacing(const QString& from, const QString& to) {
 void checkReceivedDatabase(const QString& path) {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    DbCaches caches;
-    Sql sql(handle, path, caches); // closes the handle whatever happens
+    Sql sql(handle, path); // closes the handle whatever happens
     if (rc != SQLITE_OK)
         throw DbError(rc, QStringLiteral("Zálohu databáze ze serveru nelze otevřít: %1")
                               .arg(QString::fromUtf8(sqlite3_errmsg(handle))));
@@ -169,8 +168,7 @@ QCoro::Task<void> DB::recoverDb(QByteArray bytes, db::OldFileCallback onOldFile)
         db::writeWholeFile(newPath, bytes);
         db::checkReceivedDatabase(newPath);
         qDebug().noquote() << QStringLiteral("recoverDB: opening at ") + newPath;
-        db::DbCaches caches;
-        std::unique_ptr<db::Sql> received = db::openAt(newPath, caches);
+        std::unique_ptr<db::Sql> received = db::openAt(newPath);
         db::refreshSearchCollation(*received);
         received->execute(
             QStringLiteral("DELETE FROM options WHERE nazev LIKE 'Sync%' OR nazev = 'LastVersionRunning'"));
@@ -230,6 +228,6 @@ DB::swap_db_with(QString newPath, std::shared_ptr<db::Database> current, db::Old
 QCoro::Task<void> DB::wipeUserData() {
     co_await run([](db::Sql& sql) {
         db::wipeUserData(sql);
-        db::clearCaches(sql.caches());
+        db::clearCaches(db::caches(sql));
     });
 }

@@ -1,7 +1,7 @@
 #include "core/db/db.h"
 
-#include "core/db/schema.h"
 #include "core/misc/clock.h"
+#include "core/sqlite/schema.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -51,8 +51,8 @@ std::shared_ptr<db::Database> DB::currentDatabase() {
 }
 
 std::shared_ptr<db::Database> DB::openAt(const QString& path) {
-    return std::make_shared<db::Database>(path, [](const QString& p, db::DbCaches& caches) {
-        auto sql = db::openAt(p, caches);
+    return std::make_shared<db::Database>(path, [](const QString& p) {
+        auto sql = db::openAt(p);
         try { // diagnostics only: never fails the open
             debugInfo(*sql);
         } catch (const std::exception& e) {

@@ -3,11 +3,11 @@
 #include "core/data_models/record_error.h"
 #include "core/db/db.h"
 #include "core/db/db_caches.h"
-#include "core/db/fresh_key.h"
 #include "core/db/karty.h"
 #include "core/db/katalog.h"
-#include "core/db/sql_text.h"
 #include "core/db/velkoobchody.h"
+#include "core/sqlite/fresh_key.h"
+#include "core/sqlite/sql_text.h"
 #include "core/sync/sync_ops.h"
 
 #include <QHash>
@@ -294,7 +294,7 @@ QCoro::Task<void> DB::rmObjednavka(Objednavka objednavka) {
     auto remove = [objednavka = std::move(objednavka)](db::Sql& sql) {
         db::rmObjednavka(sql, objednavka);
         // A deleted confirmed order must leave the statements.
-        sql.caches().vypisy.clear();
+        db::caches(sql).vypisy.clear();
     };
     co_await run(std::move(remove));
 }
@@ -302,7 +302,7 @@ QCoro::Task<void> DB::rmObjednavka(Objednavka objednavka) {
 QCoro::Task<void> DB::objednavkaStav(Objednavka objednavka) {
     auto reopen = [objednavka = std::move(objednavka)](db::Sql& sql) {
         db::objednavkaStav(sql, objednavka);
-        sql.caches().vypisy.clear();
+        db::caches(sql).vypisy.clear();
     };
     co_await run(std::move(reopen));
 }
@@ -310,7 +310,7 @@ QCoro::Task<void> DB::objednavkaStav(Objednavka objednavka) {
 QCoro::Task<void> DB::objednavkaStavBatch(QList<qint64> ids) {
     auto confirm = [ids = std::move(ids)](db::Sql& sql) {
         db::objednavkaStavBatch(sql, ids);
-        sql.caches().vypisy.clear();
+        db::caches(sql).vypisy.clear();
     };
     co_await run(std::move(confirm));
 }

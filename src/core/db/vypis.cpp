@@ -30,7 +30,7 @@ QList<Objednavka> getVypisObjednavky(Sql& sql, int year, int month) {
 }
 
 Vypis getVypis(Sql& sql, int year, int month) {
-    auto& cache = sql.caches().vypisy;
+    auto& cache = db::caches(sql).vypisy;
     const qint64 key = qint64(year) * 12 + month;
     if (const auto it = cache.find(key); it != cache.end())
         return it->second;

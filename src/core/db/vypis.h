@@ -2,7 +2,7 @@
 
 #include "core/data_models/objednavka.h"
 #include "core/data_models/vypis.h"
-#include "core/db/sql.h"
+#include "core/sqlite/sql.h"
 
 #include <QList>
 

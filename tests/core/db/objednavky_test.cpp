@@ -181,7 +181,7 @@ TEST_F(ObjednavkyTest, FullLoadCarriesCatalogueGoodsAndRenumberedCustomProducts)
 
 TEST_F(ObjednavkyTest, StateChangesRecordAndEmptyTheStatementCache) {
     const auto cachedVypisy = [this] {
-        return onDb([](db::Sql& sql) { return sql.caches().vypisy.size(); });
+        return onDb([](db::Sql& sql) { return db::caches(sql).vypisy.size(); });
     };
     const qint64 a = run(DB::saveObjednavka(novaObjednavka().copyWith({.zbozi = Zbozi{{5, 1}}})));
     const qint64 b = run(DB::saveObjednavka(novaObjednavka(QStringLiteral("2024-05-09"))));
