@@ -4,7 +4,7 @@
 #include <QMetaObject>
 
 SyncLane::Pass::~Pass() {
-    if (m_lane)
+    if (m_lane && !m_alive.expired())
         m_lane->leave();
 }
 

@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -15,7 +16,8 @@ public:
     class Pass {
     public:
         Pass(Pass&& other) noexcept
-            : m_lane(std::exchange(other.m_lane, nullptr)) {}
+            : m_lane(std::exchange(other.m_lane, nullptr))
+            , m_alive(std::move(other.m_alive)) {}
         Pass& operator=(Pass&&) = delete;
         Pass(const Pass&) = delete;
         ~Pass();
@@ -23,8 +25,11 @@ public:
     private:
         friend class SyncLane;
         explicit Pass(SyncLane* lane)
-            : m_lane(lane) {}
+            : m_lane(lane)
+            , m_alive(lane->m_alive) {}
         SyncLane* m_lane;
+        // A pass held by work that outlives its lane (its owner went away) lets go of nothing.
+        std::weak_ptr<int> m_alive;
     };
 
     class Entry {
@@ -54,4 +59,5 @@ private:
 
     bool m_busy = false;
     std::deque<std::coroutine_handle<>> m_waiters;
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
 };
