@@ -69,7 +69,8 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
             co_return false;
         std::exception_ptr failure;
         try {
-            co_await m_engine->push(old);
+            synchro::Progress noProgress;
+            co_await m_engine->push(old, std::move(noProgress));
         } catch (...) {
             failure = std::current_exception();
         }

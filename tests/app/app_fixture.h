@@ -3,6 +3,7 @@
 #include "app/app_cubit.h"
 #include "core/db/data_fixture.h"
 #include "core/misc/qt_printers.h"
+#include "manual_timers.h"
 
 #include <QMetaProperty>
 #include <QSemaphore>
@@ -25,10 +26,23 @@ public:
     std::exception_ptr unpushedFailure;
     bool onboarding = false;
     std::function<void()> beforePush; // runs when push is asked, before it answers
+    int probes = 0;
+    std::exception_ptr probeFailure;
+    std::function<void()> beforeProbe; // runs when probe is asked, before it answers
+    bool lagging = false;              // needsReproject
+    int reprojections = 0;
+    std::exception_ptr reprojectFailure;
 
-    QCoro::Task<int> push(remote::Credentials credentials) override;
+    QCoro::Task<SyncProbe> probe() override;
+    QCoro::Task<PullCount> pull(remote::Credentials credentials, synchro::Progress progress,
+                                std::optional<qint64> headSeq) override;
+    QCoro::Task<int> push(remote::Credentials credentials, synchro::Progress progress) override;
     QCoro::Task<bool> hasUnpushed() override;
     QCoro::Task<bool> needsOnboarding() override;
+    QCoro::Task<void> markOnboarded() override;
+    QCoro::Task<bool> hasLocalUserData() override;
+    QCoro::Task<bool> needsReproject() override;
+    QCoro::Task<void> reproject(synchro::Progress progress) override;
 };
 
 // Holds the database thread while it lives, so that the requests made meanwhile wait and then run in
@@ -61,17 +75,18 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<QSignalSpy>>> m_spies;
 };
 
-// A fresh database, the clock at 2024-05-01 12:00 and a holder over a fake engine.
+// A fresh database, the clock at 2024-05-01 12:00 with timers on it, and a holder over a fake engine.
 class AppTest : public DataTest {
 protected:
     std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
+    std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>(clock);
     std::unique_ptr<AppCubit> cubit;
 
     static AppState startState(db::OptionMap options = {}) {
         return AppState::fromMap(options, QStringLiteral("2.0.0"));
     }
     AppCubit& makeCubit(AppState state = startState()) {
-        cubit = std::make_unique<AppCubit>(std::move(state), engine);
+        cubit = std::make_unique<AppCubit>(std::move(state), engine, timers);
         settle();
         return *cubit;
     }
