@@ -53,8 +53,8 @@ class AppCubit : public QObject {
     Q_PROPERTY(QString appVersion READ appVersion NOTIFY appVersionChanged)
     Q_PROPERTY(QString username READ username NOTIFY usernameChanged)
     Q_PROPERTY(int navSelected READ navSelected NOTIFY navSelectedChanged)
-    Q_PROPERTY(QVariant snack READ snack NOTIFY snackChanged)                // null or a Snack
-    Q_PROPERTY(QVariant syncStatus READ syncStatus NOTIFY syncStatusChanged) // null or a SyncStatus
+    Q_PROPERTY(QVariant snack READ snack NOTIFY snackChanged) // empty (undefined in QML) or a Snack
+    Q_PROPERTY(QVariant syncStatus READ syncStatus NOTIFY syncStatusChanged) // empty or a SyncStatus
     Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
     Q_PROPERTY(bool syncError READ syncError NOTIFY syncErrorChanged)
     Q_PROPERTY(bool syncErrorIsAuth READ syncErrorIsAuth NOTIFY syncErrorIsAuthChanged)
@@ -80,13 +80,13 @@ class AppCubit : public QObject {
     Q_PROPERTY(KartyModel* visibleKarty READ visibleKarty NOTIFY visibleKartyChanged)
     Q_PROPERTY(QVariantList starredKarty READ starredKarty NOTIFY starredKartyChanged)
     Q_PROPERTY(QString lastQuery READ lastQuery NOTIFY lastQueryChanged)
-    Q_PROPERTY(QVariant selectedKartaId READ selectedKartaId NOTIFY selectedKartaIdChanged) // null when none
+    Q_PROPERTY(QVariant selectedKartaId READ selectedKartaId NOTIFY selectedKartaIdChanged) // empty when none
     Q_PROPERTY(QDateTime planFocusedDay READ planFocusedDay NOTIFY planFocusedDayChanged)
-    Q_PROPERTY(QVariant planSelectedDay READ planSelectedDay NOTIFY planSelectedDayChanged) // null when none
+    Q_PROPERTY(QVariant planSelectedDay READ planSelectedDay NOTIFY planSelectedDayChanged) // empty when none
     Q_PROPERTY(PoznamkyModel* planPoznMonth READ planPoznMonth NOTIFY planPoznMonthChanged)
     Q_PROPERTY(int poznTodayOpen READ poznTodayOpen NOTIFY poznTodayOpenChanged)
     Q_PROPERTY(QDateTime vykazDate READ vykazDate NOTIFY vykazDateChanged)
-    Q_PROPERTY(QVariant vypis READ vypis NOTIFY vypisChanged) // null or a Vypis, for C++ view models
+    Q_PROPERTY(QVariant vypis READ vypis NOTIFY vypisChanged) // empty or a Vypis, for C++ view models
     Q_PROPERTY(ObjednavkyModel* objednavky READ objednavky NOTIFY objednavkyChanged)
     Q_PROPERTY(
         QVariantList objednavkySelectedIds READ objednavkySelectedIds NOTIFY objednavkySelectedIdsChanged)

@@ -12,7 +12,7 @@
 class SyncStatus {
     Q_GADGET
     Q_PROPERTY(QString text READ text CONSTANT)
-    Q_PROPERTY(QVariant progress READ progressValue CONSTANT) // null when unknown
+    Q_PROPERTY(QVariant progress READ progressValue CONSTANT) // empty (undefined in QML) when unknown
 
 public:
     SyncStatus() = default;

@@ -310,6 +310,25 @@ TEST_F(AppCubitTest, TheLoginScreenRemovesOnlyASyncErrorBar) {
     EXPECT_TRUE(c.credentialsEditing());
 }
 
+TEST_F(AppCubitTest, AFirstLoginPublishesTheStoredCredentials) {
+    AppCubit& c = makeCubit();
+    run(DB::saveCredentials("jan", "heslo"));
+    run(c.refreshCredentials());
+    EXPECT_EQ(c.username(), "jan");
+    EXPECT_EQ(state().password, DB::hashPassword("heslo"));
+    EXPECT_EQ(state().credentials(), remote::Credentials("jan", DB::hashPassword("heslo")));
+}
+
+TEST_F(AppCubitTest, ARunWithoutCredentialsAsksForThemWhenTheUserStartedIt) {
+    AppCubit& c = makeCubit();
+    run(c.autoSync({.background = true}));
+    EXPECT_FALSE(state().snack);
+    run(c.autoSync({.userTriggered = true}));
+    ASSERT_TRUE(state().snack);
+    EXPECT_EQ(state().snack->text(),
+              "Nejprve zadejte přihlašovací údaje (Menu > Upravit přihlašovací údaje).");
+}
+
 TEST_F(AppCubitTest, BarActionsAndScrollersRun) {
     AppCubit& c = makeCubit();
     int pressed = 0;

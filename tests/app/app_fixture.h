@@ -75,18 +75,17 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<QSignalSpy>>> m_spies;
 };
 
-// A fresh database, the clock at 2024-05-01 12:00 with timers on it, and a holder over a fake engine.
+// A fresh database, the clock at 2024-05-01 12:00 and a holder over a fake engine.
 class AppTest : public DataTest {
 protected:
     std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
-    std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>(clock);
     std::unique_ptr<AppCubit> cubit;
 
     static AppState startState(db::OptionMap options = {}) {
         return AppState::fromMap(options, QStringLiteral("2.0.0"));
     }
     AppCubit& makeCubit(AppState state = startState()) {
-        cubit = std::make_unique<AppCubit>(std::move(state), engine, timers);
+        cubit = std::make_unique<AppCubit>(std::move(state), engine);
         settle();
         return *cubit;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_fixture.h"
+#include "manual_timers.h"
 
 #include "integration/devserver_process.h"
 #include "integration/scripted_xml_rpc_server.h"
