@@ -180,7 +180,9 @@ void BM_DeltaOneEntity(benchmark::State& state) {
             .value_or(QString());
     };
     const QString order = test::run(log.database->run(findOrder));
-    qint64 edit = 0;
+    // Counted over every run of the benchmark: an edit whose opid the log already holds is skipped
+    // by the ingest and would leave the delta nothing to do.
+    static qint64 edit = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ++edit;
@@ -200,7 +202,10 @@ void BM_DeltaOneEntity(benchmark::State& state) {
         const QStringList texts{QString::fromUtf8(synchro::dumpsOp(op))};
         test::run(log.database->run([texts](db::Sql& sql) { synchro::SyncStore(sql).ingestPulled(texts); }));
         state.ResumeTiming();
-        test::run(engine.reproject({}));
+        if (test::run(engine.reproject({})) != engine::Reprojection::Delta) {
+            state.SkipWithError("the edit was not projected by the delta");
+            break;
+        }
     }
 }
 BENCHMARK(BM_DeltaOneEntity)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
