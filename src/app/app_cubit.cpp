@@ -141,9 +141,12 @@ void AppCubit::notifyFields(const AppStateFields& changed) {
         &AppCubit::objednavkySelectedIdsChanged,
     };
     static_assert(std::size(kNotify) == kAppStateFieldCount);
-    for (std::size_t field = 0; field < kAppStateFieldCount; ++field)
-        if (changed.test(field))
-            emit(this->*kNotify[field])();
+    for (std::size_t field = 0; field < kAppStateFieldCount; ++field) {
+        if (!changed.test(field))
+            continue;
+        const Signal notify = kNotify[field];
+        emit(this->*notify)();
+    }
 }
 
 void AppCubit::updateDerived() {
