@@ -83,7 +83,7 @@ QCoro::Task<void> AppCubit::autoSync(SyncRun run) {
     const synchro::Progress progress = runProgress(progressState);
     const remote::Credentials credentials = m_state.credentials();
     const QString version = m_state.appVersion;
-    const std::shared_ptr<AppEngine> engine = m_engine;
+    const std::shared_ptr<AppEngine> syncEngine = m_engine;
 
     bool succeeded = false;
     std::optional<app::VersionAnswer> answer;
@@ -93,7 +93,7 @@ QCoro::Task<void> AppCubit::autoSync(SyncRun run) {
     int pushed = 0;
     std::exception_ptr failure;
     try {
-        const SyncProbe probe = co_await engine->probe();
+        const engine::SyncProbe probe = co_await syncEngine->probe();
         QCoro::Task<remote::XmlRpcValue> check = remote::Remote::call(
             credentials, QStringLiteral("check_versions"), app::versionRequest(version, probe));
         answer.emplace(co_await std::move(check));
@@ -109,7 +109,7 @@ QCoro::Task<void> AppCubit::autoSync(SyncRun run) {
             const bool catalogue = serverLastTO > localLastTO || localLastTO == 0;
             if (!indicator) {
                 // A background run with nothing to do never shows the indicator.
-                const bool work = head > probe.sinceSeq || catalogue || co_await engine->hasUnpushed();
+                const bool work = head > probe.sinceSeq || catalogue || co_await syncEngine->hasUnpushed();
                 if (!alive)
                     co_return;
                 if (work) {
@@ -127,10 +127,10 @@ QCoro::Task<void> AppCubit::autoSync(SyncRun run) {
                 if (newTOs)
                     newNames = co_await DB::getNewTobjedNames(localLastTO);
             }
-            pulled = co_await engine->pull(credentials, progress, head);
-            pushed = co_await engine->push(credentials, progress);
+            pulled = co_await syncEngine->pull(credentials, progress, head);
+            pushed = co_await syncEngine->push(credentials, progress);
             if (pushed > 0) {
-                const PullCount again = co_await engine->pull(credentials, progress, std::nullopt);
+                const PullCount again = co_await syncEngine->pull(credentials, progress, std::nullopt);
                 pulled.received += again.received;
                 pulled.stored += again.stored;
             }

@@ -67,17 +67,17 @@ void AppCubit::startBoot() {
 
 QCoro::Task<void> AppCubit::bootReprojectIfStale() {
     const QPointer<AppCubit> alive(this);
-    const std::shared_ptr<AppEngine> engine = m_engine;
+    const std::shared_ptr<AppEngine> syncEngine = m_engine;
     std::exception_ptr failure;
     try {
-        if (!co_await engine->needsReproject())
+        if (!co_await syncEngine->needsReproject())
             co_return;
         qDebug().noquote() << "bootReproject: projection lags op-log, rebuilding (offline)";
         synchro::Progress progress = [alive](const QString& label, std::optional<double> fraction) {
             if (alive)
                 alive->publish({.syncStatus = SyncStatus(label, fraction)});
         };
-        co_await engine->reproject(std::move(progress));
+        co_await syncEngine->reproject(std::move(progress));
         if (!alive)
             co_return;
         co_await reloadPanely();
@@ -154,7 +154,7 @@ QCoro::Task<void> AppCubit::onboard(SyncRun run) {
 QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::Progress progress,
                                       bool delayPing) {
     const QPointer<AppCubit> alive(this);
-    const std::shared_ptr<AppEngine> engine = m_engine;
+    const std::shared_ptr<AppEngine> syncEngine = m_engine;
     const std::shared_ptr<app::Timers> timers = m_timers;
     const QString version = m_state.appVersion;
 
@@ -178,7 +178,7 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
     bool restored = false;
     if (!alive)
         co_return;
-    const bool hasLocal = co_await engine->hasLocalUserData();
+    const bool hasLocal = co_await syncEngine->hasLocalUserData();
     qDebug().noquote() << QStringLiteral("onboard: ping ok; hasLocalUserData=") +
                               (hasLocal ? QStringLiteral("true") : QStringLiteral("false"));
     if (!hasLocal) {
@@ -192,8 +192,8 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
                                       .arg(head);
             progress(catalogueLabel(), std::nullopt);
             co_await fetchCatalog(progress);
-            co_await engine->pull(credentials, progress, head);
-            co_await engine->markOnboarded();
+            co_await syncEngine->pull(credentials, progress, head);
+            co_await syncEngine->markOnboarded();
             co_return;
         }
         restored = co_await seedFromServerBackup(credentials, progress);
@@ -203,7 +203,7 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
             qDebug().noquote() << "onboard: NATIVE path (server has nothing for this user) — catalog only";
             progress(catalogueLabel(), std::nullopt);
             co_await fetchCatalog(progress);
-            co_await engine->markOnboarded();
+            co_await syncEngine->markOnboarded();
             co_return;
         }
     }
@@ -220,8 +220,8 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
     if (!alive)
         co_return;
     const qint64 head = co_await serverHeadSeq(credentials);
-    co_await engine->pull(credentials, progress, head);
-    co_await engine->markOnboarded();
+    co_await syncEngine->pull(credentials, progress, head);
+    co_await syncEngine->markOnboarded();
 }
 
 QCoro::Task<bool> AppCubit::seedFromServerBackup(remote::Credentials credentials,
@@ -271,9 +271,9 @@ QCoro::Task<void> AppCubit::uploadOnboardBackup(remote::Credentials credentials)
 
 QCoro::Task<qint64> AppCubit::serverHeadSeq(remote::Credentials credentials) {
     const QString version = m_state.appVersion;
-    const std::shared_ptr<AppEngine> engine = m_engine;
+    const std::shared_ptr<AppEngine> syncEngine = m_engine;
     const qint64 started = misc::millisNow();
-    const SyncProbe probe = co_await engine->probe();
+    const engine::SyncProbe probe = co_await syncEngine->probe();
     QCoro::Task<remote::XmlRpcValue> check = remote::Remote::call(
         std::move(credentials), QStringLiteral("check_versions"), app::versionRequest(version, probe));
     const qint64 head = app::VersionAnswer(co_await std::move(check)).seq();

@@ -23,13 +23,13 @@ constexpr auto kCatalogueTimeLimit = 60s;
 
 QCoro::Task<void> AppCubit::checkVersions() {
     const QPointer<AppCubit> alive(this);
-    const std::shared_ptr<AppEngine> engine = m_engine;
+    const std::shared_ptr<AppEngine> syncEngine = m_engine;
     const remote::Credentials credentials = m_state.credentials();
     const QString version = m_state.appVersion;
     qDebug().noquote() << "checkVersions true";
     std::exception_ptr failure;
     try {
-        const SyncProbe probe = co_await engine->probe();
+        const engine::SyncProbe probe = co_await syncEngine->probe();
         QCoro::Task<remote::XmlRpcValue> check = remote::Remote::call(
             credentials, QStringLiteral("check_versions"), app::versionRequest(version, probe));
         app::VersionAnswer answer(co_await std::move(check));

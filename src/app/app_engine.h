@@ -25,7 +25,7 @@ public:
     virtual ~AppEngine() = default;
 
     // This device's id (minted on first use) and the stored server watermark.
-    virtual QCoro::Task<SyncProbe> probe() = 0;
+    virtual QCoro::Task<engine::SyncProbe> probe() = 0;
     // Fetches the operations after the watermark page by page and reprojects when anything came or
     // the projection lags; with a known server head not above the watermark nothing is fetched.
     virtual QCoro::Task<PullCount> pull(remote::Credentials credentials, synchro::Progress progress,

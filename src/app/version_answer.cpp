@@ -4,7 +4,7 @@
 
 namespace app {
 
-remote::XmlRpcStruct versionRequest(const QString& version, const SyncProbe& probe) {
+remote::XmlRpcStruct versionRequest(const QString& version, const engine::SyncProbe& probe) {
     return remote::XmlRpcStruct{{QStringLiteral("Tarvik2Version"), version},
                                 {QStringLiteral("device_id"), probe.deviceId},
                                 {QStringLiteral("since_seq"), probe.sinceSeq}};

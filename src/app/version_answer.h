@@ -11,7 +11,7 @@
 namespace app {
 
 // The struct of check_versions: the program's version, this device's id and its server watermark.
-remote::XmlRpcStruct versionRequest(const QString& version, const SyncProbe& probe);
+remote::XmlRpcStruct versionRequest(const QString& version, const engine::SyncProbe& probe);
 
 // The answer of check_versions, read member by member. Construction throws XmlRpcError unless the
 // answer is a struct; a member of the wrong type throws when it is read.

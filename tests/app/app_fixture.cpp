@@ -7,13 +7,13 @@
 
 namespace test {
 
-QCoro::Task<SyncProbe> FakeEngine::probe() {
+QCoro::Task<engine::SyncProbe> FakeEngine::probe() {
     ++probes;
     if (beforeProbe)
         beforeProbe();
     if (probeFailure)
         std::rethrow_exception(probeFailure);
-    co_return SyncProbe{QStringLiteral("c_00000000000000a1"), 0};
+    co_return engine::SyncProbe{QStringLiteral("c_00000000000000a1"), 0};
 }
 
 QCoro::Task<PullCount> FakeEngine::pull(remote::Credentials, synchro::Progress, std::optional<qint64>) {

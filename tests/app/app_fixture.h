@@ -33,7 +33,7 @@ public:
     int reprojections = 0;
     std::exception_ptr reprojectFailure;
 
-    QCoro::Task<SyncProbe> probe() override;
+    QCoro::Task<engine::SyncProbe> probe() override;
     QCoro::Task<PullCount> pull(remote::Credentials credentials, synchro::Progress progress,
                                 std::optional<qint64> headSeq) override;
     QCoro::Task<int> push(remote::Credentials credentials, synchro::Progress progress) override;

@@ -119,7 +119,7 @@ void CycleTest::pushForeignCard(const remote::Credentials& who, int n) {
                               {"flags", 1},
                               {"time_upraveno", 1714000000.0}};
     const synchro::Op op{{"kind", "karta.new"},
-                         {"gid", QStringLiteral("g_%1").arg(n, 16, 10, QLatin1Char('0'))},
+                         {"gid", QStringLiteral("g_c%1").arg(n, 15, 10, QLatin1Char('0'))},
                          {"etype", "karta"},
                          {"fields", fields},
                          {"origin", origin},

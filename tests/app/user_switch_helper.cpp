@@ -34,7 +34,7 @@ public:
     std::shared_ptr<AppEngine> real = AppEngine::program();
     bool armed = false;
 
-    QCoro::Task<SyncProbe> probe() override { co_return co_await real->probe(); }
+    QCoro::Task<engine::SyncProbe> probe() override { co_return co_await real->probe(); }
     QCoro::Task<PullCount> pull(remote::Credentials credentials, synchro::Progress progress,
                                 std::optional<qint64> headSeq) override {
         co_return co_await real->pull(std::move(credentials), std::move(progress), headSeq);
