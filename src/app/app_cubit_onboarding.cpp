@@ -54,7 +54,8 @@ QCoro::Task<void> AppCubit::boot() {
         // Without a stored login the root shows the login screen, and nothing runs.
         if (hasCredentials()) {
             const bool fresh = m_state.onboardFresh;
-            co_await autoSync({.background = !fresh, .userTriggered = fresh});
+            const SyncRun how{.background = !fresh, .userTriggered = fresh};
+            co_await autoSync(how);
         }
         co_return;
     }
@@ -104,10 +105,11 @@ QCoro::Task<void> AppCubit::onboard(SyncRun run) {
     progressState->background = run.background;
     progressState->onboarding = true;
     const synchro::Progress progress = runProgress(progressState);
+    const remote::Credentials credentials = m_state.credentials();
 
     std::exception_ptr failure;
     try {
-        co_await doOnboard(m_state.credentials(), progress, !run.background);
+        co_await doOnboard(credentials, progress, !run.background);
         if (!alive)
             co_return;
         setSyncOutcome({});

@@ -53,13 +53,15 @@ public:
     }
 };
 
-// Suspends the awaiting coroutine until a one-shot timer fires; the timer lives in the awaiter, so
-// a coroutine destroyed while it waits takes its timer with it.
+// Suspends the awaiting coroutine until a one-shot timer fires. The timer lives in the awaiting
+// coroutine's frame, so a coroutine destroyed while it waits takes its timer with it; the awaiter
+// itself holds only references.
 class Sleep {
 public:
-    Sleep(Timers& timers, std::chrono::milliseconds after)
+    Sleep(Timers& timers, std::chrono::milliseconds after, std::unique_ptr<Timers::Timer>& timer)
         : m_timers(timers)
-        , m_after(after) {}
+        , m_after(after)
+        , m_timer(timer) {}
     bool await_ready() const noexcept { return m_after.count() <= 0; }
     void await_suspend(std::coroutine_handle<> waiter) {
         // Resumed from the event loop, not inside the timer's own callback.
@@ -73,7 +75,7 @@ public:
 private:
     Timers& m_timers;
     std::chrono::milliseconds m_after;
-    std::unique_ptr<Timers::Timer> m_timer;
+    std::unique_ptr<Timers::Timer>& m_timer;
 };
 
 } // namespace
@@ -83,7 +85,9 @@ std::shared_ptr<Timers> Timers::qt() {
 }
 
 QCoro::Task<void> sleepFor(std::shared_ptr<Timers> timers, std::chrono::milliseconds after) {
-    co_await Sleep(*timers, after);
+    std::unique_ptr<Timers::Timer> timer;
+    Sleep sleep(*timers, after, timer);
+    co_await sleep;
 }
 
 } // namespace app
