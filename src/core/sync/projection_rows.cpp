@@ -156,6 +156,10 @@ const Value& referenceOf(const MaterialisedEntity& m, const EntityRef& ref) {
     return ref.etype == kartaTable().etype ? m.karta : m.velkoobchod;
 }
 
+Value& referenceOf(MaterialisedEntity& m, const EntityRef& ref) {
+    return ref.etype == kartaTable().etype ? m.karta : m.velkoobchod;
+}
+
 std::optional<QString> refGid(const Value& ref) {
     if (const QString* gid = ref.text())
         return *gid;

@@ -31,6 +31,7 @@ data::SqlValue sqlValue(const Value& v);
 
 // The reference register that `ref` names: the card or the wholesaler.
 const Value& referenceOf(const MaterialisedEntity& m, const EntityRef& ref);
+Value& referenceOf(MaterialisedEntity& m, const EntityRef& ref);
 // The gid a reference register holds, when it holds a text.
 std::optional<QString> refGid(const Value& ref);
 

@@ -2,6 +2,7 @@
 
 #include "core/oplog/canon.h"
 #include "core/sync/builtin_gids.h"
+#include "core/sync/projection_rows.h"
 #include "core/sync/sync_store.h"
 
 #include <stdexcept>
@@ -41,10 +42,6 @@ void appendRefs(Op& op, const RefGids& refs) {
     for (const auto& [key, gid] : refs)
         if (gid)
             op.append(key, *gid);
-}
-
-Value& referenceOf(MaterialisedEntity& m, const EntityRef& ref) {
-    return ref.etype == kartaTable().etype ? m.karta : m.velkoobchod;
 }
 
 void recordLineSet(SyncStore& store, const QString& gid, const Value& lineKey, const Value& qty,
@@ -278,7 +275,7 @@ Value SyncOps::_orderSnapshot(db::Sql& tx, SyncStore& store, qint64 idObjed) {
     MaterialisedEntity content;
     for (const EntityRef& ref : table.refs) {
         const std::optional<QString> gid = _refGid(store, ref.etype, row->integer(ref.column));
-        referenceOf(content, ref) = gid ? Value(*gid) : Value();
+        projection::referenceOf(content, ref) = gid ? Value(*gid) : Value();
     }
     content.fields = _pick(*row, table);
     content.fields.append(table.catalogue, columnValue(*row, table.catalogue));
