@@ -1,6 +1,5 @@
 #include "core/sync/delta.h"
 
-#include "core/misc/text.h"
 #include "core/oplog/fold.h"
 #include "core/oplog/wire.h"
 #include "core/sqlite/database.h"
