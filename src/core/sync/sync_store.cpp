@@ -3,6 +3,7 @@
 #include "core/db/journal.h"
 #include "core/db/options.h"
 #include "core/misc/clock.h"
+#include "core/misc/text.h"
 #include "core/sync/canon.h"
 #include "core/sync/ids.h"
 #include "core/sync/local_ops_revision.h"
@@ -104,6 +105,27 @@ QString conflictLine(const Op& remote, const QString& key, const Value& remoteVa
            toText(remote.get(u"ts")) + QLatin1Char('/') + toText(remote.get(u"origin")) +
            QStringLiteral(" → ") + (remoteWins ? QStringLiteral("LOCAL") : QStringLiteral("REMOTE")) +
            QStringLiteral(" value lost (LWW)");
+}
+
+// Logs the line with its prefix and hands it, without the prefix, to the installed journal.
+void journal(db::Sql& sql, const QString& prefix, const QString& line) {
+    qDebug().noquote() << prefix + line;
+    const SyncStore::ConflictJournal hook = [] {
+        QMutexLocker lock(&hooksMutex);
+        return installedJournal;
+    }();
+    if (!hook)
+        return;
+    try {
+        hook(sql, line);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << prefix + QStringLiteral("journal failed: ") + QString::fromUtf8(e.what());
+    }
+}
+
+QString unreadableLine(const std::exception& error, const QString& text) {
+    return QStringLiteral("unreadable operation skipped (%1): %2")
+        .arg(QString::fromUtf8(error.what()), misc::leftText(text, 500));
 }
 
 } // namespace
@@ -277,33 +299,50 @@ FoldedLog SyncStore::foldedStoreBatched(const std::function<void(qint64)>& progr
     return folded;
 }
 
+Op loadsPulledOp(const QString& text) {
+    Op op = loadsOp(text);
+    const Value& ts = op.get(u"ts");
+    double unused = 0;
+    if (!ts.isNull() && !ts.toDouble(unused))
+        throw TypeError(
+            QStringLiteral("\"ts\" is not a number: %1").arg(misc::leftText(toText(ts), 200)).toStdString());
+    return op;
+}
+
 int SyncStore::ingestPulled(const QStringList& texts) {
-    // Read everything first: a text that does not read fails the page before anything is written.
+    // Read everything first. A text that does not read is journaled and left out; the rest is stored,
+    // so one bad operation on the server cannot stop every later pull.
     std::vector<Op> ops;
+    std::vector<qsizetype> textOf; // index in `texts` of each op
+    QStringList unreadable;
     ops.reserve(std::size_t(texts.size()));
     double maxTs = 0;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        Op op = loadsOp(texts[i]);
-        const Value& tsValue = op.get(u"ts");
-        double ts = 0;
-        if (!tsValue.isNull() && !tsValue.toDouble(ts))
-            throw TypeError(QStringLiteral("pulled operation %1: \"ts\" is not a number: %2")
-                                .arg(i)
-                                .arg(toText(tsValue))
-                                .toStdString());
-        maxTs = std::max(maxTs, ts);
-        ops.push_back(std::move(op));
+        try {
+            Op op = loadsPulledOp(texts[i]);
+            double ts = 0;
+            op.get(u"ts").toDouble(ts);
+            maxTs = std::max(maxTs, ts);
+            ops.push_back(std::move(op));
+            textOf.push_back(i);
+        } catch (const WireError& e) {
+            unreadable << unreadableLine(e, texts[i]);
+        } catch (const TypeError& e) {
+            unreadable << unreadableLine(e, texts[i]);
+        }
     }
-    if (ops.empty())
+    if (texts.isEmpty())
         return 0;
 
     m_sql.transaction([&](db::Sql& tx) {
-        reportConflicts(ops);
+        for (const QString& line : unreadable)
+            journal(tx, QStringLiteral("sync.pull: "), line);
+        if (!ops.empty())
+            reportConflicts(ops);
         db::Statement insert = tx.prepare(QStringLiteral(
             "INSERT OR IGNORE INTO sync_oplog (opid, op_json, pushed, gid) VALUES (?, ?, 1, ?)"));
         for (std::size_t i = 0; i < ops.size(); ++i)
-            insert.run(
-                {textOrNull(ops[i].get(u"opid")), texts[qsizetype(i)], textOrNull(ops[i].get(u"gid"))});
+            insert.run({textOrNull(ops[i].get(u"opid")), texts[textOf[i]], textOrNull(ops[i].get(u"gid"))});
         if (maxTs > db::optionDouble(tx, kLastLocalTsKey).value_or(0))
             db::setOption(tx, kLastLocalTsKey, doubleText(maxTs));
     });
@@ -359,10 +398,6 @@ void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
     if (localWrites.isEmpty())
         return;
 
-    const ConflictJournal journal = [] {
-        QMutexLocker lock(&hooksMutex);
-        return installedJournal;
-    }();
     for (const Op* remote : fresh) {
         const QString* gid = remote->get(u"gid").text();
         const auto byKey = gid ? localWrites.constFind(*gid) : localWrites.constEnd();
@@ -372,16 +407,8 @@ void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
             const auto local = byKey->constFind(key);
             if (local == byKey->constEnd())
                 continue;
-            const QString line = conflictLine(*remote, key, remoteValue, localOps[local->op], local->value);
-            qDebug().noquote() << QStringLiteral("sync.conflict: ") + line;
-            if (!journal)
-                continue;
-            try {
-                journal(m_sql, line);
-            } catch (const std::exception& e) {
-                qDebug().noquote() << QStringLiteral("sync.conflict: journal failed: ") +
-                                          QString::fromUtf8(e.what());
-            }
+            journal(m_sql, QStringLiteral("sync.conflict: "),
+                    conflictLine(*remote, key, remoteValue, localOps[local->op], local->value));
         }
     }
 }

@@ -75,9 +75,9 @@ public:
     FoldedLog foldedStoreBatched(const std::function<void(qint64 lastSeq)>& progress = {});
 
     // Stores a page of operation texts pulled from the server, exactly as received, marked pushed;
-    // known opids are skipped. Journals concurrent edits of unpushed local writes first. Returns the
-    // number of texts given. A text that does not read, or whose "ts" is not a number, fails the
-    // whole page before anything is written.
+    // known opids are skipped. Journals concurrent edits of unpushed local writes first. A text that
+    // loadsPulledOp cannot read is journaled and left out, the rest stored. Returns the number of
+    // texts given.
     int ingestPulled(const QStringList& texts);
 
     // Seconds since 1970 as the store stamps operations; misc::time() unless a clock is set.
@@ -85,8 +85,9 @@ public:
     static void setClock(Clock clock); // an empty function restores misc::time()
     static double nowTs();
 
-    // Receives each "LWW-CONFLICT" line synchronously, on the executor of the ingest, inside its
-    // transaction (see journalConflictLine). While none is set, conflicts are only logged.
+    // Receives each "LWW-CONFLICT" line and each note of a skipped unreadable text synchronously, on
+    // the executor of the ingest, inside its transaction (see journalConflictLine). While none is
+    // set, they are only logged.
     using ConflictJournal = std::function<void(db::Sql& sql, const QString& line)>;
     static void setConflictJournal(ConflictJournal journal);
 
@@ -100,6 +101,10 @@ private:
 
     db::Sql& m_sql;
 };
+
+// A pulled operation text read as the ingest reads it: throws WireError when it is not an operation
+// and TypeError when its "ts" is present but not a number.
+Op loadsPulledOp(const QString& text);
 
 // The conflict journal the program installs: the line goes into the error journal on the same
 // executor, so it commits with the pulled page.
