@@ -8,6 +8,12 @@ namespace remote {
 
 namespace {
 
+// A database backup comes back whole in one reply: room for a database of several hundred MiB in
+// base64. Every other answer keeps the common limit.
+qint64 replyLimitOf(const QString& method) {
+    return method == u"get_db_backup" ? kMaxBackupReplyBytes : kMaxReplyBytes;
+}
+
 QUrl& testUrl() {
     static QUrl url;
     return url;
@@ -26,8 +32,9 @@ void Remote::setUrlForTesting(const QUrl& url) {
 
 QCoro::Task<XmlRpcValue> Remote::call(Credentials credentials, QString method, XmlRpcStruct params,
                                       std::chrono::milliseconds timeLimit) {
+    const qint64 limit = replyLimitOf(method);
     return MyXmlRpc::call(url(), std::move(method), XmlRpcList{credentials.toXmlRpc(), std::move(params)},
-                          timeLimit);
+                          timeLimit, limit);
 }
 
 QString Remote::platformInfo() {

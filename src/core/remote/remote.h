@@ -14,6 +14,9 @@
 
 namespace remote {
 
+// The reply limit of get_db_backup (see Remote::call).
+inline constexpr qint64 kMaxBackupReplyBytes = qint64(512) * 1024 * 1024;
+
 // The server channel: the built-in address, the call every server method goes through, the Czech
 // message of a failed call, the platform text of diagnostics and the start-up bug report.
 class Remote {
@@ -26,6 +29,7 @@ public:
     static void setUrlForTesting(const QUrl& url);
 
     // MyXmlRpc::call(url(), method, [credentials, params], timeLimit); failures as MyXmlRpc::call.
+    // Replies may be up to kMaxBackupReplyBytes for get_db_backup, kMaxReplyBytes for the rest.
     static QCoro::Task<XmlRpcValue> call(Credentials credentials, QString method, XmlRpcStruct params,
                                          std::chrono::milliseconds timeLimit = std::chrono::seconds(15));
 
