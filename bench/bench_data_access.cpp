@@ -163,7 +163,7 @@ void BM_GetVypis(benchmark::State& state) {
     qsizetype found = 0;
     for (auto _ : state) {
         const Vypis vypis = test::run(DB::run([](db::Sql& sql) {
-            sql.caches().vypisy.clear();
+            db::caches(sql).vypisy.clear();
             return db::getVypis(sql, 2024, 5);
         }));
         found = vypis.orders().size();

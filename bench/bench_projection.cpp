@@ -1,11 +1,11 @@
 // Projection of a generated log of 100,000 operations: the full rebuild against plain inserts of the
 // same rows, and the delta after one remote edit.
 #include "core/db/db.h"
-#include "core/db/options.h"
+#include "core/engine/sync_engine.h"
+#include "core/oplog/wire.h"
+#include "core/sqlite/options.h"
 #include "core/sync/rebuild.h"
-#include "core/sync/sync_engine.h"
 #include "core/sync/sync_store.h"
-#include "core/sync/wire.h"
 
 #include "support/coro.h"
 #include "support/op_generator.h"

@@ -1,7 +1,6 @@
-#include "core/db/db_caches.h"
-#include "core/db/schema.h"
+#include "core/oplog/wire.h"
+#include "core/sqlite/schema.h"
 #include "core/sync/sync_store.h"
-#include "core/sync/wire.h"
 
 #include "support/op_generator.h"
 
@@ -25,8 +24,7 @@ QStringList pulledPage(std::size_t count) {
 // SyncStore::ingestPulled of one page into an empty log (emptied again between iterations, untimed).
 void BM_PullIngest(benchmark::State& state) {
     QTemporaryDir dir;
-    db::DbCaches caches;
-    const std::unique_ptr<db::Sql> sql = db::openAt(dir.filePath(QStringLiteral("bench.db")), caches);
+    const std::unique_ptr<db::Sql> sql = db::openAt(dir.filePath(QStringLiteral("bench.db")));
     const QStringList page = pulledPage(std::size_t(state.range(0)));
     for (auto _ : state) {
         synchro::SyncStore store(*sql);

@@ -1,5 +1,4 @@
-#include "core/db/db_caches.h"
-#include "core/db/schema.h"
+#include "core/sqlite/schema.h"
 #include "core/sync/sync_ops.h"
 
 #include <QTemporaryDir>
@@ -14,8 +13,7 @@ constexpr qint64 kCards = 1000;
 // A fresh database with cards 1..kCards, opened on the calling thread.
 struct RecordingDb {
     QTemporaryDir dir;
-    db::DbCaches caches;
-    std::unique_ptr<db::Sql> sql = db::openAt(dir.filePath(QStringLiteral("bench.db")), caches);
+    std::unique_ptr<db::Sql> sql = db::openAt(dir.filePath(QStringLiteral("bench.db")));
 
     RecordingDb() {
         sql->transaction([](db::Sql& tx) {

@@ -1,6 +1,6 @@
-#include "core/sync/fold.h"
-#include "core/sync/materialise.h"
-#include "core/sync/wire.h"
+#include "core/oplog/fold.h"
+#include "core/oplog/materialise.h"
+#include "core/oplog/wire.h"
 
 #include "support/op_generator.h"
 

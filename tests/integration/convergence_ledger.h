@@ -2,7 +2,7 @@
 
 #include "convergence_tables.h"
 
-#include "core/sync/value.h"
+#include "core/oplog/value.h"
 
 #include <QString>
 

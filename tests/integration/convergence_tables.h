@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/data_models/row.h"
-#include "core/db/sql.h"
-#include "core/sync/value.h"
+#include "core/oplog/value.h"
+#include "core/sqlite/sql.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "convergence_world.h"
 
 #include "core/db/db.h"
+#include "core/engine/sync_engine.h"
+#include "core/oplog/wire.h"
 #include "core/remote/remote.h"
 #include "core/remote/remote_errors.h"
-#include "core/sync/sync_engine.h"
 #include "core/sync/sync_store.h"
-#include "core/sync/wire.h"
 
 #include "support/coro.h"
 

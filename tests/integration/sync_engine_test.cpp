@@ -3,12 +3,12 @@
 
 #include "core/db/db.h"
 #include "core/db/db_fixture.h"
+#include "core/engine/sync_engine.h"
 #include "core/misc/app_version.h"
+#include "core/oplog/type_error.h"
+#include "core/oplog/wire.h"
 #include "core/remote/remote.h"
-#include "core/sync/sync_engine.h"
 #include "core/sync/sync_store.h"
-#include "core/sync/type_error.h"
-#include "core/sync/wire.h"
 
 #include "support/coro.h"
 #include "support/log_capture.h"

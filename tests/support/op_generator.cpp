@@ -1,8 +1,8 @@
 #include "support/op_generator.h"
 
-#include "core/sync/canon.h"
-#include "core/sync/fold.h"
-#include "core/sync/materialise.h"
+#include "core/oplog/canon.h"
+#include "core/oplog/fold.h"
+#include "core/oplog/materialise.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sync/value.h"
+#include "core/oplog/value.h"
 
 #include <cstdint>
 #include <vector>

@@ -103,6 +103,6 @@ DB::swap_db_with(QString newPath, std::shared_ptr<db::Database> current, db::Old
 QCoro::Task<void> DB::wipeUserData() {
     co_await run([](db::Sql& sql) {
         db::wipeUserData(sql);
-        db::clearCaches(sql.caches());
+        db::clearCaches(db::caches(sql));
     });
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/sql.h"
+#include "core/sqlite/sql.h"
 
 #include <QByteArray>
 

@@ -1,8 +1,8 @@
 #include "core/db/db.h"
 
-#include "core/db/schema.h"
 #include "core/db/swap.h"
 #include "core/misc/clock.h"
+#include "core/sqlite/schema.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -29,8 +29,8 @@ void debugInfo(db::Sql& sql) {
                                        row->text(u"date_zavozu").value_or(QStringLiteral("null")));
 }
 
-std::unique_ptr<db::Sql> openWithDiagnostics(const QString& path, db::DbCaches& caches) {
-    auto sql = db::openAt(path, caches);
+std::unique_ptr<db::Sql> openWithDiagnostics(const QString& path) {
+    auto sql = db::openAt(path);
     try { // diagnostics only: never fails the open
         debugInfo(*sql);
     } catch (const std::exception& e) {
@@ -66,9 +66,9 @@ std::shared_ptr<db::Database> DB::openAt(const QString& path) {
 }
 
 std::shared_ptr<db::Database> DB::openWorking(const QString& path) {
-    return std::make_shared<db::Database>(path, [](const QString& p, db::DbCaches& caches) {
+    return std::make_shared<db::Database>(path, [](const QString& p) {
         db::recoverMissingWorkingFile(p);
-        return openWithDiagnostics(p, caches);
+        return openWithDiagnostics(p);
     });
 }
 

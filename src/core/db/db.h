@@ -2,14 +2,14 @@
 
 #include "core/data_models/vypis.h"
 #include "core/db/backup.h"
-#include "core/db/database.h"
-#include "core/db/journal.h"
 #include "core/db/karty.h"
 #include "core/db/katalog.h"
 #include "core/db/objednavky.h"
-#include "core/db/options.h"
 #include "core/db/poznamky.h"
 #include "core/db/velkoobchody.h"
+#include "core/sqlite/database.h"
+#include "core/sqlite/journal.h"
+#include "core/sqlite/options.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "core/db/db_files.h"
 
-#include "core/db/db_error.h"
+#include "core/sqlite/db_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "core/db/karta_search_index.h"
 
-#include "core/db/sql.h"
 #include "core/misc/collation.h"
 #include "core/misc/text.h"
+#include "core/sqlite/sql.h"
 
 #include <sqlite3.h>
 

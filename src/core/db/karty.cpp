@@ -2,11 +2,11 @@
 
 #include "core/db/db.h"
 #include "core/db/db_caches.h"
-#include "core/db/fresh_key.h"
-#include "core/db/sql_text.h"
 #include "core/misc/collation.h"
 #include "core/misc/dates.h"
 #include "core/misc/text.h"
+#include "core/sqlite/fresh_key.h"
+#include "core/sqlite/sql_text.h"
 
 #include "core/sync/sync_ops.h"
 
@@ -35,14 +35,14 @@ KartaMap getKarty(Sql& sql) {
     KartaMap karty;
     for (const Row& row : sql.select(kartaSelect())) {
         Karta karta = kartaOfRow(row);
-        sql.caches().karty.insert_or_assign(karta.id_karty(), karta);
+        db::caches(sql).karty.insert_or_assign(karta.id_karty(), karta);
         karty.insert(karta.id_karty(), std::move(karta));
     }
     return karty;
 }
 
 std::optional<Karta> getKarta(Sql& sql, qint64 id_karty, bool skipCache) {
-    auto& cache = sql.caches().karty;
+    auto& cache = db::caches(sql).karty;
     if (!skipCache)
         if (const auto it = cache.find(id_karty); it != cache.end())
             return it->second;
@@ -57,7 +57,7 @@ std::optional<Karta> getKarta(Sql& sql, qint64 id_karty, bool skipCache) {
 QList<qint64> searchKarty(Sql& sql, const QStringList& tokens, const QSet<qint64>& starred) {
     qDebug().noquote()
         << QStringLiteral("DB.searchKarty: tokens=[%1]").arg(tokens.join(QStringLiteral(", ")));
-    return sql.caches().kartaSearch.search(sql, tokens, starred);
+    return db::caches(sql).kartaSearch.search(sql, tokens, starred);
 }
 
 std::vector<Row> rowsSortedByJmeno(std::vector<Row> rows, const QSet<qint64>& starred) {
@@ -156,7 +156,7 @@ QCoro::Task<QSet<qint64>> DB::getStarredKarty() {
 QCoro::Task<void> DB::saveKarta(Karta karta) {
     auto save = [karta = std::move(karta)](db::Sql& sql) {
         const qint64 key = db::saveKarta(sql, karta);
-        db::cacheSavedKarta(sql.caches(), karta, key);
+        db::cacheSavedKarta(db::caches(sql), karta, key);
     };
     co_await run(std::move(save));
 }
@@ -164,7 +164,7 @@ QCoro::Task<void> DB::saveKarta(Karta karta) {
 QCoro::Task<void> DB::rmKarta(qint64 id_karty) {
     auto remove = [id_karty](db::Sql& sql) {
         db::rmKarta(sql, id_karty);
-        db::uncacheKarta(sql.caches(), id_karty);
+        db::uncacheKarta(db::caches(sql), id_karty);
     };
     co_await run(std::move(remove));
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/data_models/karta.h"
-#include "core/db/sql.h"
+#include "core/db/db_caches.h"
 #include "core/misc/ordered_map.h"
+#include "core/sqlite/sql.h"
 
 #include <QList>
 #include <QSet>

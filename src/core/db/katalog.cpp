@@ -86,7 +86,7 @@ QStringList getNewTobjedNames(Sql& sql, qint64 lastKnown) {
 }
 
 std::optional<TObjed> getSimpleTO(Sql& sql, qint64 id_to) {
-    auto& cache = sql.caches().simpleTObjed;
+    auto& cache = db::caches(sql).simpleTObjed;
     if (const auto it = cache.find(id_to); it != cache.end())
         return it->second;
     const auto row = sql.selectOne(QStringLiteral("SELECT * FROM tobjed WHERE id_to = ?"), {id_to});
@@ -168,7 +168,7 @@ QCoro::Task<void> DB::updateTOS(db::TosBatch batch) {
     auto store = [batch = std::move(batch)](db::Sql& sql) {
         db::updateTOS(sql, batch);
         // A replaced catalogue row must not be served from the cache.
-        sql.caches().simpleTObjed.clear();
+        db::caches(sql).simpleTObjed.clear();
     };
     co_await run(std::move(store));
 }

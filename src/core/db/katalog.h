@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/data_models/tobjed.h"
-#include "core/db/sql.h"
 #include "core/misc/ordered_map.h"
+#include "core/sqlite/sql.h"
 
 #include <QList>
 #include <QString>

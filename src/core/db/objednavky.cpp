@@ -3,11 +3,11 @@
 #include "core/data_models/record_error.h"
 #include "core/db/db.h"
 #include "core/db/db_caches.h"
-#include "core/db/fresh_key.h"
 #include "core/db/karty.h"
 #include "core/db/katalog.h"
-#include "core/db/sql_text.h"
 #include "core/db/velkoobchody.h"
+#include "core/sqlite/fresh_key.h"
+#include "core/sqlite/sql_text.h"
 #include "core/sync/sync_ops.h"
 
 #include <QHash>
@@ -121,18 +121,14 @@ misc::OrderedMap<qint64, qint64> saveOstatni(Sql& sql, const QList<Vyrobek>& ost
     for (const Vyrobek& v : ostatni) {
         if (zbozi.value(v.id(), 0) < 1)
             continue;
-        std::optional<Row> equal;
-        if (v.cislo())
-            equal = sql.selectOne(QStringLiteral("SELECT id_vyrobku FROM vyrobek WHERE id_vyrobku < 0 AND "
-                                                 "cislo_vyrobku = ? AND jmeno = ? AND obsah_baleni = ? AND "
-                                                 "ks_ktn = ? AND cena = ?"),
-                                  {*v.cislo(), v.jmeno(), v.obsah_baleni(), v.ks_ktn(), v.cena()});
-        else
-            equal =
-                sql.selectOne(QStringLiteral("SELECT id_vyrobku FROM vyrobek WHERE id_vyrobku < 0 AND "
-                                             "cislo_vyrobku is NULL AND jmeno = ? AND obsah_baleni = ? AND "
-                                             "ks_ktn = ? AND cena = ?"),
-                              {v.jmeno(), v.obsah_baleni(), v.ks_ktn(), v.cena()});
+        // A stored product that reads back as this one (an empty column reads as "" or 0).
+        const std::optional<Row> equal = sql.selectOne(
+            QStringLiteral(
+                "SELECT id_vyrobku FROM vyrobek WHERE id_vyrobku < 0 AND cislo_vyrobku IS ? AND "
+                "IFNULL(jmeno, '') = ? AND IFNULL(obsah_baleni, '') = ? AND IFNULL(ks_ktn, '') = ? "
+                "AND IFNULL(cena, 0) = ?"),
+            {v.cislo() ? SqlValue(*v.cislo()) : SqlValue(), v.jmeno(), v.obsah_baleni(), v.ks_ktn(),
+             v.cena()});
         if (equal) {
             stored.insert(v.id(), equal->integer(u"id_vyrobku").value_or(0));
             continue;
@@ -157,11 +153,39 @@ void rmZbozi(Sql& sql, qint64 id_objed) {
     sql.execute(QStringLiteral("DELETE FROM objed_zbozi WHERE id_objed = ?"), {id_objed});
 }
 
+namespace {
+
+// Nudges the visit time of an order row until no other order has the same values in the columns of
+// the table's UNIQUE constraint, so that REPLACE only ever replaces the order's own row.
+void keepOtherOrders(Sql& tx, data::Row& row) {
+    Statement other = tx.prepare(QStringLiteral(
+        "SELECT 1 FROM objednavka WHERE id_karty = ? AND id_to = ? AND id_velkoobchod = ? AND "
+        "time_navstevy = ? AND date_zavozu = ? AND poznamka = ? AND cena = ? AND id_objed IS NOT ?"));
+    const auto column = [&row](QStringView name) { return row.find(name) ? *row.find(name) : SqlValue(); };
+    for (;;) {
+        other.bindAll({column(u"id_karty"), column(u"id_to"), column(u"id_velkoobchod"),
+                       column(u"time_navstevy"), column(u"date_zavozu"), column(u"poznamka"), column(u"cena"),
+                       column(u"id_objed")});
+        const bool taken = other.step();
+        other.reset();
+        if (!taken)
+            return;
+        const SqlValue time = column(u"time_navstevy");
+        const double t = std::holds_alternative<double>(time)   ? std::get<double>(time)
+                         : std::holds_alternative<qint64>(time) ? double(std::get<qint64>(time))
+                                                                : 0.0;
+        row.set(QStringLiteral("time_navstevy"), t + 0.001);
+    }
+}
+
+} // namespace
+
 qint64 saveObjednavka(Sql& sql, const Objednavka& objednavka) {
     return sql.transaction([&objednavka](Sql& tx) {
         data::Row row = objednavka.toMap();
         if (objednavka.id_objed() == -1)
             row = withFreshKey(tx, TrackedTable::Objednavka, std::move(row));
+        keepOtherOrders(tx, row);
         insertRow(tx, QStringLiteral("objednavka"), row, OnConflict::Replace);
         const qint64 key = tx.lastInsertRowId();
         rmZbozi(tx, key);
@@ -294,7 +318,7 @@ QCoro::Task<void> DB::rmObjednavka(Objednavka objednavka) {
     auto remove = [objednavka = std::move(objednavka)](db::Sql& sql) {
         db::rmObjednavka(sql, objednavka);
         // A deleted confirmed order must leave the statements.
-        sql.caches().vypisy.clear();
+        db::caches(sql).vypisy.clear();
     };
     co_await run(std::move(remove));
 }
@@ -302,7 +326,7 @@ QCoro::Task<void> DB::rmObjednavka(Objednavka objednavka) {
 QCoro::Task<void> DB::objednavkaStav(Objednavka objednavka) {
     auto reopen = [objednavka = std::move(objednavka)](db::Sql& sql) {
         db::objednavkaStav(sql, objednavka);
-        sql.caches().vypisy.clear();
+        db::caches(sql).vypisy.clear();
     };
     co_await run(std::move(reopen));
 }
@@ -310,7 +334,7 @@ QCoro::Task<void> DB::objednavkaStav(Objednavka objednavka) {
 QCoro::Task<void> DB::objednavkaStavBatch(QList<qint64> ids) {
     auto confirm = [ids = std::move(ids)](db::Sql& sql) {
         db::objednavkaStavBatch(sql, ids);
-        sql.caches().vypisy.clear();
+        db::caches(sql).vypisy.clear();
     };
     co_await run(std::move(confirm));
 }

@@ -3,8 +3,8 @@
 #include "core/data_models/karta.h"
 #include "core/data_models/objednavka.h"
 #include "core/data_models/vyrobek.h"
-#include "core/db/sql.h"
 #include "core/misc/ordered_map.h"
+#include "core/sqlite/sql.h"
 
 #include <QList>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "core/db/poznamky.h"
 
 #include "core/db/db.h"
-#include "core/db/fresh_key.h"
 #include "core/db/karty.h"
-#include "core/db/sql_text.h"
+#include "core/sqlite/fresh_key.h"
+#include "core/sqlite/sql_text.h"
 
 #include "core/sync/sync_ops.h"
 

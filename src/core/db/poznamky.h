@@ -2,7 +2,7 @@
 
 #include "core/data_models/karta.h"
 #include "core/data_models/poznamka.h"
-#include "core/db/sql.h"
+#include "core/sqlite/sql.h"
 
 #include <QList>
 #include <QString>

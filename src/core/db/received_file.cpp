@@ -1,9 +1,8 @@
 #include "core/db/received_file.h"
 
-#include "core/db/db_caches.h"
 #include "core/db/db_files.h"
-#include "core/db/options.h"
-#include "core/db/schema.h"
+#include "core/sqlite/options.h"
+#include "core/sqlite/schema.h"
 
 #include <QDebug>
 
@@ -21,10 +20,10 @@ QString refusal(const QString& why) {
 }
 
 // A connection without the upgrade ladder; never creates the file.
-std::unique_ptr<Sql> openPlain(const QString& path, DbCaches& caches, int flags) {
+std::unique_ptr<Sql> openPlain(const QString& path, int flags) {
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    auto sql = std::make_unique<Sql>(handle, path, caches); // closes the handle whatever happens
+    auto sql = std::make_unique<Sql>(handle, path); // closes the handle whatever happens
     if (rc != SQLITE_OK)
         throw DbError(
             rc, refusal(QStringLiteral("nelze otevřít: %1").arg(QString::fromUtf8(sqlite3_errmsg(handle)))));
@@ -89,8 +88,7 @@ TableShape shapeOf(Sql& sql, const QString& table) {
 // The tables of a new file after the whole upgrade ladder, by name.
 const std::map<QString, TableShape>& ownSchema() {
     static const std::map<QString, TableShape> schema = [] {
-        DbCaches caches;
-        std::unique_ptr<Sql> sql = openPlain(QStringLiteral(":memory:"), caches, SQLITE_OPEN_READWRITE);
+        std::unique_ptr<Sql> sql = openPlain(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE);
         sql->transaction([](Sql& tx) { upgrade(tx, 0, kSchemaVersion); }, TxMode::Exclusive);
         std::map<QString, TableShape> tables;
         for (const Row& row :
@@ -104,8 +102,7 @@ const std::map<QString, TableShape>& ownSchema() {
 
 // A file in WAL mode would keep part of its writes beside it, which a swap of the file alone loses.
 void useRollbackJournal(const QString& path) {
-    DbCaches caches;
-    std::unique_ptr<Sql> sql = openPlain(path, caches, SQLITE_OPEN_READWRITE);
+    std::unique_ptr<Sql> sql = openPlain(path, SQLITE_OPEN_READWRITE);
     const auto mode = sql->selectOne(QStringLiteral("PRAGMA journal_mode = DELETE"));
     if (!mode || mode->text(u"journal_mode") != u"delete")
         throw DbError(0,
@@ -124,8 +121,7 @@ void checkReceivedBytes(const QByteArray& bytes) {
 }
 
 void checkReceivedDatabase(const QString& path) {
-    DbCaches caches;
-    std::unique_ptr<Sql> sql = openPlain(path, caches, SQLITE_OPEN_READONLY);
+    std::unique_ptr<Sql> sql = openPlain(path, SQLITE_OPEN_READONLY);
     QStringList problems;
     std::vector<Row> objects;
     try {
@@ -169,8 +165,7 @@ void installReceivedFile(const QString& path, const KeptLogin& login) {
     checkReceivedDatabase(path);
     useRollbackJournal(path);
     {
-        DbCaches caches;
-        std::unique_ptr<Sql> received = openAt(path, caches);
+        std::unique_ptr<Sql> received = openAt(path);
         checkReceivedSchema(*received);
         received->transaction([&login](Sql& tx) {
             refreshSearchCollation(tx);
@@ -192,8 +187,7 @@ void installReceivedFile(const QString& path, const KeptLogin& login) {
 KeptLogin loginIn(const QString& path) {
     KeptLogin login;
     try {
-        DbCaches caches;
-        std::unique_ptr<Sql> sql = openPlain(path, caches, SQLITE_OPEN_READONLY);
+        std::unique_ptr<Sql> sql = openPlain(path, SQLITE_OPEN_READONLY);
         login.username = getOption(*sql, QStringLiteral("Username"));
         login.digest = getOption(*sql, QStringLiteral("PassSha512"));
     } catch (const DbError& e) {

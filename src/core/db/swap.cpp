@@ -1,8 +1,8 @@
 #include "core/db/swap.h"
 
-#include "core/db/db_error.h"
 #include "core/db/db_files.h"
 #include "core/db/received_file.h"
+#include "core/sqlite/db_error.h"
 
 #include <QDebug>
 #include <QFileInfo>

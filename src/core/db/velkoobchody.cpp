@@ -2,7 +2,7 @@
 
 #include "core/db/db.h"
 #include "core/db/db_caches.h"
-#include "core/db/sql_text.h"
+#include "core/sqlite/sql_text.h"
 #include "core/sync/sync_ops.h"
 
 namespace db {
@@ -60,7 +60,7 @@ QCoro::Task<void> DB::saveVOS(QList<Velkoobchod> velkoobchody) {
     auto save = [velkoobchody = std::move(velkoobchody)](db::Sql& sql) {
         db::saveVOS(sql, velkoobchody);
         // A statement holds the wholesalers' margins as they were.
-        sql.caches().vypisy.clear();
+        db::caches(sql).vypisy.clear();
     };
     co_await run(std::move(save));
 }

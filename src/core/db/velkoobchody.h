@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/data_models/velkoobchod.h"
-#include "core/db/sql.h"
+#include "core/sqlite/sql.h"
 
 #include <QList>
 

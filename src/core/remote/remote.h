@@ -18,7 +18,7 @@ namespace remote {
 inline constexpr qint64 kMaxBackupReplyBytes = qint64(512) * 1024 * 1024;
 
 // The server channel: the built-in address, the call every server method goes through, the Czech
-// message of a failed call, the platform text of diagnostics and the start-up bug report.
+// message of a failed call and the platform text of diagnostics.
 class Remote {
 public:
     using MessageOverrides = QHash<int, QString>;
@@ -42,11 +42,6 @@ public:
 
     // The operating system's name and version, e.g. "windows 10" or "debian 12".
     static QString platformInfo();
-
-    // Sends the error journal of earlier runs as one bug report and empties it up to the last row
-    // sent; true when that happened. A failed upload keeps the journal; one that was not a
-    // connection failure is journaled itself. Database errors propagate.
-    static QCoro::Task<bool> handleBugreport();
 };
 
 } // namespace remote

@@ -1,11 +1,11 @@
 #include "core/sync/delta.h"
 
-#include "core/db/database.h"
 #include "core/misc/text.h"
-#include "core/sync/fold.h"
+#include "core/oplog/fold.h"
+#include "core/oplog/wire.h"
+#include "core/sqlite/database.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/sync_store.h"
-#include "core/sync/wire.h"
 
 #include <QDebug>
 #include <QElapsedTimer>

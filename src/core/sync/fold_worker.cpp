@@ -2,11 +2,11 @@
 
 #include <QCoreApplication>
 
-#include "core/db/database.h"
+#include "core/oplog/type_error.h"
+#include "core/oplog/wire.h"
+#include "core/sqlite/database.h"
 #include "core/sync/progress.h"
 #include "core/sync/sync_store.h"
-#include "core/sync/type_error.h"
-#include "core/sync/wire.h"
 
 #include <QByteArrayList>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/sync/materialise.h"
+#include "core/oplog/materialise.h"
 
 #include <QCoroTask>
 

@@ -1,7 +1,7 @@
 #include "core/sync/projection_rows.h"
 
-#include "core/sync/type_error.h"
-#include "core/sync/wire.h"
+#include "core/oplog/type_error.h"
+#include "core/oplog/wire.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/db/sql.h"
-#include "core/sync/materialise.h"
+#include "core/oplog/materialise.h"
+#include "core/sqlite/sql.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "core/sync/rebuild.h"
 
-#include "core/db/database.h"
-#include "core/db/schema.h"
+#include "core/sqlite/database.h"
+#include "core/sqlite/schema.h"
 #include "core/sync/fold_worker.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/sync_store.h"

@@ -1,7 +1,7 @@
 #include "core/sync/sync_ops.h"
 
+#include "core/oplog/canon.h"
 #include "core/sync/builtin_gids.h"
-#include "core/sync/canon.h"
 #include "core/sync/sync_store.h"
 
 #include <stdexcept>

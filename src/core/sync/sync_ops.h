@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/data_models/row.h"
-#include "core/db/sql.h"
-#include "core/sync/materialise.h"
-#include "core/sync/value.h"
+#include "core/oplog/materialise.h"
+#include "core/oplog/value.h"
+#include "core/sqlite/sql.h"
 
 #include <QString>
 #include <QStringList>

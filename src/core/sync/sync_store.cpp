@@ -1,16 +1,16 @@
 #include "core/sync/sync_store.h"
 
-#include "core/db/journal.h"
-#include "core/db/options.h"
 #include "core/misc/clock.h"
 #include "core/misc/text.h"
-#include "core/sync/canon.h"
-#include "core/sync/ids.h"
+#include "core/oplog/canon.h"
+#include "core/oplog/ids.h"
+#include "core/oplog/lww.h"
+#include "core/oplog/number_text.h"
+#include "core/oplog/type_error.h"
+#include "core/oplog/wire.h"
+#include "core/sqlite/journal.h"
+#include "core/sqlite/options.h"
 #include "core/sync/local_ops_revision.h"
-#include "core/sync/lww.h"
-#include "core/sync/number_text.h"
-#include "core/sync/type_error.h"
-#include "core/sync/wire.h"
 
 #include <QDebug>
 #include <QHash>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/db/sql.h"
-#include "core/sync/ent.h"
-#include "core/sync/fold.h"
-#include "core/sync/value.h"
+#include "core/oplog/ent.h"
+#include "core/oplog/fold.h"
+#include "core/oplog/value.h"
+#include "core/sqlite/sql.h"
 
 #include <QString>
 #include <QStringList>

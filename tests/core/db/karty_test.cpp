@@ -11,7 +11,7 @@ namespace {
 class KartyTest : public test::DataTest {
 protected:
     std::size_t cachedVypisy() {
-        return onDb([](db::Sql& sql) { return sql.caches().vypisy.size(); });
+        return onDb([](db::Sql& sql) { return db::caches(sql).vypisy.size(); });
     }
     QStringList names(const QList<qint64>& ids) {
         QStringList out;
@@ -211,7 +211,7 @@ TEST_F(KartyTest, DeletingACardRemovesItsRowsInOneTransactionAndRecordsOneDeleti
     EXPECT_EQ(count(QStringLiteral("sync_oplog")), opsBefore + 1);
     EXPECT_EQ(recordedKinds().last(), QStringLiteral("karta.delete"));
     EXPECT_EQ(run(DB::getKarta(key)), std::nullopt);
-    EXPECT_EQ(onDb([](db::Sql& sql) { return sql.caches().vypisy.size(); }), 0u);
+    EXPECT_EQ(onDb([](db::Sql& sql) { return db::caches(sql).vypisy.size(); }), 0u);
 
     // A card that never took part in synchronisation records nothing.
     const qint64 untracked = onDb([](db::Sql& sql) {
@@ -353,7 +353,7 @@ TEST_F(KartyTest, ClearCachesEmptiesAllThree) {
     run(DB::getVypis(2024, 5));
     const auto sizes = [this] {
         return onDb([](db::Sql& sql) {
-            const db::DbCaches& c = sql.caches();
+            const db::DbCaches& c = db::caches(sql);
             return std::vector<std::size_t>{c.karty.size(), c.simpleTObjed.size(), c.vypisy.size()};
         });
     };

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/db/db_caches.h"
-#include "core/db/sql.h"
+#include "core/sqlite/sql.h"
 
 #include <sqlite3.h>
 
@@ -16,7 +15,7 @@ public:
         sqlite3* handle = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
                         nullptr);
-        m_sql = std::make_unique<db::Sql>(handle, path, m_caches);
+        m_sql = std::make_unique<db::Sql>(handle, path);
     }
     db::Sql& sql() { return *m_sql; }
     db::Sql* operator->() { return m_sql.get(); }
@@ -44,7 +43,6 @@ public:
     }
 
 private:
-    db::DbCaches m_caches;
     std::unique_ptr<db::Sql> m_sql;
 };
 

@@ -1,5 +1,6 @@
-// Remote::handleBugreport against a canned HTTPS server, over a fresh program database.
+// handleBugreport against a canned HTTPS server, over a fresh program database.
 #include "core/db/db.h"
+#include "core/engine/bugreport.h"
 #include "core/misc/app_version.h"
 #include "core/remote/my_xml_rpc.h"
 #include "core/remote/remote.h"
@@ -68,7 +69,7 @@ TEST_F(HandleBugreport, SendsTheJournalOnceWithinTheLeaseAndKeepsRowsWrittenMean
     storeLogin(QStringLiteral("jan"), DB::hashPassword(QStringLiteral("heslo")));
     const std::vector<db::JournalRow> rows = test::run(DB::getBugJournalRows());
 
-    auto upload = Remote::handleBugreport();
+    auto upload = engine::handleBugreport();
     auto meanwhile = DB::pushIntoJournal(QStringLiteral("mezitím")); // queued behind the upload's first read
     EXPECT_TRUE(test::run(std::move(upload)));
     test::run(std::move(meanwhile));
@@ -82,13 +83,13 @@ TEST_F(HandleBugreport, SendsTheJournalOnceWithinTheLeaseAndKeepsRowsWrittenMean
     EXPECT_EQ(journal(), QStringList{QStringLiteral("mezitím")});
 
     test::LogCapture log;
-    EXPECT_FALSE(test::run(Remote::handleBugreport()));
+    EXPECT_FALSE(test::run(engine::handleBugreport()));
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(
         log.lines().contains(QStringLiteral("handleBugreport: upload already started recently, skipping")));
 
     advance(60s);
-    EXPECT_TRUE(test::run(Remote::handleBugreport()));
+    EXPECT_TRUE(test::run(engine::handleBugreport()));
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_TRUE(
         callParams(server.requests()[1])[1].asStruct().at(u"BugReport").asString().endsWith("\nmezitím"));
@@ -120,7 +121,7 @@ TEST_F(HandleBugreport, ClientVersionsDescribeTheInstallationWithoutTheDigest) {
         test::run(DB::pushIntoJournal(QStringLiteral("chyba")));
         const qsizetype before = server.requests().size();
         test::LogCapture log;
-        EXPECT_TRUE(test::run(Remote::handleBugreport()));
+        EXPECT_TRUE(test::run(engine::handleBugreport()));
         ASSERT_EQ(server.requests().size(), before + 1);
         const XmlRpcList params = callParams(server.requests().back());
         EXPECT_EQ(params[0], c.sentAs.toXmlRpc());
@@ -171,7 +172,7 @@ TEST_F(HandleBugreport, FailedUploadKeepsTheJournalAndJournalsAllButConnectionFa
         }
         const QStringList before = journal();
         test::LogCapture log;
-        EXPECT_FALSE(test::run(Remote::handleBugreport()));
+        EXPECT_FALSE(test::run(engine::handleBugreport()));
         QStringList expected = before;
         if (!c.journaled.isEmpty())
             expected << c.journaled;
@@ -184,7 +185,7 @@ TEST_F(HandleBugreport, FailedUploadKeepsTheJournalAndJournalsAllButConnectionFa
 }
 
 TEST_F(HandleBugreport, EmptyJournalSendsNothing) {
-    EXPECT_FALSE(test::run(Remote::handleBugreport()));
+    EXPECT_FALSE(test::run(engine::handleBugreport()));
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(test::run(DB::getOption(QStringLiteral("BugreportUploadStarted"))), std::nullopt);
 }

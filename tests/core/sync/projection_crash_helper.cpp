@@ -1,7 +1,7 @@
 // Runs one projection of the database file given as its argument, printing each progress report
 // on its own line ("progress <fraction>") and "done" at the end. The crash test kills it midway.
 #include "core/db/db.h"
-#include "core/sync/sync_engine.h"
+#include "core/engine/sync_engine.h"
 
 #include "support/coro.h"
 

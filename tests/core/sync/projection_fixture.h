@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/db/db_fixture.h"
-#include "core/db/options.h"
+#include "core/engine/sync_engine.h"
 #include "core/misc/qt_printers.h"
+#include "core/oplog/value.h"
+#include "core/oplog/wire.h"
+#include "core/sqlite/options.h"
 #include "core/sync/progress.h"
-#include "core/sync/sync_engine.h"
 #include "core/sync/sync_store.h"
-#include "core/sync/value.h"
-#include "core/sync/wire.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/db/db_fixture.h"
-#include "core/db/options.h"
-#include "core/db/schema.h"
 #include "core/misc/qt_printers.h"
+#include "core/oplog/wire.h"
+#include "core/sqlite/options.h"
+#include "core/sqlite/schema.h"
 #include "core/sync/sync_store.h"
-#include "core/sync/wire.h"
 
 #include <QStringList>
 

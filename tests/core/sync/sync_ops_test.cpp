@@ -1,7 +1,7 @@
 #include "store_fixture.h"
 
-#include "core/sync/canon.h"
-#include "core/sync/materialise.h"
+#include "core/oplog/canon.h"
+#include "core/oplog/materialise.h"
 #include "core/sync/sync_ops.h"
 
 #include <functional>

@@ -1,8 +1,8 @@
 #include "store_fixture.h"
 
-#include "core/db/journal.h"
+#include "core/oplog/type_error.h"
+#include "core/sqlite/journal.h"
 #include "core/sync/local_ops_revision.h"
-#include "core/sync/type_error.h"
 #include "support/log_capture.h"
 
 #include <QCoreApplication>

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/oplog/value.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace synchro {
+
+// Who wrote a register and when: seconds since 1970 and the device identifier.
+struct Stamp {
+    double ts = 0;
+    QString origin;
+
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+};
+
+// a is greater: a later ts, or at equal ts the origin that is greater in code-unit order.
+// A NaN ts on either side gives false.
+inline bool stampGt(double aTs, const QString& aOrigin, double bTs, const QString& bOrigin) {
+    if (aTs > bTs)
+        return true;
+    return aTs == bTs && aOrigin > bOrigin;
+}
+inline bool stampGt(const Stamp& a, const Stamp& b) {
+    return stampGt(a.ts, a.origin, b.ts, b.origin);
+}
+
+// Last-writer-wins register: of two writes the one with the greater stamp stays; an equal stamp is
+// ignored, so replaying a write changes nothing. Unset until the first write.
+class Lww {
+public:
+    bool isSet() const { return !m_origin.isNull(); }
+    const Value& value() const { return m_value; }
+    double ts() const { return m_ts; }
+    const QString& origin() const { return m_origin; }
+    std::optional<Stamp> stamp() const {
+        if (!isSet())
+            return std::nullopt;
+        return Stamp{m_ts, m_origin};
+    }
+    bool isNewerThan(const Lww& other) const { return stampGt(m_ts, m_origin, other.m_ts, other.m_origin); }
+
+    // Returns whether the register took the write.
+    bool write(const Value& v, const QString& byOrigin, double atTs) {
+        return write(Value(v), byOrigin, atTs);
+    }
+    bool write(Value&& v, const QString& byOrigin, double atTs) {
+        if (isSet() && !stampGt(atTs, byOrigin, m_ts, m_origin))
+            return false;
+        // An equal text is kept: edits rewrite every field, and most fields stay as they were.
+        const QString* now = m_value.text();
+        const QString* next = v.text();
+        if (!(now && next && sameText(*now, *next)))
+            m_value = std::move(v);
+        m_ts = atTs;
+        if (m_origin.constData() != byOrigin.constData() || m_origin.isNull())
+            m_origin = byOrigin.isNull() ? QStringLiteral("") : byOrigin;
+        return true;
+    }
+
+    // Moves the value out, leaving the stamp: for materialising a fold that is dropped afterwards.
+    Value takeValue() { return std::move(m_value); }
+
+private:
+    Value m_value;
+    double m_ts = 0;
+    QString m_origin; // null while unset
+};
+
+// The two registers of one order line: whether it exists, and its quantity.
+struct LineReg {
+    Lww present;
+    Lww qty;
+};
+
+} // namespace synchro

@@ -1,0 +1,258 @@
+#include "core/oplog/materialise.h"
+
+#include "core/oplog/canon.h"
+
+#include <chrono>
+
+namespace synchro {
+
+const Value* LineMap::find(const Value& key) const {
+    for (const Entry& e : m_entries)
+        if (deepEq(e.first, key))
+            return &e.second;
+    return nullptr;
+}
+
+void LineMap::set(Value key, Value qty) {
+    for (Entry& e : m_entries) {
+        if (deepEq(e.first, key)) {
+            e.second = std::move(qty);
+            return;
+        }
+    }
+    m_entries.emplace_back(std::move(key), std::move(qty));
+}
+
+bool deepEq(const LineMap& a, const LineMap& b) {
+    if (a.size() != b.size())
+        return false;
+    for (const auto& [key, qty] : a) {
+        const Value* other = b.find(key);
+        if (!other || !deepEq(qty, *other))
+            return false;
+    }
+    return true;
+}
+
+bool deepEq(const MaterialisedEntity& a, const MaterialisedEntity& b) {
+    return a.type == b.type && a.live == b.live && a.stav == b.stav && a.via == b.via &&
+           deepEq(a.karta, b.karta) && deepEq(a.velkoobchod, b.velkoobchod) && deepEq(a.fields, b.fields) &&
+           deepEq(a.lines, b.lines);
+}
+
+QString toText(const MaterialisedEntity& m) {
+    QString lines;
+    for (const auto& [key, qty] : m.lines) {
+        if (!lines.isEmpty())
+            lines += QLatin1String(", ");
+        lines += toText(key) + QLatin1String(": ") + toText(qty);
+    }
+    QString out = QStringLiteral("{type: %1, fields: %2, karta: %3, lines: {%4}, live: %5")
+                      .arg(m.type.value_or(QStringLiteral("null")), toText(m.fields), toText(m.karta), lines,
+                           m.live ? QStringLiteral("true") : QStringLiteral("false"));
+    if (m.isOrder())
+        out += QStringLiteral(", velkoobchod: %1, stav: %2, via: %3")
+                   .arg(toText(m.velkoobchod), m.stav, m.via.value_or(QStringLiteral("null")));
+    return out + QLatin1Char('}');
+}
+
+namespace {
+
+// A line's epoch is current when both are absent, or when the epoch Tup(ts, origin) names the
+// stamp of the catalogue register.
+bool isCurrentEpoch(const Value& epoch, const Lww& idTo) {
+    if (!idTo.isSet())
+        return epoch.isNull();
+    const Tup* t = epoch.tup();
+    double ts = 0;
+    return t && t->items.size() >= 2 && t->items[0].toDouble(ts) && ts == idTo.ts() &&
+           t->items[1].isText(idTo.origin());
+}
+
+// Materialises from registers that are either kept (const) or dropped afterwards (values moved out).
+template <typename E> MaterialisedEntity materialise(E& ent) {
+    constexpr bool consume = !std::is_const_v<E>;
+    auto valueOf = [](auto& reg) -> Value {
+        if constexpr (consume)
+            return reg.takeValue();
+        else
+            return reg.value();
+    };
+
+    MaterialisedEntity m;
+    m.type = ent.etype;
+    const bool isOrder = m.isOrder();
+
+    for (auto& line : ent.lines) {
+        auto& reg = line.reg;
+        if (reg.present.isSet() && reg.present.value().isTrue() &&
+            isCurrentEpoch(line.key.items[0], ent.idTo)) {
+            Value qty = reg.qty.isSet() ? valueOf(reg.qty) : Value();
+            if constexpr (consume)
+                m.lines.set(std::move(line.key.items[1]), std::move(qty));
+            else
+                m.lines.set(line.key.items[1], std::move(qty));
+        }
+    }
+
+    m.fields.reserve(ent.fields.size() + 1);
+    for (auto& [name, reg] : ent.fields)
+        if (reg.isSet() && !reg.value().isNull() && !reg.value().isEmptyText())
+            m.fields.append(name, valueOf(reg));
+    if (isOrder && ent.idTo.isSet())
+        m.fields.set(QStringLiteral("id_to"), valueOf(ent.idTo));
+
+    if (ent.karta.isSet())
+        m.karta = valueOf(ent.karta);
+    m.live = !(ent.deleted.isSet() && ent.deleted.value().isTrue());
+    if (!isOrder)
+        return m;
+
+    if (ent.velkoobchod.isSet())
+        m.velkoobchod = valueOf(ent.velkoobchod);
+    const Lww& confirmed = ent.confirmed;
+    const Lww& opened = ent.opened;
+    if (!confirmed.isSet()) {
+        m.stav = QStringLiteral("unconfirmed");
+        if (opened.isSet())
+            m.via = QStringLiteral("open");
+    } else if (opened.isSet() && opened.isNewerThan(confirmed)) {
+        m.stav = QStringLiteral("unconfirmed");
+        m.via = QStringLiteral("open");
+    } else if (deepEq(contentOf(m), confirmed.value())) {
+        m.stav = QStringLiteral("confirmed");
+        m.via = QStringLiteral("clean");
+    } else {
+        m.stav = QStringLiteral("unconfirmed");
+        m.via = QStringLiteral("diverged");
+    }
+    return m;
+}
+
+constexpr std::size_t kEntitiesPerSlice = 2000;
+
+// The three passes of materialising a whole fold, run in slices so a caller can yield between them.
+// S is a const fold state, or one that is dropped afterwards and whose values are moved out.
+template <typename S> class StoreMaterialiser {
+public:
+    explicit StoreMaterialiser(S& state)
+        : m_state(state)
+        , m_entities(state.size())
+        , m_revived(state.size(), false)
+        , m_live(state.size(), false) {
+        m_result.reserve(state.size());
+    }
+
+    // Works until 2,000 entities of the current pass are done (true: the caller may yield) or the
+    // result is complete (false).
+    bool step() {
+        while (m_pass != Pass::Done) {
+            if (m_next == m_state.size()) {
+                m_pass = Pass(int(m_pass) + 1);
+                m_next = 0;
+                continue;
+            }
+            const std::size_t i = m_next++;
+            switch (m_pass) {
+            case Pass::Materialise:
+                materialiseAt(i);
+                break;
+            case Pass::Revive:
+                reviveFrom(i);
+                break;
+            case Pass::Collect:
+                collect(i);
+                break;
+            case Pass::Done:
+                break;
+            }
+            if (m_next % kEntitiesPerSlice == 0)
+                return true;
+        }
+        return false;
+    }
+
+    EntityMap take() { return std::move(m_result); }
+
+private:
+    enum class Pass { Materialise, Revive, Collect, Done };
+
+    void materialiseAt(std::size_t i) {
+        m_entities[i] = materialise(m_state.at(i).second);
+        m_live[i] = m_entities[i].live;
+        if (!m_entities[i].live && m_entities[i].isType(u"karta"))
+            m_deadCards.insert(m_state.at(i).first, qsizetype(i));
+    }
+
+    static bool isChildType(const MaterialisedEntity& m) { return m.isType(u"pozn") || m.isOrder(); }
+
+    // A live reminder or order changed after its card's deletion brings the card back.
+    void reviveFrom(std::size_t i) {
+        const MaterialisedEntity& child = m_entities[i];
+        if (!child.live || !isChildType(child))
+            return;
+        const QString* card = child.karta.text();
+        if (!card)
+            return;
+        const qsizetype cardIndex = m_deadCards.value(*card, -1);
+        if (cardIndex < 0 || m_revived[std::size_t(cardIndex)])
+            return;
+        const Lww& deleted = m_state.at(std::size_t(cardIndex)).second.deleted;
+        const std::optional<Stamp> latest = m_state.at(i).second.latestStamp();
+        if (latest && stampGt(latest->ts, latest->origin, deleted.ts(), deleted.origin()))
+            m_revived[std::size_t(cardIndex)] = true;
+    }
+
+    bool isLiveCard(const QString& gid) const {
+        const qsizetype i = m_state.indexOf(gid);
+        if (i < 0)
+            return false;
+        // Read from the registers: materialised entities are moved into the result one by one.
+        const std::optional<QString>& etype = m_state.at(std::size_t(i)).second.etype;
+        return etype && *etype == u"karta" && (m_live[std::size_t(i)] || m_revived[std::size_t(i)]);
+    }
+
+    void collect(std::size_t i) {
+        MaterialisedEntity& m = m_entities[i];
+        if (!m.live && !m_revived[i])
+            return;
+        if (isChildType(m) && !m.karta.isNull()) {
+            const QString* card = m.karta.text();
+            if (!card || !isLiveCard(*card))
+                return;
+        }
+        m.live = true;
+        m_result.insert(m_state.at(i).first, std::move(m));
+    }
+
+    S& m_state;
+    std::vector<MaterialisedEntity> m_entities;
+    std::vector<bool> m_revived;
+    std::vector<bool> m_live;
+    QHash<QString, qsizetype> m_deadCards; // gid -> position of a deleted card
+    EntityMap m_result;
+    Pass m_pass = Pass::Materialise;
+    std::size_t m_next = 0;
+};
+
+template <typename S> EntityMap runNow(S& state) {
+    StoreMaterialiser<S> run(state);
+    while (run.step()) {
+    }
+    return run.take();
+}
+
+} // namespace
+
+MaterialisedEntity materialiseEntity(const Ent& ent) {
+    return materialise(ent);
+}
+
+EntityMap materialiseStoreNow(const FoldState& state) {
+    return runNow(state);
+}
+EntityMap materialiseStoreNow(FoldState&& state) {
+    return runNow(state);
+}
+
+} // namespace synchro

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/oplog/fold.h"
+#include "core/oplog/insertion_map.h"
+#include "core/oplog/value.h"
+
+#include <QString>
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace synchro {
+
+// Line key -> quantity, in insertion order.
+class LineMap {
+public:
+    using Entry = std::pair<Value, Value>;
+
+    const Value* find(const Value& key) const;
+    bool contains(const Value& key) const { return find(key) != nullptr; }
+    // Replaces the quantity of an existing key in place, or appends.
+    void set(Value key, Value qty);
+
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+
+private:
+    std::vector<Entry> m_entries;
+};
+
+// The plain state an entity's registers stand for, as the projection writes it.
+struct MaterialisedEntity {
+    std::optional<QString> type; // the etype
+    Map fields;                  // set fields that are neither null nor ""; orders add "id_to"
+    Value karta;                 // card gid, or null
+    LineMap lines;               // lines of the current epoch that are present
+    bool live = true;            // not deleted
+    // Orders only:
+    Value velkoobchod;          // wholesaler gid, or null
+    QString stav;               // "confirmed" or "unconfirmed"
+    std::optional<QString> via; // "clean", "diverged", "open" or none
+
+    bool isType(QStringView etype) const { return type && *type == etype; }
+    bool isOrder() const { return isType(u"order"); }
+    bool isConfirmed() const { return stav == u"confirmed"; }
+};
+
+bool deepEq(const LineMap& a, const LineMap& b);
+bool deepEq(const MaterialisedEntity& a, const MaterialisedEntity& b);
+inline bool operator==(const MaterialisedEntity& a, const MaterialisedEntity& b) {
+    return deepEq(a, b);
+}
+// Diagnostics: the entity as one line of text.
+QString toText(const MaterialisedEntity& m);
+
+// gid -> materialised entity, in fold order.
+using EntityMap = InsertionMap<MaterialisedEntity>;
+
+MaterialisedEntity materialiseEntity(const Ent& ent);
+
+// The live entities of a whole fold: deleted cards with a child changed after the deletion come
+// back; reminders and orders of cards that are not live are left out. A state passed by move is
+// consumed (its values move into the result instead of being copied, which is faster).
+EntityMap materialiseStoreNow(const FoldState& state);
+EntityMap materialiseStoreNow(FoldState&& state);
+
+} // namespace synchro

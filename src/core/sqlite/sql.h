@@ -1,0 +1,150 @@
+#pragma once
+
+#include "core/data_models/row.h"
+#include "core/sqlite/db_error.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+using data::Row;
+using data::SqlValue;
+using Params = std::vector<SqlValue>;
+
+// What a layer above keeps per connection (the data layer's caches): owned by the connection, so it
+// starts anew with every open of the file. Touched on the database thread only.
+class ConnectionState {
+public:
+    virtual ~ConnectionState() = default;
+};
+
+// A prepared statement. Statements from `Sql::prepare` come from the connection's cache and are
+// reset and handed back when this object goes away.
+class Statement {
+public:
+    Statement(sqlite3* db, sqlite3_stmt* stmt, std::function<void(sqlite3_stmt*)> release);
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    ~Statement();
+
+    void bind(int index, const SqlValue& value); // 1-based, as SQLite counts
+    void bindAll(const Params& params);
+    bool step(); // true while a row is ready
+    void reset();
+    // Binds, runs to the end and resets; returns the number of rows changed.
+    int run(const Params& params);
+
+    int columnCount() const;
+    SqlValue column(int index) const;
+    Row row() const;
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_stmt;
+    std::function<void(sqlite3_stmt*)> m_release;
+};
+
+enum class TxMode { Immediate, Exclusive };
+
+// The executor handed to every database closure: the connection itself, or the connection while a
+// transaction is open on it. Owns the SQLite handle and closes it when destroyed. Lives on the
+// database thread only.
+class Sql {
+public:
+    Sql(sqlite3* db, QString path);
+    ~Sql();
+    Sql(const Sql&) = delete;
+    Sql& operator=(const Sql&) = delete;
+
+    const QString& path() const { return m_path; }
+    sqlite3* handle() const { return m_db; }
+
+    // The per-connection state of type T (a ConnectionState), made at first use.
+    template <typename T> T& state() {
+        if (!m_state)
+            m_state = std::make_unique<T>();
+        return dynamic_cast<T&>(*m_state);
+    }
+
+    // Runs a batch of statements without results.
+    void exec(const QString& batch);
+    std::vector<Row> select(const QString& sql, const Params& params = {});
+    std::optional<Row> selectOne(const QString& sql, const Params& params = {});
+    // Runs one statement; returns the number of rows it changed.
+    int execute(const QString& sql, const Params& params = {});
+    Statement prepare(const QString& sql);
+
+    qint64 lastInsertRowId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+    // Runs `body` in a transaction: commits when it returns, rolls back when it throws. Inside an
+    // open transaction it runs as part of that one.
+    template <typename F> auto transaction(F&& body, TxMode mode = TxMode::Immediate) {
+        if (inTransaction())
+            return body(*this);
+        begin(mode);
+        return finishTransaction(std::forward<F>(body));
+    }
+
+    // Runs `body` under a savepoint: its writes roll back alone when it throws, the exception passes on.
+    template <typename F> auto savepoint(F&& body) {
+        exec(QStringLiteral("SAVEPOINT sp"));
+        try {
+            if constexpr (std::is_void_v<decltype(body(*this))>) {
+                body(*this);
+                exec(QStringLiteral("RELEASE sp"));
+            } else {
+                auto result = body(*this);
+                exec(QStringLiteral("RELEASE sp"));
+                return result;
+            }
+        } catch (...) {
+            rollbackQuietly(QStringLiteral("ROLLBACK TO sp; RELEASE sp"));
+            throw;
+        }
+    }
+
+    [[noreturn]] void fail(int rc, const QString& what) const;
+
+private:
+    void begin(TxMode mode);
+    void commit();
+    void rollbackQuietly(const QString& statement);
+
+    template <typename F> auto finishTransaction(F&& body) {
+        try {
+            if constexpr (std::is_void_v<decltype(body(*this))>) {
+                body(*this);
+                commit();
+            } else {
+                auto result = body(*this);
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollbackQuietly(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
+
+    void release(sqlite3_stmt* stmt);
+
+    sqlite3* m_db;
+    QString m_path;
+    std::unique_ptr<ConnectionState> m_state;
+    QHash<QString, sqlite3_stmt*> m_idle; // cached statements not in use
+    QHash<sqlite3_stmt*, QString> m_cachedSql;
+};
+
+} // namespace db
