@@ -270,78 +270,58 @@ ObjednavkaExport exportObjednavka(Sql& sql, const Objednavka& objednavka) {
 // --- DB facade ---------------------------------------------------------------------------------------
 
 QCoro::Task<QList<Objednavka>> DB::getObjednavky(db::ObjednavkyQuery query) {
-    auto read = [query = std::move(query)](db::Sql& sql) { return db::getObjednavky(sql, query); };
-    co_return co_await run(std::move(read));
+    return call(db::getObjednavky, std::move(query));
 }
 
 QCoro::Task<QList<Vyrobek>> DB::getOstatni(qint64 id_objed) {
-    auto read = [id_objed](db::Sql& sql) { return db::getOstatni(sql, id_objed); };
-    co_return co_await run(std::move(read));
+    return call(db::getOstatni, id_objed);
 }
 
 QCoro::Task<Objednavka> DB::loadFullObjed(Objednavka objednavka, bool fixupOstatni) {
-    auto read = [objednavka = std::move(objednavka), fixupOstatni](db::Sql& sql) {
-        return db::loadFullObjed(sql, objednavka, fixupOstatni);
-    };
-    co_return co_await run(std::move(read));
+    return call(db::loadFullObjed, std::move(objednavka), fixupOstatni);
 }
 
 QCoro::Task<QList<Objednavka>> DB::loadAllFullObjed(QList<Objednavka> objednavky) {
-    auto read = [objednavky = std::move(objednavky)](db::Sql& sql) {
-        return db::loadAllFullObjed(sql, objednavky);
-    };
-    co_return co_await run(std::move(read));
+    return call(db::loadAllFullObjed, std::move(objednavky));
 }
 
 QCoro::Task<qint64> DB::sumCenaTOYear(QString toJmeno, int year, qint64 skipIdObjed) {
-    auto read = [toJmeno = std::move(toJmeno), year, skipIdObjed](db::Sql& sql) {
-        return db::sumCenaTOYear(sql, toJmeno, year, skipIdObjed);
-    };
-    co_return co_await run(std::move(read));
+    return call(db::sumCenaTOYear, std::move(toJmeno), year, skipIdObjed);
 }
 
 QCoro::Task<std::pair<QString, QString>> DB::objednavkaRange(QString defaultDate) {
-    auto read = [defaultDate = std::move(defaultDate)](db::Sql& sql) {
-        return db::objednavkaRange(sql, defaultDate);
-    };
-    co_return co_await run(std::move(read));
+    return call(db::objednavkaRange, std::move(defaultDate));
 }
 
 QCoro::Task<qint64> DB::saveObjednavka(Objednavka objednavka) {
-    auto save = [objednavka = std::move(objednavka)](db::Sql& sql) {
-        return db::saveObjednavka(sql, objednavka);
-    };
-    co_return co_await run(std::move(save));
+    return call(db::saveObjednavka, std::move(objednavka));
 }
 
 QCoro::Task<void> DB::rmObjednavka(Objednavka objednavka) {
-    auto remove = [objednavka = std::move(objednavka)](db::Sql& sql) {
-        db::rmObjednavka(sql, objednavka);
+    const auto remove = [](db::Sql& sql, const Objednavka& o) {
+        db::rmObjednavka(sql, o);
         // A deleted confirmed order must leave the statements.
         db::caches(sql).vypisy.clear();
     };
-    co_await run(std::move(remove));
+    return call(remove, std::move(objednavka));
 }
 
 QCoro::Task<void> DB::objednavkaStav(Objednavka objednavka) {
-    auto reopen = [objednavka = std::move(objednavka)](db::Sql& sql) {
-        db::objednavkaStav(sql, objednavka);
+    const auto reopen = [](db::Sql& sql, const Objednavka& o) {
+        db::objednavkaStav(sql, o);
         db::caches(sql).vypisy.clear();
     };
-    co_await run(std::move(reopen));
+    return call(reopen, std::move(objednavka));
 }
 
 QCoro::Task<void> DB::objednavkaStavBatch(QList<qint64> ids) {
-    auto confirm = [ids = std::move(ids)](db::Sql& sql) {
-        db::objednavkaStavBatch(sql, ids);
+    const auto confirm = [](db::Sql& sql, const QList<qint64>& keys) {
+        db::objednavkaStavBatch(sql, keys);
         db::caches(sql).vypisy.clear();
     };
-    co_await run(std::move(confirm));
+    return call(confirm, std::move(ids));
 }
 
 QCoro::Task<db::ObjednavkaExport> DB::exportObjednavka(Objednavka objednavka) {
-    auto read = [objednavka = std::move(objednavka)](db::Sql& sql) {
-        return db::exportObjednavka(sql, objednavka);
-    };
-    co_return co_await run(std::move(read));
+    return call(db::exportObjednavka, std::move(objednavka));
 }

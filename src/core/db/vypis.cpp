@@ -55,11 +55,9 @@ Vypis getVypis(Sql& sql, int year, int month) {
 } // namespace db
 
 QCoro::Task<Vypis> DB::getVypis(int year, int month) {
-    auto read = [year, month](db::Sql& sql) { return db::getVypis(sql, year, month); };
-    co_return co_await run(std::move(read));
+    return call(db::getVypis, year, month);
 }
 
 QCoro::Task<QList<Objednavka>> DB::getVypisObjednavky(int year, int month) {
-    auto read = [year, month](db::Sql& sql) { return db::getVypisObjednavky(sql, year, month); };
-    co_return co_await run(std::move(read));
+    return call(db::getVypisObjednavky, year, month);
 }

@@ -181,8 +181,6 @@ bool entityIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, c
     return true;
 }
 
-enum class DeltaState { Current, Applied, NeedsRebuild };
-
 struct DeltaOutcome {
     DeltaState state = DeltaState::Current;
     qint64 materializedSeq = 0;
@@ -459,7 +457,7 @@ qint64 DeltaApply::lineVyrobekId(const Value& lineKey) {
     return key;
 }
 
-QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progress progress) {
+QCoro::Task<DeltaState> reprojectDelta(std::shared_ptr<db::Database> database, Progress progress) {
     QElapsedTimer watch;
     watch.start();
     const ThreadRelay relay;
@@ -478,9 +476,9 @@ QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progres
             qDebug().noquote() << QStringLiteral(
                                       "sync.render.delta: cascade/VO-relevant delta (%1 gids) — full rebuild")
                                       .arg(out.gids);
-        co_return false;
+        co_return out.state;
     case DeltaState::Current:
-        co_return true;
+        co_return out.state;
     case DeltaState::Applied:
         break;
     }
@@ -493,7 +491,7 @@ QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progres
                               .arg(out.maxSeq)
                               .arg(watch.elapsed())
                               .arg(out.overlay ? QStringLiteral("true") : QStringLiteral("false"));
-    co_return true;
+    co_return out.state;
 }
 
 } // namespace synchro

@@ -14,7 +14,6 @@
 
 #include <QDebug>
 #include <QHash>
-#include <QMutex>
 #include <QSet>
 
 #include <exception>
@@ -32,10 +31,6 @@ const QString kMaterializedSeqKey = QStringLiteral("SyncMaterializedSeq");
 const QString kSinceSeqKey = QStringLiteral("SyncSinceSeq");
 
 constexpr double kOneMicrosecond = 0.000001;
-
-QMutex hooksMutex;
-SyncStore::Clock installedClock;
-SyncStore::ConflictJournal installedJournal;
 
 QString doubleText(double d) {
     std::string s;
@@ -107,22 +102,6 @@ QString conflictLine(const Op& remote, const QString& key, const Value& remoteVa
            QStringLiteral(" value lost (LWW)");
 }
 
-// Logs the line with its prefix and hands it, without the prefix, to the installed journal.
-void journal(db::Sql& sql, const QString& prefix, const QString& line) {
-    qDebug().noquote() << prefix + line;
-    const SyncStore::ConflictJournal hook = [] {
-        QMutexLocker lock(&hooksMutex);
-        return installedJournal;
-    }();
-    if (!hook)
-        return;
-    try {
-        hook(sql, line);
-    } catch (const std::exception& e) {
-        qDebug().noquote() << prefix + QStringLiteral("journal failed: ") + QString::fromUtf8(e.what());
-    }
-}
-
 QString unreadableLine(const std::exception& error, const QString& text) {
     return QStringLiteral("unreadable operation skipped (%1): %2")
         .arg(QString::fromUtf8(error.what()), misc::leftText(text, 500));
@@ -172,7 +151,7 @@ Op SyncStore::record(const Op& op) {
     if (added > 0) {
         if (materialized == maxSeq)
             setMaterializedSeq(m_sql.lastInsertRowId());
-        LocalOpsRevision::bump();
+        m_sql.afterCommit(&LocalOpsRevision::bump);
     }
     return out;
 }
@@ -335,8 +314,15 @@ int SyncStore::ingestPulled(const QStringList& texts) {
         return 0;
 
     m_sql.transaction([&](db::Sql& tx) {
-        for (const QString& line : unreadable)
-            journal(tx, QStringLiteral("sync.pull: "), line);
+        for (const QString& line : unreadable) {
+            qDebug().noquote() << QStringLiteral("sync.pull: ") + line;
+            try {
+                journalConflictLine(tx, line, m_clock);
+            } catch (const std::exception& e) {
+                qDebug().noquote() << QStringLiteral("sync.pull: journal failed: ") +
+                                          QString::fromUtf8(e.what());
+            }
+        }
         if (!ops.empty())
             reportConflicts(ops);
         db::Statement insert = tx.prepare(QStringLiteral(
@@ -407,37 +393,24 @@ void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
             const auto local = byKey->constFind(key);
             if (local == byKey->constEnd())
                 continue;
-            journal(m_sql, QStringLiteral("sync.conflict: "),
-                    conflictLine(*remote, key, remoteValue, localOps[local->op], local->value));
+            const QString line = conflictLine(*remote, key, remoteValue, localOps[local->op], local->value);
+            qDebug().noquote() << QStringLiteral("sync.conflict: ") + line;
+            try {
+                journalConflictLine(m_sql, line, m_clock);
+            } catch (const std::exception& e) {
+                qDebug().noquote() << QStringLiteral("sync.conflict: journal failed: ") +
+                                          QString::fromUtf8(e.what());
+            }
         }
     }
-}
-
-void SyncStore::setClock(Clock clock) {
-    QMutexLocker lock(&hooksMutex);
-    installedClock = std::move(clock);
-}
-
-double SyncStore::nowTs() {
-    Clock clock;
-    {
-        QMutexLocker lock(&hooksMutex);
-        clock = installedClock;
-    }
-    return clock ? clock() : misc::time();
-}
-
-void SyncStore::setConflictJournal(ConflictJournal journal) {
-    QMutexLocker lock(&hooksMutex);
-    installedJournal = std::move(journal);
 }
 
 qint64 SyncStore::localOpsRevision() {
     return LocalOpsRevision::value();
 }
 
-void journalConflictLine(db::Sql& sql, const QString& line) {
-    db::pushIntoJournal(sql, line, misc::clock().nowMicros());
+void journalConflictLine(db::Sql& sql, const QString& line, const misc::Clock& clock) {
+    db::pushIntoJournal(sql, line, clock.nowMicros());
 }
 
 } // namespace synchro
