@@ -8,18 +8,16 @@ namespace remote {
 
 namespace {
 
-// A database backup comes back whole in one reply: room for a database of several hundred MiB in
-// base64. Every other answer keeps the common limit.
-qint64 replyLimitOf(const QString& method) {
-    return method == u"get_db_backup" ? kMaxBackupReplyBytes : kMaxReplyBytes;
-}
-
 QUrl& testUrl() {
     static QUrl url;
     return url;
 }
 
 } // namespace
+
+qint64 maxReplyBytesOf(QStringView method) {
+    return method == u"get_db_backup" ? kMaxBackupReplyBytes : kMaxReplyBytes;
+}
 
 QUrl Remote::url() {
     static const QUrl builtIn(QStringLiteral(TARVIK_SERVER_URL));
@@ -32,7 +30,7 @@ void Remote::setUrlForTesting(const QUrl& url) {
 
 QCoro::Task<XmlRpcValue> Remote::call(Credentials credentials, QString method, XmlRpcStruct params,
                                       std::chrono::milliseconds timeLimit) {
-    const qint64 limit = replyLimitOf(method);
+    const qint64 limit = maxReplyBytesOf(method);
     return MyXmlRpc::call(url(), std::move(method), XmlRpcList{credentials.toXmlRpc(), std::move(params)},
                           timeLimit, limit);
 }

@@ -1,4 +1,5 @@
 // MyXmlRpc::call over real HTTPS on loopback against servers that misbehave.
+#include "core/remote/channel.h"
 #include "core/remote/my_xml_rpc.h"
 #include "core/remote/remote.h"
 
@@ -196,6 +197,10 @@ TEST_F(MyXmlRpcCall, ADatabaseBackupMayBeLargerThanOtherReplies) {
 
     const XmlRpcValue backup = test::run(Remote::call(petra, QStringLiteral("get_db_backup"), request, 60s));
     EXPECT_TRUE(backup.asBase64().bytes() == database);
+    const Channel channel(server.url());
+    const XmlRpcValue viaChannel =
+        test::run(channel.call(petra, QStringLiteral("get_db_backup"), request, 60s));
+    EXPECT_TRUE(viaChannel.asBase64().bytes() == database);
 
     const std::exception_ptr refused = failureOf(Remote::call(petra, QStringLiteral("ping"), request, 60s));
     EXPECT_TRUE(is<XmlRpcError>(refused));
