@@ -7,6 +7,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -29,68 +30,88 @@ public:
                          .arg(element, expected, misc::leftText(text, 100)));
 }
 
+constexpr int kInvalid = -1;
+constexpr int kSpace = -2;
+constexpr int kPad = -3;
+
+// The value of each ASCII character in base64 text.
+constexpr std::array<int, 128> makeSextets() {
+    std::array<int, 128> t{};
+    for (int& v : t)
+        v = kInvalid;
+    for (int i = 0; i < 26; ++i) {
+        t[std::size_t('A' + i)] = i;
+        t[std::size_t('a' + i)] = 26 + i;
+    }
+    for (int i = 0; i < 10; ++i)
+        t[std::size_t('0' + i)] = 52 + i;
+    t['+'] = 62;
+    t['/'] = 63;
+    t[' '] = t['\t'] = t['\n'] = t['\r'] = kSpace;
+    t['='] = kPad;
+    return t;
+}
+constexpr std::array<int, 128> kSextets = makeSextets();
+
 // Base64 text decoded as it is read: whitespace is skipped; anything else outside the alphabet,
 // data after the padding or a length no bytes can have is refused.
 class Base64Decoder {
 public:
     void feed(QStringView text) {
+        // Room for the most the text can hold; trimmed in finish().
+        const qsizetype start = m_size;
+        m_bytes.resize(start + text.size() / 4 * 3 + 3);
+        char* out = m_bytes.data() + start;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            if (u == ' ' || u == '\t' || u == '\n' || u == '\r')
-                continue;
-            if (m_done)
-                fail();
-            if (u == '=') {
-                if (m_count < 2)
+            const int v = u < 128 ? kSextets[u] : kInvalid;
+            if (v >= 0) {
+                if (m_done || m_padding > 0)
                     fail();
+                m_bits = (m_bits << 6) | quint32(v);
+                if (++m_count == 4) {
+                    *out++ = char(m_bits >> 16);
+                    *out++ = char(m_bits >> 8);
+                    *out++ = char(m_bits);
+                    m_bits = 0;
+                    m_count = 0;
+                }
+            } else if (v == kSpace) {
+                continue;
+            } else if (v == kPad && !m_done && m_count >= 2) {
                 if (m_count + ++m_padding == 4) {
-                    putBytes(m_count - 1);
+                    out = putGroup(out);
                     m_done = true;
                 }
-                continue;
-            }
-            const int v = sextet(u);
-            if (v < 0 || m_padding > 0)
+            } else {
                 fail();
-            m_bits = (m_bits << 6) | quint32(v);
-            if (++m_count == 4) {
-                putBytes(3);
-                m_count = 0;
             }
         }
+        m_size = out - m_bytes.data();
     }
 
     QByteArray finish() {
         if (!m_done) {
             if (m_padding > 0 || m_count == 1)
                 fail();
-            if (m_count > 1)
-                putBytes(m_count - 1); // unpadded end
+            m_bytes.resize(m_size + 3);
+            m_size = putGroup(m_bytes.data() + m_size) - m_bytes.data(); // an unpadded end
         }
+        m_bytes.resize(m_size);
         return std::move(m_bytes);
     }
 
 private:
-    static int sextet(char16_t u) {
-        if (u >= 'A' && u <= 'Z')
-            return u - 'A';
-        if (u >= 'a' && u <= 'z')
-            return u - 'a' + 26;
-        if (u >= '0' && u <= '9')
-            return u - '0' + 52;
-        if (u == '+')
-            return 62;
-        if (u == '/')
-            return 63;
-        return -1;
-    }
-
-    // Appends the first `n` bytes of the group read so far (missing sextets count as zero).
-    void putBytes(int n) {
-        const quint32 group = m_bits << (6 * (4 - m_count));
-        for (int i = 0; i < n; ++i)
-            m_bytes.append(char((group >> (16 - 8 * i)) & 0xff));
+    // The bytes of an incomplete group of 2 or 3 sextets (missing ones count as zero).
+    char* putGroup(char* out) {
+        if (m_count >= 2) {
+            const quint32 group = m_bits << (6 * (4 - m_count));
+            *out++ = char(group >> 16);
+            if (m_count == 3)
+                *out++ = char(group >> 8);
+        }
         m_bits = 0;
+        return out;
     }
 
     [[noreturn]] static void fail() {
@@ -98,6 +119,7 @@ private:
     }
 
     QByteArray m_bytes;
+    qsizetype m_size = 0; // bytes decoded so far; m_bytes may be longer
     quint32 m_bits = 0;
     int m_count = 0;   // sextets of the current group
     int m_padding = 0; // '=' after them

@@ -361,7 +361,7 @@ QByteArray structReply(int members) {
 
 double secondsToDecode(const QByteArray& body) {
     double best = 1e9;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 2; ++round) {
         QElapsedTimer timer;
         timer.start();
         const XmlRpcResponse decoded = MyXmlRpc::decodeResponseBody(body);
@@ -375,14 +375,16 @@ double secondsToDecode(const QByteArray& body) {
 
 // Decoding time grows with the size of the reply, not with its square, also for one wide struct.
 TEST(MyXmlRpcCodec, AWideStructDecodesInTimeProportionalToItsSize) {
-    const QByteArray small = structReply(25'000);
-    const QByteArray large = structReply(100'000);
-    const XmlRpcStruct decoded = std::get<XmlRpcValue>(MyXmlRpc::decodeResponseBody(large)).asStruct();
+    const QByteArray hundredThousand = structReply(100'000);
+    const XmlRpcStruct decoded =
+        std::get<XmlRpcValue>(MyXmlRpc::decodeResponseBody(hundredThousand)).asStruct();
     ASSERT_EQ(decoded.size(), 100'000u);
     EXPECT_EQ(decoded.members()[99'999], XmlRpcStruct::Member(QStringLiteral("m99999"), 99'999));
-    const double t1 = secondsToDecode(small);
-    const double t4 = secondsToDecode(large);
-    EXPECT_LT(t4, 2.0) << "100,000 members took " << t4 << " s";
+    const double t = secondsToDecode(hundredThousand);
+    EXPECT_LT(t, 2.0) << "100,000 members took " << t << " s";
+    // Four times the members: about four times the time, far from the sixteen of a quadratic decoder.
+    const double t1 = secondsToDecode(structReply(50'000));
+    const double t4 = secondsToDecode(structReply(200'000));
     EXPECT_LT(t4 / t1, 8.0) << "4 times the members took " << t4 / t1 << " times as long";
 
     // A repeated name keeps its first place and takes the last value.
