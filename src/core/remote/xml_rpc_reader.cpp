@@ -47,14 +47,14 @@ constexpr std::array<int, 128> makeSextets() {
         t[std::size_t('0' + i)] = 52 + i;
     t['+'] = 62;
     t['/'] = 63;
-    t[' '] = t['\t'] = t['\n'] = t['\r'] = kSpace;
+    t[' '] = t['\t'] = t['\n'] = t['\r'] = t['\f'] = t['\v'] = kSpace;
     t['='] = kPad;
     return t;
 }
 constexpr std::array<int, 128> kSextets = makeSextets();
 
-// Base64 text decoded as it is read: whitespace is skipped; anything else outside the alphabet,
-// data after the padding or a length no bytes can have is refused.
+// Base64 text decoded as it is read: every whitespace character is skipped; anything else outside the
+// alphabet, data after the padding or a length no bytes can have is refused.
 class Base64Decoder {
 public:
     void feed(QStringView text) {
@@ -64,7 +64,7 @@ public:
         char* out = m_bytes.data() + start;
         for (const QChar c : text) {
             const char16_t u = c.unicode();
-            const int v = u < 128 ? kSextets[u] : kInvalid;
+            const int v = u < 128 ? kSextets[u] : c.isSpace() ? kSpace : kInvalid;
             if (v >= 0) {
                 if (m_done || m_padding > 0)
                     fail();

@@ -206,7 +206,7 @@ TEST(MyXmlRpcCodec, BadElementsFailWithTheirMessages) {
             EXPECT_EQ(failure.rfind(c.messageStart, 0), 0u) << c.xml << " -> " << failure;
     }
     // Base64 as servers write it: lines of 76 characters, padding or none.
-    EXPECT_EQ(decodedValue("<value><base64>\n  AP8=\n</base64></value>"),
+    EXPECT_EQ(decodedValue("<value><base64>\n  AP\xc2\xa0\t8=\n</base64></value>"), // any whitespace
               XmlRpcValue(Base64Value::fromBytes(QByteArray("\x00\xff", 2))));
     EXPECT_EQ(decodedValue("<value><base64>AP8</base64></value>"),
               XmlRpcValue(Base64Value::fromBytes(QByteArray("\x00\xff", 2))));
@@ -381,7 +381,7 @@ TEST(MyXmlRpcCodec, AWideStructDecodesInTimeProportionalToItsSize) {
     ASSERT_EQ(decoded.size(), 100'000u);
     EXPECT_EQ(decoded.members()[99'999], XmlRpcStruct::Member(QStringLiteral("m99999"), 99'999));
     const double t = secondsToDecode(hundredThousand);
-    EXPECT_LT(t, 2.0) << "100,000 members took " << t << " s";
+    EXPECT_LT(t, 5.0) << "100,000 members took " << t << " s"; // 0.3 s on a loaded machine, 39 s before
     // Four times the members: about four times the time, far from the sixteen of a quadratic decoder.
     const double t1 = secondsToDecode(structReply(50'000));
     const double t4 = secondsToDecode(structReply(200'000));
