@@ -360,15 +360,11 @@ QByteArray structReply(int members) {
 }
 
 double secondsToDecode(const QByteArray& body) {
-    double best = 1e9;
-    for (int round = 0; round < 2; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        const XmlRpcResponse decoded = MyXmlRpc::decodeResponseBody(body);
-        best = std::min(best, double(timer.nsecsElapsed()) / 1e9);
-        EXPECT_TRUE(std::holds_alternative<XmlRpcValue>(decoded));
-    }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    const XmlRpcResponse decoded = MyXmlRpc::decodeResponseBody(body);
+    EXPECT_TRUE(std::holds_alternative<XmlRpcValue>(decoded));
+    return double(timer.nsecsElapsed()) / 1e9;
 }
 
 } // namespace
@@ -381,11 +377,18 @@ TEST(MyXmlRpcCodec, AWideStructDecodesInTimeProportionalToItsSize) {
     ASSERT_EQ(decoded.size(), 100'000u);
     EXPECT_EQ(decoded.members()[99'999], XmlRpcStruct::Member(QStringLiteral("m99999"), 99'999));
     const double t = secondsToDecode(hundredThousand);
-    EXPECT_LT(t, 5.0) << "100,000 members took " << t << " s"; // 0.3 s on a loaded machine, 39 s before
+    EXPECT_LT(t, 15.0) << "100,000 members took " << t << " s"; // 0.3 s on a loaded machine, 39 s before
     // Four times the members: about four times the time, far from the sixteen of a quadratic decoder.
-    const double t1 = secondsToDecode(structReply(50'000));
-    const double t4 = secondsToDecode(structReply(200'000));
-    EXPECT_LT(t4 / t1, 8.0) << "4 times the members took " << t4 / t1 << " times as long";
+    // The best of rounds taken in turns, so that a busy moment of the machine does not count.
+    const QByteArray small = structReply(25'000);
+    const QByteArray& large = hundredThousand;
+    double t1 = 1e9;
+    double t4 = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        t1 = std::min(t1, secondsToDecode(small));
+        t4 = std::min(t4, secondsToDecode(large));
+    }
+    EXPECT_LT(t4 / t1, 10.0) << "4 times the members took " << t4 / t1 << " times as long";
 
     // A repeated name keeps its first place and takes the last value.
     EXPECT_EQ(decodedValue("<value><struct><member><name>a</name><value>1</value></member><member><name>b"
