@@ -41,12 +41,14 @@ AppCubit::~AppCubit() {
 QCoro::Task<AppState> AppCubit::initial(std::shared_ptr<AppEngine> engine) {
     qDebug().noquote() << "AppCubit.load()";
     db::OptionMap options = co_await DB::getOptionMap();
-    QString historyKey = QStringLiteral("HistorySize");
-    if (std::optional<QString> history = co_await DB::getOption(historyKey))
+    const QString historyKey = QStringLiteral("HistorySize");
+    auto readHistory = DB::getOption(historyKey);
+    if (std::optional<QString> history = co_await std::move(readHistory))
         options.emplace_back(historyKey, *history);
     const QString version = misc::appVersion();
     qDebug().noquote() << QStringLiteral("AppCubit.version = ") + version;
-    const bool onboarding = co_await engine->needsOnboarding();
+    auto askOnboarding = engine->needsOnboarding();
+    const bool onboarding = co_await std::move(askOnboarding);
     AppState state = AppState::fromMap(options, version);
     state.onboardPending = onboarding;
     state.onboardFresh = onboarding;

@@ -3,7 +3,6 @@
 #include "app/app_cubit.h"
 #include "core/db/data_fixture.h"
 #include "core/misc/qt_printers.h"
-#include "manual_timers.h"
 
 #include <QMetaProperty>
 #include <QSemaphore>
