@@ -63,7 +63,9 @@ struct LogDatabase {
                 for (qint64 id = 1; id <= 400; ++id)
                     vyrobek.run({id, id + 1000, QStringLiteral("Výrobek %1").arg(id), id * 10});
             });
-            synchro::SyncStore(sql).ingestPulled(texts);
+            // In pages, as pulled: a page's operations are held in memory at once.
+            for (qsizetype first = 0; first < texts.size(); first += synchro::SyncStore::kPageSize)
+                synchro::SyncStore(sql).ingestPulled(texts.mid(first, synchro::SyncStore::kPageSize));
         }));
     }
 
@@ -208,6 +210,6 @@ void BM_DeltaOneEntity(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_DeltaOneEntity)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeltaOneEntity)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

@@ -35,9 +35,7 @@ void saveVOS(Sql& sql, const QList<Velkoobchod>& velkoobchody) {
     sql.transaction([&velkoobchody](Sql& tx) {
         for (const Velkoobchod& vo : velkoobchody) {
             insertRow(tx, QStringLiteral("velkoobchod"), vo.toMap(), OnConflict::Replace);
-            synchro::SyncOps::_upsert(tx, QStringLiteral("velkoobchod"), QStringLiteral("velkoobchod"),
-                                      QStringLiteral("id_velkoobchod"), vo.id(),
-                                      synchro::SyncOps::velkoobchodFields());
+            synchro::SyncOps::velkoobchod(tx, vo.id());
         }
     });
 }

@@ -510,6 +510,27 @@ TEST_F(SyncStoreTest, ConflictLinesNameEveryRegisterAnUnpushedLocalWriteShares) 
          {remoteText(cardEdit(QStringLiteral("g_d"), {{"jmeno", "B"}}), kNoon + 1, kOther, kOther + ":1")},
          false,
          {}},
+        // More entities with unpushed local writes than one statement asks about, edited remotely in
+        // other fields; the shared field comes last.
+        {"among many entities",
+         [&] {
+             std::vector<Op> local{cardEdit(card, {{"jmeno", "A"}})};
+             for (int i = 0; i < 600; ++i)
+                 local.push_back(cardEdit(QStringLiteral("g_e%1").arg(i), {{"tel1", "1"}}));
+             return local;
+         }(),
+         false,
+         [] {
+             std::vector<QString> pulled;
+             for (int i = 0; i < 600; ++i)
+                 pulled.push_back(remoteText(cardEdit(QStringLiteral("g_e%1").arg(i), {{"ico", "2"}}),
+                                             kNoon + 1, kOther, kOther + QStringLiteral(":%1").arg(i + 2)));
+             pulled.push_back(remoteText(cardEdit(QStringLiteral("g_c"), {{"jmeno", "B"}}), kNoon + 100.5,
+                                         kOther, kOther + ":1"));
+             return pulled;
+         }(),
+         false,
+         {jmenoLine}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -518,8 +539,10 @@ TEST_F(SyncStoreTest, ConflictLinesNameEveryRegisterAnUnpushedLocalWriteShares) 
             sql.exec(QStringLiteral("DELETE FROM sync_oplog; DELETE FROM bugreport_journal;"
                                     "DELETE FROM options WHERE nazev IN ('SyncLastLocalTs', 'SyncOpSeq');"));
             SyncStore store(sql);
-            for (const Op& op : c.local)
-                store.record(op);
+            sql.transaction([&](db::Sql&) {
+                for (const Op& op : c.local)
+                    store.record(op);
+            });
             if (c.pushLocal)
                 store.markPushed(store.unpushed().opids);
             if (c.pulledTwice) {
