@@ -1,0 +1,31 @@
+#include "ui/theme/theme.h"
+
+#include "ui/table/karta_col.h"
+#include "ui/theme/color_scheme_data.h"
+#include "ui/theme/fonts.h"
+
+namespace ui {
+
+Theme::Theme(QObject* parent)
+    : QObject(parent) {}
+
+void Theme::setDark(bool dark) {
+    if (m_dark == dark)
+        return;
+    m_dark = dark;
+    emit darkChanged();
+}
+
+const ColorScheme& Theme::scheme() const {
+    return m_dark ? darkScheme : lightScheme;
+}
+
+QFont Theme::tableHeader() const {
+    return fontFor(kartaHeaderStyle());
+}
+
+QString Theme::iconFamily() const {
+    return ui::iconFamily();
+}
+
+} // namespace ui

@@ -1,0 +1,10 @@
+#!/bin/sh
+# Runs a screen test in a virtual X server of its own, drawn by Mesa's software renderer, so that
+# the Material style's shadows and elevation are rendered as on a real display.
+case " $* " in
+*" --gtest_list_tests "*) exec "$@" ;;
+esac
+export QT_QPA_PLATFORM=xcb
+export LIBGL_ALWAYS_SOFTWARE=1
+# Parallel runs start their search for a free display at different numbers.
+exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1920x1200x24" "$@"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QPointF>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace ui {
+class DialogService;
+class Navigator;
+class Theme;
+} // namespace ui
+
+namespace test {
+
+// The program's window (TarvikWindow) in the X server, for driving with real mouse and key events.
+// Items are found by objectName, in the window and in its open popups.
+class Screen {
+public:
+    explicit Screen(int width = 1200, int height = 800, int appTheme = 0);
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    QQmlEngine& engine() { return m_engine; }
+    QQuickWindow& window() { return *m_window; }
+    ui::DialogService& dialogs();
+    ui::Navigator& navigator();
+    ui::Theme& theme();
+
+    void setAppTheme(int appTheme);
+    void resize(int width, int height);
+
+    // The item of that objectName (the visible one when several have it), or nullptr.
+    QQuickItem* find(const QString& objectName) const;
+    // Waits until a visible item of that name exists; fails the test and returns nullptr when none comes.
+    QQuickItem* waitFor(const QString& objectName, int timeoutMs = 3000) const;
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000) const;
+    // Lets animations and pending deliveries run.
+    void settle(int ms = 350) const;
+
+    // A left click in the item (at its centre unless a point in its own coordinates is given).
+    void click(QQuickItem* item, std::optional<QPointF> at = std::nullopt);
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void type(const QString& text);
+
+    // Saves the window as screenshots/<name>.png under the build tree; returns the file's path.
+    QString screenshot(const QString& name);
+
+    // Opens a page file (a TarvikPage) through the Navigator, as the program opens its pages; returns it.
+    QQuickItem* showPage(const QUrl& qml, const QVariantMap& args = {});
+
+private:
+    QQmlEngine m_engine;
+    std::unique_ptr<QObject> m_root;
+    QQuickWindow* m_window = nullptr;
+};
+
+// A file of tests/ui/screen/qml.
+QUrl testQml(const QString& file);
+
+} // namespace test
