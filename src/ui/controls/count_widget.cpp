@@ -1,10 +1,10 @@
 #include "ui/controls/count_widget.h"
 
+#include "app/spawn.h"
 #include "ui/dialogs/dialog_service.h"
 #include "ui/dialogs/value_dialog_requests.h"
 #include "ui/dialogs/value_dialogs.h"
 #include "ui/navigation/page_scope.h"
-#include "ui/support/spawn.h"
 
 #include <QQmlEngine>
 
@@ -64,7 +64,7 @@ void CountLogic::edit() {
     Dialogs* target = dialogs();
     if (!m_editable || !target)
         return;
-    spawn(editCount(this, target), QStringLiteral("CountWidget.edit"));
+    app::spawn(editCount(this, target), QStringLiteral("CountWidget.edit"));
 }
 
 Dialogs* CountLogic::dialogs() const {

@@ -6,5 +6,8 @@ case " $* " in
 esac
 export QT_QPA_PLATFORM=xcb
 export LIBGL_ALWAYS_SOFTWARE=1
+# The authority file lives in a folder of our own, removed whatever happens to the server.
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
 # Parallel runs start their search for a free display at different numbers.
-exec xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1920x1200x24" "$@"
+xvfb-run -a -n $((100 + $$ % 800)) -f "$dir/Xauthority" -s "-screen 0 1920x1200x24" "$@"
