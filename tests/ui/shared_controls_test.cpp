@@ -69,9 +69,8 @@ TEST(TabCountIcon, BadgeAndTooltip) {
 }
 
 TEST(SharedControls, TilePriceReserveAndBreakpoints) {
-    EXPECT_EQ(objedTilePrice(10001, 10), (ObjedTilePrice{QStringLiteral(u"90\u00A0Kč"), "\n(sleva 10%)"}));
-    EXPECT_EQ(objedTilePrice(10001, -5),
-              (ObjedTilePrice{QStringLiteral(u"105.01\u00A0Kč"), "\n(sleva -5%)"}));
+    EXPECT_EQ(objedTilePrice(10001, 10), (ObjedTilePrice{QStringLiteral(u"90\u00A0Kč"), "(sleva 10%)"}));
+    EXPECT_EQ(objedTilePrice(10001, -5), (ObjedTilePrice{QStringLiteral(u"105.01\u00A0Kč"), "(sleva -5%)"}));
     EXPECT_EQ(objedTilePrice(12345, 0), (ObjedTilePrice{QStringLiteral(u"123.45\u00A0Kč"), ""}));
 
     EXPECT_EQ(helpFabReserve(true), 72);

@@ -8,7 +8,7 @@ namespace ui {
 ObjedTilePrice objedTilePrice(qint64 cena, qint64 sleva) {
     ObjedTilePrice tile{misc::fmtCena(cenaPoSleve(cena, sleva)), QString()};
     if (sleva != 0)
-        tile.discount = QStringLiteral("\n(sleva %1%)").arg(sleva);
+        tile.discount = QStringLiteral("(sleva %1%)").arg(sleva);
     return tile;
 }
 

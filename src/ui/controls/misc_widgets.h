@@ -9,10 +9,11 @@ inline double helpFabReserve(bool showHelpIcon) {
     return showHelpIcon ? 72 : 0;
 }
 
-// The price of an order tile: the price after discount, and "\n(sleva N%)" when there is a discount.
+// The price of an order tile: the price after discount, and under it "(sleva N%)" when there is a
+// discount.
 struct ObjedTilePrice {
     QString price;
-    QString discount; // empty without a discount
+    QString discount; // the second line; empty without a discount
     friend bool operator==(const ObjedTilePrice&, const ObjedTilePrice&) = default;
 };
 ObjedTilePrice objedTilePrice(qint64 cena, qint64 sleva);

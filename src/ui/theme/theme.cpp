@@ -28,4 +28,10 @@ QString Theme::iconFamily() const {
     return ui::iconFamily();
 }
 
+QFont Theme::weighted(const QFont& font, int weight) const {
+    QFont copy = font;
+    copy.setWeight(QFont::Weight(weight));
+    return copy;
+}
+
 } // namespace ui

@@ -138,6 +138,9 @@ public:
     QFont tableHeader() const;
     QString iconFamily() const;
 
+    // The font with another weight (100 to 900).
+    Q_INVOKABLE QFont weighted(const QFont& font, int weight) const;
+
 signals:
     void darkChanged();
 

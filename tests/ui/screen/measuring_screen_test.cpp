@@ -12,7 +12,7 @@ using namespace ui;
 
 // The widths that decide layouts are measured in C++; they must be the widths QML draws.
 TEST(Measuring, MeasuredWidthsAreTheWidthsQmlDraws) {
-    test::Screen screen(800, 600);
+    test::Screen screen({.width = 800, .height = 600});
     QQmlComponent component(&screen.engine());
     component.setData(QByteArrayLiteral(R"(
         import QtQuick

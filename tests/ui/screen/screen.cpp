@@ -1,10 +1,12 @@
 #include "ui/screen/screen.h"
 
+#include "ui/app_cubit_qml.h"
 #include "ui/dialogs/dialog_service.h"
 #include "ui/navigation/navigator.h"
 #include "ui/theme/theme.h"
 #include "ui/ui_engine.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -20,6 +22,19 @@ template <typename T> T* singleton(QQmlEngine& engine, const char* name) {
     return engine.singletonInstance<T*>(qmlTypeId("Tarvik", 1, 0, name));
 }
 
+QStringList* warnings = nullptr;
+QtMessageHandler previousHandler = nullptr;
+
+void recordQmlWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const bool fromQml = message.contains(QStringLiteral("qrc:/")) ||
+                         message.contains(QStringLiteral("file:///")) ||
+                         message.startsWith(QStringLiteral("qml: ")) || QByteArray(context.category) == "qml";
+    if (warnings && type >= QtWarningMsg && fromQml)
+        warnings->append(message);
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
     if (item->objectName() == name)
         found.append(item);
@@ -29,15 +44,24 @@ void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
 
 } // namespace
 
-Screen::Screen(int width, int height, int appTheme) {
+Screen::Screen(ScreenOptions options) {
+    warnings = &m_qmlWarnings;
+    previousHandler = qInstallMessageHandler(recordQmlWarnings);
     ui::prepareEngine(m_engine);
     QQmlComponent component(&m_engine);
-    component.setData(QByteArrayLiteral("import Tarvik\nTarvikWindow { }"), QUrl());
+    QVariantMap properties{{QStringLiteral("width"), options.width},
+                           {QStringLiteral("height"), options.height}};
+    if (options.cubit) {
+        ui::installAppCubit(m_engine, *options.cubit);
+        component.setData(QByteArrayLiteral("import Tarvik\nTarvikWindow { appTheme: AppCubit.appTheme }"),
+                          QUrl());
+    } else {
+        component.setData(QByteArrayLiteral("import Tarvik\nTarvikWindow { }"), QUrl());
+        properties.insert(QStringLiteral("appTheme"), options.appTheme);
+    }
     if (!component.isReady())
         throw std::runtime_error(component.errorString().toStdString());
-    m_root.reset(component.createWithInitialProperties({{QStringLiteral("width"), width},
-                                                        {QStringLiteral("height"), height},
-                                                        {QStringLiteral("appTheme"), appTheme}}));
+    m_root.reset(component.createWithInitialProperties(properties));
     if (!m_root)
         ADD_FAILURE() << component.errorString().toStdString();
     m_window = qobject_cast<QQuickWindow*>(m_root.get());
@@ -53,7 +77,16 @@ Screen::Screen(int width, int height, int appTheme) {
     settle(50);
 }
 
-Screen::~Screen() = default;
+Screen::~Screen() {
+    m_root.reset();
+    qInstallMessageHandler(previousHandler);
+    warnings = nullptr;
+    EXPECT_TRUE(m_qmlWarnings.isEmpty()) << m_qmlWarnings.join(QLatin1Char('\n')).toStdString();
+}
+
+QStringList Screen::qmlWarnings() const {
+    return m_qmlWarnings;
+}
 
 ui::DialogService& Screen::dialogs() {
     return *singleton<ui::DialogService>(m_engine, "DialogService");
@@ -131,6 +164,25 @@ void Screen::type(const QString& text) {
     settle(50);
 }
 
+QStringList Screen::unnamedControls() const {
+    QStringList unnamed;
+    const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        const QMetaObject* meta = item->metaObject();
+        const bool control = item->inherits("QQuickAbstractButton") || item->inherits("QQuickSlider") ||
+                             item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(item);
+        const bool tapArea = accessible && accessible->role() == QAccessible::Button;
+        if ((control || tapArea) && (!accessible || accessible->text(QAccessible::Name).trimmed().isEmpty()))
+            unnamed.append(QString::fromLatin1(meta->className()) + QLatin1Char(' ') + item->objectName());
+        for (QQuickItem* child : item->childItems())
+            visit(child);
+    };
+    visit(m_window->contentItem());
+    return unnamed;
+}
+
 QString Screen::screenshot(const QString& name) {
     settle(100);
     const QString dir = QStringLiteral(TARVIK_SCREENSHOT_DIR);
@@ -142,21 +194,29 @@ QString Screen::screenshot(const QString& name) {
     return path;
 }
 
+QQuickItem* Screen::openRoute(const QString& route, const QVariantMap& args) {
+    auto* host = m_root->property("pageHost").value<QQuickItem*>();
+    const auto top = [host] { return host->property("currentItem").value<QQuickItem*>(); };
+    QQuickItem* before = top();
+    navigator().open(route, args);
+    waitUntil([&] { return top() != before; });
+    waitForPages();
+    return top() != before ? top() : nullptr;
+}
+
 QQuickItem* Screen::showPage(const QUrl& qml, const QVariantMap& args) {
     auto* host = m_root->property("pageHost").value<QQuickItem*>();
     const QString route = QStringLiteral("/test/") + qml.fileName() + QLatin1Char('/');
     QVariantMap routes = host->property("routes").toMap();
     routes.insert(route, qml.toString());
     host->setProperty("routes", routes);
-    navigator().open(route, args);
-    QQuickItem* page = nullptr;
-    waitUntil([&] {
-        page = host->property("currentItem").value<QQuickItem*>();
-        return page && page->property("args").toMap() == args &&
-               page->metaObject()->indexOfSignal("finished(QVariant,bool)") >= 0;
-    });
-    settle();
-    return page;
+    return openRoute(route, args);
+}
+
+void Screen::waitForPages() const {
+    auto* host = m_root->property("pageHost").value<QQuickItem*>();
+    waitUntil([host] { return !host->property("busy").toBool(); });
+    settle(50);
 }
 
 QUrl testQml(const QString& file) {

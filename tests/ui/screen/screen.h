@@ -3,11 +3,13 @@
 #include <QPointF>
 #include <QQmlEngine>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
 #include <optional>
 
+class AppCubit;
 class QQuickItem;
 class QQuickWindow;
 
@@ -19,11 +21,18 @@ class Theme;
 
 namespace test {
 
+struct ScreenOptions {
+    int width = 1200;
+    int height = 800;
+    int appTheme = 0;          // without a holder
+    AppCubit* cubit = nullptr; // the holder QML's AppCubit is; the window then follows its theme
+};
+
 // The program's window (TarvikWindow) in the X server, for driving with real mouse and key events.
 // Items are found by objectName, in the window and in its open popups.
 class Screen {
 public:
-    explicit Screen(int width = 1200, int height = 800, int appTheme = 0);
+    explicit Screen(ScreenOptions options = {});
     ~Screen();
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
@@ -34,6 +43,7 @@ public:
     ui::Navigator& navigator();
     ui::Theme& theme();
 
+    // The theme of a window without a holder.
     void setAppTheme(int appTheme);
     void resize(int width, int height);
 
@@ -50,14 +60,28 @@ public:
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
     void type(const QString& text);
 
+    // Every visible control a person can use (buttons, sliders, text fields, tap areas) that has no
+    // accessible name, described by its type and objectName.
+    QStringList unnamedControls() const;
+
     // Saves the window as screenshots/<name>.png under the build tree; returns the file's path.
     QString screenshot(const QString& name);
 
-    // Opens a page file (a TarvikPage) through the Navigator, as the program opens its pages; returns it.
+    // Opens the page of a route through the Navigator, as the program opens its pages, and waits until
+    // it stands still on top; returns it.
+    QQuickItem* openRoute(const QString& route, const QVariantMap& args = {});
+    // The same for a page file (a TarvikPage) of the tests.
     QQuickItem* showPage(const QUrl& qml, const QVariantMap& args = {});
+    // Waits until the page stack has no transition running.
+    void waitForPages() const;
+
+    // Warnings of the QML engine (errors in QML files, failed bindings) since the window opened; the
+    // test fails at the end when there are any.
+    QStringList qmlWarnings() const;
 
 private:
     QQmlEngine m_engine;
+    QStringList m_qmlWarnings;
     std::unique_ptr<QObject> m_root;
     QQuickWindow* m_window = nullptr;
 };

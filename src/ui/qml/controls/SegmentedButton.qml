@@ -14,8 +14,25 @@ Item {
     property bool emptySelectionAllowed: false
     signal chosen(int index)
 
-    implicitWidth: row.implicitWidth
-    implicitHeight: Math.max(40, row.implicitHeight)
+    // Every segment as wide as the widest one needs.
+    implicitWidth: {
+        let widest = 0
+        for (let i = 0; i < repeater.count; ++i) {
+            const segment = repeater.itemAt(i)
+            if (segment)
+                widest = Math.max(widest, segment.implicitWidth)
+        }
+        return widest * labels.length
+    }
+    implicitHeight: {
+        let tallest = 40
+        for (let i = 0; i < repeater.count; ++i) {
+            const segment = repeater.itemAt(i)
+            if (segment)
+                tallest = Math.max(tallest, segment.implicitHeight)
+        }
+        return tallest
+    }
     Accessible.role: Accessible.Grouping
 
     readonly property real _segmentWidth: labels.length > 0 ? width / labels.length : 0
@@ -25,6 +42,7 @@ Item {
         anchors.fill: parent
 
         Repeater {
+            id: repeater
             model: root.labels
 
             T.AbstractButton {
@@ -39,8 +57,14 @@ Item {
                 objectName: "segment_" + modelData
                 width: root._segmentWidth
                 height: root.height
-                implicitWidth: label.implicitWidth + (check.visible ? check.width + 8 : 0) + 24
+                implicitWidth: labelMetrics.advanceWidth + (root.showCheck ? 26 : 0) + 24
                 implicitHeight: Math.max(40, label.implicitHeight + 12)
+
+                TextMetrics {
+                    id: labelMetrics
+                    font: Theme.labelLarge
+                    text: segment.modelData
+                }
                 hoverEnabled: true
                 focusPolicy: Qt.StrongFocus
                 checkable: false

@@ -19,7 +19,7 @@ Rectangle {
     Behavior on color { ColorAnimation { duration: 150 } }
 
     Rectangle {
-        readonly property real size: track.pressed ? 28 : track.checked ? 24 : 16
+        property real size: track.pressed ? 28 : track.checked ? 24 : 16
         width: size
         height: size
         radius: size / 2

@@ -2,12 +2,11 @@ import QtQuick
 import QtQuick.Templates as T
 import Tarvik
 
-// A list tile with a title, a subtitle and a switch at its end; a press anywhere on it reports the
-// opposite of `checked`.
+// A list tile with a title, a subtitle and a switch at its end showing `checked`; a press anywhere
+// on it reports the opposite, and the owner decides.
 T.AbstractButton {
     id: control
 
-    property bool checked
     property string title
     property string subtitle
     signal toggledTo(bool value)

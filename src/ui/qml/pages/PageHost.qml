@@ -31,13 +31,19 @@ StackView {
             return
         }
         const page = stack.push(Qt.resolvedUrl(file), { args: args })
-        if (!page) {
+        if (!page || page.finished === undefined) {
+            console.warn("PageHost: the page of the route " + route + " did not load")
+            if (page)
+                stack.pop()
             Navigator.closed(id, undefined, false)
             return
         }
         let reported = false
+        const scope = page.pageScope
         const report = (result, hasResult) => {
-            page.pageScope.close()
+            // A page torn down with the window has its scope half destroyed: nothing to close then.
+            if (scope && scope.closed === false)
+                scope.close()
             if (reported)
                 return
             reported = true
