@@ -35,8 +35,10 @@ void recordQmlWarnings(QtMsgType type, const QMessageLogContext& context, const 
         previousHandler(type, context, message);
 }
 
+// An item matches by its own name; the item of a popup also by the popup's name.
 void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
-    if (item->objectName() == name)
+    const bool popupNamed = item->inherits("QQuickPopupItem") && item->parent() && item->parent()->objectName() == name;
+    if (item->objectName() == name || popupNamed)
         found.append(item);
     for (QQuickItem* child : item->childItems())
         collect(child, name, found);
@@ -204,13 +206,23 @@ QQuickItem* Screen::openRoute(const QString& route, const QVariantMap& args) {
     return top() != before ? top() : nullptr;
 }
 
-QQuickItem* Screen::showPage(const QUrl& qml, const QVariantMap& args) {
+QString Screen::addRoute(const QUrl& qml) {
     auto* host = m_root->property("pageHost").value<QQuickItem*>();
     const QString route = QStringLiteral("/test/") + qml.fileName() + QLatin1Char('/');
     QVariantMap routes = host->property("routes").toMap();
     routes.insert(route, qml.toString());
     host->setProperty("routes", routes);
-    return openRoute(route, args);
+    return route;
+}
+
+QQuickItem* Screen::showPage(const QUrl& qml, const QVariantMap& args) { return openRoute(addRoute(qml), args); }
+
+QQuickItem* Screen::topPage() const {
+    return m_root->property("pageHost").value<QQuickItem*>()->property("currentItem").value<QQuickItem*>();
+}
+
+int Screen::pageDepth() const {
+    return m_root->property("pageHost").value<QQuickItem*>()->property("depth").toInt();
 }
 
 void Screen::waitForPages() const {

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QPointF>
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QVariantMap>
 #include <functional>
 #include <memory>
@@ -72,6 +74,10 @@ public:
     QQuickItem* openRoute(const QString& route, const QVariantMap& args = {});
     // The same for a page file (a TarvikPage) of the tests.
     QQuickItem* showPage(const QUrl& qml, const QVariantMap& args = {});
+    // Gives a page file of the tests a route of its own ("/test/<file name>/").
+    QString addRoute(const QUrl& qml);
+    QQuickItem* topPage() const;
+    int pageDepth() const;
     // Waits until the page stack has no transition running.
     void waitForPages() const;
 
@@ -84,6 +90,33 @@ private:
     QStringList m_qmlWarnings;
     std::unique_ptr<QObject> m_root;
     QQuickWindow* m_window = nullptr;
+};
+
+// A coroutine started now whose end the test waits for while it drives the screen.
+template <typename T> class Awaited {
+public:
+    explicit Awaited(QCoro::Task<T> task)
+        : m_driver(drive(std::move(task), this)) {}
+    Awaited(const Awaited&) = delete;
+    Awaited& operator=(const Awaited&) = delete;
+
+    bool done() const { return m_done; }
+    // Waits for the end and hands over the result; throws when it does not end in time.
+    T result(int timeoutMs = 3000) {
+        if (!QTest::qWaitFor([this] { return m_done; }, timeoutMs))
+            throw std::runtime_error("the awaited work did not end");
+        return std::move(*m_value);
+    }
+
+private:
+    static QCoro::Task<void> drive(QCoro::Task<T> task, Awaited* self) {
+        self->m_value.emplace(co_await std::move(task));
+        self->m_done = true;
+    }
+
+    std::optional<T> m_value;
+    bool m_done = false;
+    QCoro::Task<void> m_driver;
 };
 
 // A file of tests/ui/screen/qml.

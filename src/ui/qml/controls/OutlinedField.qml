@@ -22,10 +22,11 @@ Item {
 
     Rectangle {
         visible: frame.floating && frame.label !== ""
+        // The gap in the outline behind the floating label.
         x: 12
-        y: -1
+        y: -2
         width: labelText.implicitWidth + 8
-        height: 2
+        height: 5
         color: frame.surfaceColor
     }
 

@@ -6,6 +6,10 @@ TarvikDialog {
     id: dialog
     objectName: "askYesNoDialog"
     title: args.title ?? ""
+    preferredWidth: Math.max(titleMetrics.advanceWidth, textMetrics.advanceWidth, 200) + 48
+
+    TextMetrics { id: titleMetrics; font: Theme.headlineSmall; text: dialog.title }
+    TextMetrics { id: textMetrics; font: Theme.bodyMedium; text: dialog.args.body ?? "" }
 
     contentItem: Text {
         text: dialog.args.body ?? ""

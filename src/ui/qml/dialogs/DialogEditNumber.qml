@@ -6,6 +6,7 @@ TarvikDialog {
     id: dialog
     objectName: "dialogEditNumber"
     title: args.title ?? ""
+    preferredWidth: 360
 
     onOpened: {
         field.forceActiveFocus()
@@ -17,7 +18,7 @@ TarvikDialog {
         OutlinedTextField {
             id: field
             objectName: "editNumberField"
-            width: Math.max(parent.width, 280)
+            width: dialog.availableWidth
             label: dialog.args.label ?? ""
             text: dialog.args.initial ?? ""
             validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }

@@ -6,6 +6,7 @@ TarvikDialog {
     id: dialog
     objectName: "dialogEditText"
     title: args.title ?? ""
+    preferredWidth: 480
 
     onOpened: {
         field.forceActiveFocus()
@@ -17,7 +18,7 @@ TarvikDialog {
         OutlinedTextArea {
             id: field
             objectName: "editTextField"
-            width: Math.max(parent.width, 360)
+            width: dialog.availableWidth
             label: dialog.args.label ?? ""
             hint: dialog.args.hint ?? ""
             text: dialog.args.text ?? ""

@@ -15,7 +15,7 @@ TarvikDialog {
         spacing: 0
         Item { width: 1; height: 5 }
         ValueSlider {
-            width: parent.width
+            width: dialog.availableWidth
             range: ValueDialogs.marzeRange(dialog.max)
             value: dialog.marze
             endLabels: false

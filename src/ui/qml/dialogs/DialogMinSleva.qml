@@ -13,7 +13,7 @@ TarvikDialog {
     contentItem: Column {
         spacing: 0
         Text {
-            width: parent.width
+            width: dialog.availableWidth
             text: "Nastavit limit záporné slevy (zdražení), která je povolena v objednávkách."
             font: Theme.bodyMedium
             color: Theme.onSurfaceVariant
@@ -28,7 +28,7 @@ TarvikDialog {
         }
         Item { width: 1; height: 5 }
         ValueSlider {
-            width: parent.width
+            width: dialog.availableWidth
             range: ValueDialogs.minSlevaRange(dialog.minSleva)
             value: dialog.minSleva
             accessibleName: dialog.title

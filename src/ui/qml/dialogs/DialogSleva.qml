@@ -22,7 +22,7 @@ TarvikDialog {
         Text { objectName: "slevaPoSleve"; text: dialog.lines[2]; font: Theme.bodyLarge; color: Theme.onSurface }
         Item { width: 1; height: 5 }
         ValueSlider {
-            width: parent.width
+            width: dialog.availableWidth
             range: ValueDialogs.slevaRange(dialog.sleva, dialog.minSleva, dialog.maxSleva)
             value: dialog.sleva
             accessibleName: dialog.title

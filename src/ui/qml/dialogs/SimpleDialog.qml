@@ -6,6 +6,10 @@ TarvikDialog {
     id: dialog
     objectName: "simpleDialog"
     title: args.title ?? ""
+    preferredWidth: Math.max(titleMetrics.advanceWidth, textMetrics.advanceWidth, 0) + 48
+
+    TextMetrics { id: titleMetrics; font: Theme.headlineSmall; text: dialog.title }
+    TextMetrics { id: textMetrics; font: Theme.bodyMedium; text: dialog.args.message ?? "" }
 
     contentItem: Text {
         text: dialog.args.message ?? ""

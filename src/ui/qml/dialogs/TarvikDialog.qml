@@ -34,19 +34,17 @@ T.Dialog {
     modal: true
     focus: true
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
-    width: Math.min(implicitWidth, parent ? parent.width - 48 : implicitWidth)
+    // The width the dialog takes when the window has room, between 280 and 560; the content
+    // follows the dialog's width, never the other way round.
+    property real preferredWidth: 400
+    width: Math.min(Math.max(280, Math.min(560, preferredWidth)), parent ? parent.width - 48 : 560)
     padding: 24
     topPadding: 16
     bottomPadding: 8
 
-    implicitWidth: Math.max(280, Math.min(560, Math.max(contentWidth + leftPadding + rightPadding,
-                                                          implicitHeaderWidth, implicitFooterWidth)))
     implicitHeight: contentHeight + topPadding + bottomPadding
                     + (implicitHeaderHeight > 0 ? implicitHeaderHeight : 0)
                     + (implicitFooterHeight > 0 ? implicitFooterHeight : 0)
-
-    Accessible.role: Accessible.Dialog
-    Accessible.name: title
 
     enter: Transition {
         NumberAnimation { property: "scale"; from: 0.9; to: 1.0; easing.type: Easing.OutQuint; duration: 220 }
