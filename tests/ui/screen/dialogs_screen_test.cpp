@@ -18,7 +18,9 @@ QCoro::Task<bool> showMessage(Dialogs& dialogs) {
     co_return true;
 }
 
-Objednavka order(qint64 cena, qint64 sleva) { return Objednavka(ObjednavkaFields{.sleva = sleva, .cena = cena}); }
+Objednavka order(qint64 cena, qint64 sleva) {
+    return Objednavka(ObjednavkaFields{.sleva = sleva, .cena = cena});
+}
 
 class DialogScreen : public ::testing::Test {
 protected:
@@ -32,7 +34,8 @@ protected:
     // The title of a dialog, found by its name.
     QString title(const QString& dialog) {
         QQuickItem* popupItem = item(dialog);
-        return popupItem && popupItem->parent() ? popupItem->parent()->property("title").toString() : QString();
+        return popupItem && popupItem->parent() ? popupItem->parent()->property("title").toString()
+                                                : QString();
     }
     // Presses Tab until the named item has the focus.
     bool tabTo(const QString& name) {
@@ -149,8 +152,8 @@ TEST_F(DialogScreen, MinSlevaAndMarze) {
 
 TEST_F(DialogScreen, EditNumberReplacesTheSelectedValue) {
     {
-        Awaited<std::optional<qint64>> number(
-            dialogEditNumber(screen.dialogs(), QStringLiteral(u"Upravit Počet"), 5, QStringLiteral(u"Počet kusů výrobku")));
+        Awaited<std::optional<qint64>> number(dialogEditNumber(
+            screen.dialogs(), QStringLiteral(u"Upravit Počet"), 5, QStringLiteral(u"Počet kusů výrobku")));
         QQuickItem* field = item("editNumberField");
         ASSERT_TRUE(field);
         EXPECT_TRUE(screen.waitUntil([&] { return field->hasActiveFocus(); }));
@@ -164,8 +167,8 @@ TEST_F(DialogScreen, EditNumberReplacesTheSelectedValue) {
         EXPECT_EQ(number.result(), std::optional<qint64>(12000));
     }
     {
-        Awaited<std::optional<qint64>> number(dialogEditNumber(screen.dialogs(), QStringLiteral(u"Upravit Počet"), 5,
-                                                               QStringLiteral(u"Počet kusů výrobku")));
+        Awaited<std::optional<qint64>> number(dialogEditNumber(
+            screen.dialogs(), QStringLiteral(u"Upravit Počet"), 5, QStringLiteral(u"Počet kusů výrobku")));
         ASSERT_TRUE(item("editNumberField"));
         screen.settle();
         screen.key(Qt::Key_Backspace);
@@ -176,14 +179,14 @@ TEST_F(DialogScreen, EditNumberReplacesTheSelectedValue) {
 
 TEST_F(DialogScreen, EditTextKeepsWhatStandsAndZrusitKeepsTheNote) {
     {
-        Awaited<std::optional<QString>> note(dialogEditText(screen.dialogs(), QStringLiteral(u"Upravit Poznámku"),
-                                                            QStringLiteral("..."), QStringLiteral("Zadni vchod"),
-                                                            QStringLiteral(u"Text Poznámky")));
+        Awaited<std::optional<QString>> note(
+            dialogEditText(screen.dialogs(), QStringLiteral(u"Upravit Poznámku"), QStringLiteral("..."),
+                           QStringLiteral("Zadni vchod"), QStringLiteral(u"Text Poznámky")));
         QQuickItem* field = item("editTextField");
         ASSERT_TRUE(field);
         EXPECT_TRUE(screen.waitUntil([&] { return field->hasActiveFocus(); }));
         EXPECT_EQ(field->property("selectedText").toString(), QString()); // nothing selected
-        screen.key(Qt::Key_Return); // a new line
+        screen.key(Qt::Key_Return);                                       // a new line
         screen.type(QStringLiteral("zvonit"));
         EXPECT_EQ(field->property("text").toString(), QStringLiteral("Zadni vchod\nzvonit"));
         screen.screenshot("dialog_edit_text_light");
@@ -191,9 +194,9 @@ TEST_F(DialogScreen, EditTextKeepsWhatStandsAndZrusitKeepsTheNote) {
         EXPECT_EQ(note.result(), std::nullopt);
     }
     {
-        Awaited<std::optional<QString>> note(dialogEditText(screen.dialogs(), QStringLiteral(u"Upravit Poznámku"),
-                                                            QStringLiteral("..."), QStringLiteral("Zadni vchod"),
-                                                            QStringLiteral(u"Text Poznámky")));
+        Awaited<std::optional<QString>> note(
+            dialogEditText(screen.dialogs(), QStringLiteral(u"Upravit Poznámku"), QStringLiteral("..."),
+                           QStringLiteral("Zadni vchod"), QStringLiteral(u"Text Poznámky")));
         ASSERT_TRUE(item("editTextField"));
         screen.settle();
         screen.key(Qt::Key_A, Qt::ControlModifier);
@@ -205,8 +208,9 @@ TEST_F(DialogScreen, EditTextKeepsWhatStandsAndZrusitKeepsTheNote) {
 
 TEST_F(DialogScreen, AskYesNoAnswersNothingWhenPressedOutside) {
     const auto ask = [&] {
-        return askYesNo(screen.dialogs(), QStringLiteral("Ne, nechat"), QStringLiteral(u"Odstranit objednávku?"),
-                        QStringLiteral("Ano, odstranit!"), QStringLiteral(u"Skutečně chcete tuto objednávku odstranit?"));
+        return askYesNo(screen.dialogs(), QStringLiteral("Ne, nechat"),
+                        QStringLiteral(u"Odstranit objednávku?"), QStringLiteral("Ano, odstranit!"),
+                        QStringLiteral(u"Skutečně chcete tuto objednávku odstranit?"));
     };
     {
         Awaited<std::optional<bool>> answer(ask());
@@ -243,7 +247,8 @@ TEST_F(DialogScreen, SimpleAndProgressDialogs) {
         EXPECT_TRUE(shown.result());
     }
     {
-        Awaited<ProgressDialog> progress(startProgress(screen.dialogs(), QStringLiteral(u"Odesílám objednávky…")));
+        Awaited<ProgressDialog> progress(
+            startProgress(screen.dialogs(), QStringLiteral(u"Odesílám objednávky…")));
         ASSERT_TRUE(item("progressDialog"));
         ProgressDialog dialog = progress.result();
         screen.settle();
@@ -262,8 +267,8 @@ TEST_F(DialogScreen, EscapeInADialogClosesOnlyTheDialog) {
     screen.waitForPages();
     EXPECT_EQ(screen.pageDepth(), 2);
 
-    Awaited<std::optional<bool>> answer(askYesNo(screen.dialogs(), QStringLiteral("Ne"), QStringLiteral(u"Odejít?"),
-                                                 QStringLiteral("Ano")));
+    Awaited<std::optional<bool>> answer(
+        askYesNo(screen.dialogs(), QStringLiteral("Ne"), QStringLiteral(u"Odejít?"), QStringLiteral("Ano")));
     ASSERT_TRUE(item("askYes"));
     screen.settle();
     screen.key(Qt::Key_Escape);
@@ -274,6 +279,20 @@ TEST_F(DialogScreen, EscapeInADialogClosesOnlyTheDialog) {
 
     screen.key(Qt::Key_Escape); // now the page goes back
     EXPECT_EQ(page.result(), std::nullopt);
+    screen.waitForPages();
+    EXPECT_EQ(screen.pageDepth(), 1);
+}
+
+TEST_F(DialogScreen, APageHandsItsResultToTheCoroutineThatOpenedIt) {
+    const QString route = screen.addRoute(test::testQml("PlainPage.qml"));
+    Awaited<std::optional<QVariant>> page(screen.navigator().push(route));
+    ASSERT_TRUE(item("plainPageDone"));
+    screen.waitForPages();
+    EXPECT_TRUE(screen.unnamedControls().isEmpty()) << screen.unnamedControls().join(", ").toStdString();
+    screen.click(item("plainPageDone"));
+    const std::optional<QVariant> result = page.result();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toInt(), 42);
     screen.waitForPages();
     EXPECT_EQ(screen.pageDepth(), 1);
 }

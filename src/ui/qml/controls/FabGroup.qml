@@ -16,7 +16,12 @@ Item {
     property bool collapsible: true
     default property list<Item> items
 
-    readonly property var fabItems: items.map((item) => Widgets.fabItemIn(item))
+    readonly property var fabItems: {
+        const found = []
+        for (let i = 0; i < items.length; ++i)
+            found.push(Widgets.fabItemIn(items[i]))
+        return found
+    }
     readonly property var rowLayout: Widgets.fabRow(maxWidth, reserve, leading ? leadingWidth : null,
                                                     fabItems.map((fab) => fab ? fab.extendedWidth : null))
     readonly property bool compact: collapsible && rowLayout.compact
@@ -25,8 +30,8 @@ Item {
         if (collapsible)
             return false
         let need = 16 * Math.max(items.length - 1, 0)
-        for (const item of items)
-            need += item.implicitWidth
+        for (let i = 0; i < items.length; ++i)
+            need += items[i].implicitWidth
         return need > rowLayout.width - reserve - (leading ? leadingWidth : 0)
     }
 
@@ -42,8 +47,8 @@ Item {
     }
 
     onItemsChanged: {
-        for (const item of items)
-            item.parent = buttons
+        for (let i = 0; i < items.length; ++i)
+            items[i].parent = buttons
     }
     onLeadingChanged: {
         if (leading) {

@@ -17,8 +17,8 @@ Rectangle {
     readonly property var widths: KartaTable.widths(cols, width)
     readonly property real cellHeight: {
         let tallest = 0
-        for (const cell of cells)
-            tallest = Math.max(tallest, cell.implicitHeight)
+        for (let i = 0; i < cells.length; ++i)
+            tallest = Math.max(tallest, cells[i].implicitHeight)
         return tallest
     }
 

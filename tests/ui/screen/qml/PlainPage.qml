@@ -6,10 +6,20 @@ TarvikPage {
     objectName: "plainPage"
     title: "Zkušební stránka"
 
-    Text {
+    id: page
+
+    Column {
         anchors.centerIn: parent
-        text: "Obsah stránky"
-        font: Theme.bodyLarge
-        color: Theme.onSurface
+        spacing: 16
+        Text {
+            text: "Obsah stránky"
+            font: Theme.bodyLarge
+            color: Theme.onSurface
+        }
+        TextButton {
+            objectName: "plainPageDone"
+            text: "Hotovo"
+            onClicked: page.close(42)
+        }
     }
 }
