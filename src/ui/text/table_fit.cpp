@@ -14,16 +14,10 @@ double textWidth(const TextMeasurer& measurer, const QString& text, const std::o
 
 double fitWidth(const TextMeasurer& measurer, const QStringList& texts, const FitOptions& options) {
     const TextStyle style = options.style.value_or(defaultTextStyle());
-    // Columns repeat their texts (dates, names, "0 %"); each distinct text is measured once.
-    QSet<QString> seen;
-    seen.reserve(texts.size());
     double widest = 0;
-    for (const QString& text : texts) {
-        if (text.isEmpty() || seen.contains(text))
-            continue;
-        seen.insert(text);
-        widest = std::max(widest, measurer.width(text, style));
-    }
+    for (const QString& text : texts)
+        if (!text.isEmpty())
+            widest = std::max(widest, measurer.width(text, style));
     return std::max(options.min, std::ceil(widest + options.padding) + 1);
 }
 

@@ -47,7 +47,14 @@ TEST(Measuring, MeasuredWidthsAreTheWidthsQmlDraws) {
                             QStringLiteral(u"jíž"),
                             QStringLiteral(u"fí"),
                             QStringLiteral(u"Č. výrobku ť"),
-                            QStringLiteral("99+")};
+                            QStringLiteral("99+"),
+                            QStringLiteral(u"111.11\u00A0Kč"),
+                            QStringLiteral(u"888.88\u00A0Kč"),
+                            QStringLiteral("-5 %"),
+                            QStringLiteral("17. 11. 2019"),
+                            QStringLiteral("7/1"),
+                            QStringLiteral("1"),
+                            QStringLiteral("4")};
     for (const auto& s : styles) {
         auto* text = column->property(s.item).value<QQuickItem*>();
         ASSERT_TRUE(text);

@@ -37,7 +37,8 @@ void recordQmlWarnings(QtMsgType type, const QMessageLogContext& context, const 
 
 // An item matches by its own name; the item of a popup also by the popup's name.
 void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
-    const bool popupNamed = item->inherits("QQuickPopupItem") && item->parent() && item->parent()->objectName() == name;
+    const bool popupNamed =
+        item->inherits("QQuickPopupItem") && item->parent() && item->parent()->objectName() == name;
     if (item->objectName() == name || popupNamed)
         found.append(item);
     for (QQuickItem* child : item->childItems())
@@ -215,7 +216,9 @@ QString Screen::addRoute(const QUrl& qml) {
     return route;
 }
 
-QQuickItem* Screen::showPage(const QUrl& qml, const QVariantMap& args) { return openRoute(addRoute(qml), args); }
+QQuickItem* Screen::showPage(const QUrl& qml, const QVariantMap& args) {
+    return openRoute(addRoute(qml), args);
+}
 
 QQuickItem* Screen::topPage() const {
     return m_root->property("pageHost").value<QQuickItem*>()->property("currentItem").value<QQuickItem*>();
