@@ -1,7 +1,9 @@
 #include "core/misc/qt_printers.h"
 #include "ui/theme/color_scheme_data.h"
 #include "ui/theme/my_colors.h"
+#include "ui/theme/theme.h"
 
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -77,4 +79,23 @@ TEST(ColorScheme, GeneratedRolesOfTheBlueSeed) {
     EXPECT_EQ(lightScheme.onPrimary, 0xFFFFFFFFu);
     EXPECT_EQ(darkScheme.primary, 0xFFA0CAFDu);
     EXPECT_EQ(darkScheme.surface, 0xFF111418u);
+}
+
+TEST(Theme, RolesFollowTheDarkFlag) {
+    Theme theme;
+    QSignalSpy changed(&theme, &Theme::darkChanged);
+    EXPECT_EQ(theme.primary().rgba(), lightScheme.primary);
+    EXPECT_EQ(theme.appBarBackground().rgba(), lightScheme.primary);
+    EXPECT_EQ(theme.appBarForeground().rgba(), lightScheme.onPrimary);
+    EXPECT_EQ(theme.tabLabel(), QColor(Qt::white));
+    EXPECT_NEAR(theme.tabUnselectedLabel().alphaF(), 0.7, 0.002);
+
+    theme.setDark(true);
+    theme.setDark(true);
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(theme.surfaceContainerHigh().rgba(), darkScheme.surfaceContainerHigh);
+    EXPECT_EQ(theme.appBarBackground().rgba(), darkScheme.surface);
+    EXPECT_EQ(theme.tabLabel().rgba(), darkScheme.primary);
+    EXPECT_EQ(theme.tabUnselectedLabel().rgb(), QColor::fromRgba(darkScheme.onSurface).rgb());
+    EXPECT_NEAR(theme.tabUnselectedLabel().alphaF(), 0.6, 0.002);
 }

@@ -20,6 +20,12 @@ const ColorScheme& Theme::scheme() const {
     return m_dark ? darkScheme : lightScheme;
 }
 
+QColor Theme::tabUnselectedLabel() const {
+    QColor c = m_dark ? onSurface() : QColor(Qt::white);
+    c.setAlphaF(m_dark ? 0.6f : 0.7f);
+    return c;
+}
+
 QFont Theme::tableHeader() const {
     return fontFor(kartaHeaderStyle());
 }

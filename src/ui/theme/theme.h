@@ -71,6 +71,15 @@ class Theme : public QObject {
     Q_PROPERTY(QFont bodyLarge READ bodyLarge CONSTANT)
     Q_PROPERTY(QFont bodyMedium READ bodyMedium CONSTANT)
     Q_PROPERTY(QFont bodySmall READ bodySmall CONSTANT)
+    // The parts of the window the two themes colour differently: the app bar (primary in the light
+    // theme, surface in the dark one) and the home screen's tab bar (white labels on the primary bar,
+    // or primary ones on the surface bar).
+    Q_PROPERTY(QColor appBarBackground READ appBarBackground NOTIFY darkChanged)
+    Q_PROPERTY(QColor appBarForeground READ appBarForeground NOTIFY darkChanged)
+    Q_PROPERTY(QColor tabLabel READ tabLabel NOTIFY darkChanged)
+    Q_PROPERTY(QColor tabUnselectedLabel READ tabUnselectedLabel NOTIFY darkChanged)
+    Q_PROPERTY(QColor tabIndicator READ tabIndicator NOTIFY darkChanged)
+
     // bodySmall in bold: the header cells of the tables.
     Q_PROPERTY(QFont tableHeader READ tableHeader CONSTANT)
     Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
@@ -135,6 +144,12 @@ public:
     QFont bodyLarge() const { return fontFor(typeRole(TypeRole::bodyLarge)); }
     QFont bodyMedium() const { return fontFor(typeRole(TypeRole::bodyMedium)); }
     QFont bodySmall() const { return fontFor(typeRole(TypeRole::bodySmall)); }
+    QColor appBarBackground() const { return m_dark ? surface() : primary(); }
+    QColor appBarForeground() const { return m_dark ? onSurface() : onPrimary(); }
+    QColor tabLabel() const { return m_dark ? primary() : QColor(Qt::white); }
+    QColor tabUnselectedLabel() const;
+    QColor tabIndicator() const { return tabLabel(); }
+
     QFont tableHeader() const;
     QString iconFamily() const;
 

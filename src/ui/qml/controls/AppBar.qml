@@ -12,10 +12,10 @@ Rectangle {
     signal backClicked()
     default property alias actions: actionRow.data
 
-    readonly property color foreground: Theme.dark ? Theme.onSurface : Theme.onPrimary
+    readonly property color foreground: Theme.appBarForeground
 
     implicitHeight: 64
-    color: Theme.dark ? Theme.surface : Theme.primary
+    color: Theme.appBarBackground
     z: 1
     layer.enabled: true
     layer.effect: ElevationEffect { elevation: 4; fullWidth: true }
