@@ -3,6 +3,7 @@
 #include "ui/controls/layout.h"
 #include "ui/controls/misc_widgets.h"
 #include "ui/controls/tab_count_icon.h"
+#include "ui/controls/widget_logic.h"
 #include "ui/fakes/fixed_measurer.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +37,24 @@ TEST(FabGroup, CompactWhenTheButtonsNeedMoreThanTheRoom) {
     const FabRowLayout row = fabRowLayout(506, 72, std::nullopt, three);
     EXPECT_EQ(row, (FabRowLayout{474, 402, 402, false}));
     EXPECT_EQ(fabRowLayout(10, 0, std::nullopt, three).width, 0);
+}
+
+TEST(FabGroup, ARowThatDoesNotCollapseWrapsWhenItsButtonsDoNotFit) {
+    EXPECT_FALSE(fabRowOverflows(402, {150, 120, 100}));
+    EXPECT_TRUE(fabRowOverflows(401, {150, 120, 100}));
+    EXPECT_FALSE(fabRowOverflows(0, {}));
+}
+
+TEST(FabGroup, TheFabItemOfAnItemIsFoundThroughAnyNumberOfWrappers) {
+    QObject fab, wrapper, outer, plain;
+    fab.setProperty("isFabItem", true);
+    wrapper.setProperty("wrappedFab", QVariant::fromValue(&fab));
+    outer.setProperty("wrappedFab", QVariant::fromValue(&wrapper));
+    const WidgetLogic widgets;
+    EXPECT_EQ(widgets.fabItemIn(&fab), &fab);
+    EXPECT_EQ(widgets.fabItemIn(&outer), &fab);
+    EXPECT_EQ(widgets.fabItemIn(&plain), nullptr);
+    EXPECT_EQ(widgets.fabItemIn(nullptr), nullptr);
 }
 
 TEST(FabGroup, ExtendedWidthIsTheLabelPlus68AtLeast80) {

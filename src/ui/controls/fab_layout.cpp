@@ -21,4 +21,11 @@ FabRowLayout fabRowLayout(double maxWidth, double reserve, std::optional<double>
     return {width, room, need, need > room};
 }
 
+bool fabRowOverflows(double room, const QList<double>& itemWidths) {
+    double need = fabGap * double(std::max<qsizetype>(itemWidths.size() - 1, 0));
+    for (const double w : itemWidths)
+        need += w;
+    return need > room;
+}
+
 } // namespace ui

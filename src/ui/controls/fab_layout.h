@@ -31,4 +31,8 @@ struct FabRowLayout {
 FabRowLayout fabRowLayout(double maxWidth, double reserve, std::optional<double> leadingWidth,
                           const QList<std::optional<double>>& itemWidths);
 
+// A row that does not collapse stands in one line when its buttons (their own widths) fit the room,
+// else one button per line.
+bool fabRowOverflows(double room, const QList<double>& itemWidths);
+
 } // namespace ui

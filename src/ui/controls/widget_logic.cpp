@@ -62,4 +62,11 @@ QVariantMap WidgetLogic::fabRow(double maxWidth, double reserve, const QVariant&
     return {{QStringLiteral("width"), row.width}, {QStringLiteral("compact"), row.compact}};
 }
 
+bool WidgetLogic::fabRowOverflows(double room, const QVariantList& itemWidths) const {
+    QList<double> widths;
+    for (const QVariant& w : itemWidths)
+        widths.append(w.toDouble());
+    return ui::fabRowOverflows(room, widths);
+}
+
 } // namespace ui

@@ -36,6 +36,8 @@ public:
     // itemWidths holds the extended width of each FabItem and null for any other button.
     Q_INVOKABLE QVariantMap fabRow(double maxWidth, double reserve, const QVariant& leadingWidth,
                                    const QVariantList& itemWidths) const;
+    // Whether the buttons of a row that does not collapse need more lines than one.
+    Q_INVOKABLE bool fabRowOverflows(double room, const QVariantList& itemWidths) const;
 };
 
 } // namespace ui

@@ -29,10 +29,10 @@ Item {
     readonly property bool overflowing: {
         if (collapsible)
             return false
-        let need = 16 * Math.max(items.length - 1, 0)
+        const widths = []
         for (let i = 0; i < items.length; ++i)
-            need += items[i].implicitWidth
-        return need > rowLayout.width - reserve - (leading ? leadingWidth : 0)
+            widths.push(items[i].implicitWidth)
+        return Widgets.fabRowOverflows(rowLayout.width - reserve - (leading ? leadingWidth : 0), widths)
     }
 
     width: rowLayout.width
