@@ -59,8 +59,9 @@ void BM_FilterKarty(benchmark::State& state) {
         AppCubit cubit(AppState::fromMap({}, QStringLiteral("2.0.0")));
         settle();
         const QString query = QStringLiteral("potraviny brno");
-        int removals = 0;
+        int removals = 0; // reported runs of removed rows, or a reset for a scattered change
         QObject::connect(cubit.visibleKarty(), &QAbstractItemModel::rowsRemoved, [&removals] { ++removals; });
+        QObject::connect(cubit.visibleKarty(), &QAbstractItemModel::modelReset, [&removals] { ++removals; });
         int shown = 0;
         for (auto _ : state) {
             state.PauseTiming();

@@ -37,12 +37,14 @@ AppCubit::~AppCubit() {
 QCoro::Task<AppState> AppCubit::initial(std::shared_ptr<AppEngine> engine) {
     qDebug().noquote() << "AppCubit.load()";
     db::OptionMap options = co_await DB::getOptionMap();
-    QString historyKey = QStringLiteral("HistorySize");
-    if (std::optional<QString> history = co_await DB::getOption(historyKey))
+    const QString historyKey = QStringLiteral("HistorySize");
+    auto readHistory = DB::getOption(historyKey);
+    if (std::optional<QString> history = co_await std::move(readHistory))
         options.emplace_back(historyKey, *history);
     const QString version = misc::appVersion();
     qDebug().noquote() << QStringLiteral("AppCubit.version = ") + version;
-    const bool onboarding = co_await engine->needsOnboarding();
+    auto askOnboarding = engine->needsOnboarding();
+    const bool onboarding = co_await std::move(askOnboarding);
     AppState state = AppState::fromMap(options, version);
     state.onboardPending = onboarding;
     state.onboardFresh = onboarding;
@@ -134,9 +136,12 @@ void AppCubit::notifyFields(const AppStateFields& changed) {
         &AppCubit::objednavkySelectedIdsChanged,
     };
     static_assert(std::size(kNotify) == kAppStateFieldCount);
-    for (std::size_t field = 0; field < kAppStateFieldCount; ++field)
-        if (changed.test(field))
-            emit(this->*kNotify[field])();
+    for (std::size_t field = 0; field < kAppStateFieldCount; ++field) {
+        if (!changed.test(field))
+            continue;
+        const Signal notify = kNotify[field];
+        emit(this->*notify)();
+    }
 }
 
 void AppCubit::updateDerived() {

@@ -36,10 +36,10 @@ void AppCubit::setCredentialsEditing(bool on) {
 QCoro::Task<void> AppCubit::refreshCredentials() {
     const QPointer<AppCubit> alive(this);
     qDebug().noquote() << "refresh creds";
-    QString userKey = QStringLiteral("Username");
-    QString passKey = QStringLiteral("PassSha512");
-    const std::optional<QString> username = co_await DB::getOption(std::move(userKey));
-    const std::optional<QString> password = co_await DB::getOption(std::move(passKey));
+    auto readUser = DB::getOption(QStringLiteral("Username"));
+    const std::optional<QString> username = co_await std::move(readUser);
+    auto readDigest = DB::getOption(QStringLiteral("PassSha512"));
+    const std::optional<QString> password = co_await std::move(readDigest);
     if (!alive)
         co_return;
     publish({.username = username, .password = password});
@@ -69,7 +69,8 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
             co_return false;
         std::exception_ptr failure;
         try {
-            co_await m_engine->push(old);
+            auto push = m_engine->push(old);
+            co_await std::move(push);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -91,8 +92,8 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
     std::exception_ptr failure;
     try {
         remote::XmlRpcStruct params{{QStringLiteral("Tarvik2Version"), m_state.appVersion}};
-        QString method = QStringLiteral("ping");
-        co_await remote::Remote::call(fresh, std::move(method), std::move(params));
+        auto ping = remote::Remote::call(fresh, QStringLiteral("ping"), std::move(params));
+        co_await std::move(ping);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -108,11 +109,8 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
         co_return false;
     }
 
-    if (otherUser) {
-        co_await app::switchUserData(name, digest);
-    } else {
-        co_await DB::saveCredentials(name, password);
-    }
+    auto store = otherUser ? app::switchUserData(name, digest) : DB::saveCredentials(name, password);
+    co_await std::move(store);
     if (!alive)
         co_return false;
     pass.reset();
@@ -139,7 +137,9 @@ QCoro::Task<void> AppCubit::commitUserSwitch() {
     co_await reloadPanely();
     if (!alive)
         co_return;
-    co_await autoSync({.userTriggered = true});
+    const SyncRun run{.userTriggered = true};
+    auto sync = autoSync(run);
+    co_await std::move(sync);
 }
 
 QCoro::Task<void> AppCubit::resetPW(QString name) {
@@ -147,10 +147,10 @@ QCoro::Task<void> AppCubit::resetPW(QString name) {
     qDebug().noquote() << "resetPW";
     std::exception_ptr failure;
     try {
-        remote::Credentials who(name, QString());
         remote::XmlRpcStruct params{{QStringLiteral("Tarvik2Version"), m_state.appVersion}};
-        QString method = QStringLiteral("pw_reset_trigger");
-        co_await remote::Remote::call(std::move(who), std::move(method), std::move(params));
+        auto reset = remote::Remote::call(remote::Credentials(name, QString()),
+                                          QStringLiteral("pw_reset_trigger"), std::move(params));
+        co_await std::move(reset);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -173,7 +173,8 @@ QCoro::Task<void> changeAndAnswer(QPointer<AppCubit> cubit, QString name, QStrin
     bool changed = false;
     std::exception_ptr failure;
     try {
-        changed = co_await cubit->changeCredentials(std::move(name), std::move(password));
+        auto change = cubit->changeCredentials(std::move(name), std::move(password));
+        changed = co_await std::move(change);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -184,7 +185,8 @@ QCoro::Task<void> changeAndAnswer(QPointer<AppCubit> cubit, QString name, QStrin
 }
 
 QCoro::Task<void> resetAndAnswer(QPointer<AppCubit> cubit, QString name) {
-    co_await cubit->resetPW(std::move(name));
+    auto reset = cubit->resetPW(std::move(name));
+    co_await std::move(reset);
     if (cubit)
         emit cubit->resetPWFinished();
 }

@@ -59,8 +59,8 @@ QCoro::Task<void> AppCubit::reloadKarty() {
     QList<qint64> visible;
     do {
         query = m_state.lastQuery;
-        QStringList words = queryWords(query);
-        visible = co_await DB::searchKarty(std::move(words), starred);
+        auto search = DB::searchKarty(queryWords(query), starred);
+        visible = co_await std::move(search);
         if (!alive)
             co_return;
     } while (m_state.lastQuery != query);
@@ -72,9 +72,8 @@ QCoro::Task<void> AppCubit::filterKartyFor(QString query) {
     qDebug().noquote() << QStringLiteral("filtering for '") + query + QLatin1Char('\'');
     qDebug().noquote() << QStringLiteral("filter before: ") + m_state.toString();
     const qint64 started = misc::millisNow();
-    QStringList words = queryWords(query);
-    QSet<qint64> starred = m_state.starredKarty;
-    QList<qint64> visible = co_await DB::searchKarty(std::move(words), std::move(starred));
+    auto search = DB::searchKarty(queryWords(query), m_state.starredKarty);
+    QList<qint64> visible = co_await std::move(search);
     misc::took(started, QStringLiteral("DB.searchKarty, got %1 items").arg(visible.size()));
     if (!alive)
         co_return;
@@ -86,7 +85,8 @@ QCoro::Task<void> AppCubit::reloadVypis() {
     const QPointer<AppCubit> alive(this);
     const QDate month = m_state.vykazDate.date();
     const qint64 started = misc::millisNow();
-    Vypis vypis = co_await DB::getVypis(month.year(), month.month());
+    auto read = DB::getVypis(month.year(), month.month());
+    Vypis vypis = co_await std::move(read);
     misc::took(started, QStringLiteral("DB.Vypis()"));
     if (!alive)
         co_return;
@@ -101,8 +101,8 @@ QCoro::Task<void> AppCubit::reloadVypis() {
 QCoro::Task<void> AppCubit::reloadUnsent() {
     const QPointer<AppCubit> alive(this);
     const qint64 started = misc::millisNow();
-    db::ObjednavkyQuery unsent{.stav = 0};
-    QList<Objednavka> orders = co_await DB::getObjednavky(std::move(unsent));
+    auto read = DB::getObjednavky(db::ObjednavkyQuery{.stav = 0});
+    QList<Objednavka> orders = co_await std::move(read);
     misc::took(started, QStringLiteral("DB.getObjednavky, got #%1").arg(orders.size()));
     if (!alive)
         co_return;
@@ -125,15 +125,16 @@ QCoro::Task<void> AppCubit::reloadPlan() {
     const QString to = misc::fmtDbDate(QDateTime(first.addDays(30), QTime(0, 0)));
     qDebug().noquote() << "_prefetchEvents: ";
     const qint64 started = misc::millisNow();
-    db::PoznamkyQuery query{.date_from = from, .date_to = to, .forceLoadKarty = true};
-    QList<Poznamka> poznamky = co_await DB::getPoznamky(std::move(query));
+    auto read = DB::getPoznamky(db::PoznamkyQuery{.date_from = from, .date_to = to, .forceLoadKarty = true});
+    QList<Poznamka> poznamky = co_await std::move(read);
     misc::took(started, QStringLiteral("_prefetchEvents, %1 -> <%2, %3>, got #%4")
                             .arg(focused.toString(Qt::ISODate), from, to)
                             .arg(poznamky.size()));
     if (!alive)
         co_return;
     const QString today = misc::fmtDbDate(misc::now());
-    const qint64 open = co_await DB::countOpenPoznamky(today);
+    auto count = DB::countOpenPoznamky(today);
+    const qint64 open = co_await std::move(count);
     if (!alive)
         co_return;
     // The planner has moved to another month meanwhile; that month's load publishes.
@@ -145,7 +146,8 @@ QCoro::Task<void> AppCubit::reloadPlan() {
 
 QCoro::Task<void> AppCubit::refreshUnsyncedFlag() {
     const QPointer<AppCubit> alive(this);
-    const bool unsynced = co_await m_engine->hasUnpushed();
+    auto ask = m_engine->hasUnpushed();
+    const bool unsynced = co_await std::move(ask);
     if (!alive)
         co_return;
     publish({.hasUnsyncedOps = unsynced});

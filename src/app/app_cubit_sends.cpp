@@ -23,7 +23,8 @@ QCoro::Task<bool> AppCubit::sendExport(QString method, QString member, remote::X
     remote::Credentials credentials = m_state.credentials();
     std::exception_ptr failure;
     try {
-        co_await remote::Remote::call(std::move(credentials), method, std::move(params), kSendTimeLimit);
+        auto call = remote::Remote::call(std::move(credentials), method, std::move(params), kSendTimeLimit);
+        co_await std::move(call);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -44,16 +45,17 @@ QCoro::Task<void> AppCubit::sendObjeds(QList<db::ObjednavkaExport> exports,
     qDebug().noquote() << QStringLiteral("sending objednavky %1").arg(exports.size());
     remote::XmlRpcValue orders = app::toXmlRpc(exports);
     qDebug().noquote() << QStringLiteral("exports: ") + orders.toString();
-    QString method = QStringLiteral("confirm_OBJED");
-    QString member = QStringLiteral("Objednavky");
-    const bool sent = co_await sendExport(std::move(method), std::move(member), std::move(orders));
+    auto send = sendExport(QStringLiteral("confirm_OBJED"), QStringLiteral("Objednavky"), std::move(orders));
+    const bool sent = co_await std::move(send);
     if (!alive || !sent)
         co_return;
     // Success is reported only once the sent orders are confirmed here too.
     std::exception_ptr failure;
     try {
-        if (onDone)
-            co_await onDone();
+        if (onDone) {
+            auto confirm = onDone();
+            co_await std::move(confirm);
+        }
     } catch (...) {
         failure = std::current_exception();
     }
@@ -76,9 +78,9 @@ QCoro::Task<void> AppCubit::sendObjeds(QList<db::ObjednavkaExport> exports,
 QCoro::Task<void> AppCubit::sendSouhrn(remote::XmlRpcValue rows) {
     const QPointer<AppCubit> alive(this);
     qDebug().noquote() << "sendSouhrn";
-    QString method = QStringLiteral("generate_souhrn_unpickled");
-    QString member = QStringLiteral("SouhrnDataUnpickled");
-    const bool sent = co_await sendExport(std::move(method), std::move(member), std::move(rows));
+    auto send = sendExport(QStringLiteral("generate_souhrn_unpickled"), QStringLiteral("SouhrnDataUnpickled"),
+                           std::move(rows));
+    const bool sent = co_await std::move(send);
     if (alive && sent)
         goodSnack(QStringLiteral("Souhrn zboží úspěšně odeslán. Do několika minut Vám přijde na mail."));
 }
@@ -86,9 +88,9 @@ QCoro::Task<void> AppCubit::sendSouhrn(remote::XmlRpcValue rows) {
 QCoro::Task<void> AppCubit::sendVykaz(remote::XmlRpcValue rows) {
     const QPointer<AppCubit> alive(this);
     qDebug().noquote() << "sendVykaz";
-    QString method = QStringLiteral("generate_vypis_unpickled");
-    QString member = QStringLiteral("VypisDataV2Unpickled");
-    const bool sent = co_await sendExport(std::move(method), std::move(member), std::move(rows));
+    auto send = sendExport(QStringLiteral("generate_vypis_unpickled"), QStringLiteral("VypisDataV2Unpickled"),
+                           std::move(rows));
+    const bool sent = co_await std::move(send);
     if (alive && sent)
         goodSnack(QStringLiteral("Výkaz úspěšně odeslán. Do několika minut Vám přijde na mail."));
 }

@@ -7,8 +7,8 @@
 #include "core/data_models/poznamka.h"
 #include "core/data_models/vypis.h"
 #include "core/db/karty.h"
-#include "core/sqlite/options.h"
 #include "core/remote/credentials.h"
+#include "core/sqlite/options.h"
 
 #include <QDateTime>
 #include <QList>

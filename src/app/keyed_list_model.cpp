@@ -31,8 +31,10 @@ void KeyedListModel::applyKeys(const QList<qint64>& newKeys, const ChangedRoles&
         reportChanged(changedRoles);
         return;
     }
-    if (!unique(newKeys) || !removeMissing(newKeys) || !reorder(newKeys)) {
+    const bool newUnique = unique(newKeys);
+    if (!newUnique || !m_keysUnique || !removeMissing(newKeys) || !reorder(newKeys)) {
         reset(newKeys);
+        m_keysUnique = newUnique;
     } else {
         insertNew(newKeys);
         m_keys = newKeys; // equal by now; sharing it makes the next equal list a quick match

@@ -39,4 +39,5 @@ private:
     void reportChanged(const ChangedRoles& changedRoles);
 
     QList<qint64> m_keys;
+    bool m_keysUnique = true; // a list with a repeated key is only ever reset
 };

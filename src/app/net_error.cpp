@@ -7,13 +7,7 @@ namespace app {
 namespace {
 
 bool isOffline(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return remote::Remote::isConnectionFailure(e);
-    } catch (...) {
-        return false;
-    }
+    return misc::errorKind(error) == misc::ErrorKind::Offline;
 }
 
 std::optional<int> faultCode(const std::exception_ptr& error) {
@@ -23,6 +17,17 @@ std::optional<int> faultCode(const std::exception_ptr& error) {
         return fault.code();
     } catch (...) {
         return std::nullopt;
+    }
+}
+
+QString failureName(const std::exception_ptr& error) {
+    switch (misc::errorKind(error).value_or(misc::ErrorKind::Record)) {
+    case misc::ErrorKind::Protocol:
+        return QStringLiteral("protocol error");
+    case misc::ErrorKind::Database:
+        return QStringLiteral("database error");
+    default:
+        return QStringLiteral("internal error");
     }
 }
 
@@ -48,8 +53,8 @@ NetError describeSendError(const std::exception_ptr& error, const QString& metho
         out.journal = QStringLiteral("NetError: ") + out.message + QLatin1Char('\n') + method +
                       QStringLiteral(": fault %1").arg(*code);
     else
-        out.journal = QStringLiteral("NetError: Došlo k chybě.\n") + method +
-                      QStringLiteral(": internal error (its text is not kept: it may quote the data sent)");
+        out.journal = QStringLiteral("NetError: ") + method + QStringLiteral(": ") + failureName(error) +
+                      QStringLiteral(" (its text is not kept: it may quote the data sent)");
     return out;
 }
 

@@ -26,10 +26,10 @@ QCoro::Task<void> sendEmergencyReport(QString journalError, QString text) {
     report.insert(QStringLiteral("BugReport"),
                   QStringLiteral("EMERGENCY - Failed to write to DB journal:\nJournal Error: ") +
                       journalError + QStringLiteral("\n\nOriginal Error:\n") + text);
-    remote::Credentials nobody(kNoUser, QString());
-    QString method = QStringLiteral("send_bugreport");
-    co_await remote::Remote::call(std::move(nobody), std::move(method), std::move(report),
-                                  std::chrono::seconds(60));
+    auto send =
+        remote::Remote::call(remote::Credentials(kNoUser, QString()), QStringLiteral("send_bugreport"),
+                             std::move(report), std::chrono::seconds(60));
+    co_await std::move(send);
 }
 
 } // namespace
@@ -45,7 +45,8 @@ QCoro::Task<void> handleRootError(std::exception_ptr error, QString where) {
     try {
         text = rootErrorText(error, where);
         qDebug().noquote() << kPrefix + text;
-        co_await DB::pushIntoJournal(text);
+        auto write = DB::pushIntoJournal(text);
+        co_await std::move(write);
         qDebug().noquote() << kPrefix + QStringLiteral("written into the journal");
         co_return;
     } catch (...) {
@@ -56,7 +57,8 @@ QCoro::Task<void> handleRootError(std::exception_ptr error, QString where) {
         const QString journalError = remote::errorText(journalFailure);
         qDebug().noquote() << kPrefix + QStringLiteral("Failed to write to journal: ") + journalError +
                                   QStringLiteral(". Attempting direct send...");
-        co_await sendEmergencyReport(journalError, text);
+        auto send = sendEmergencyReport(journalError, text);
+        co_await std::move(send);
         qDebug().noquote() << kPrefix + QStringLiteral("sent to the server");
         co_return;
     } catch (...) {

@@ -359,8 +359,10 @@ TEST_F(AppCubitTest, AnExceptionInAnEntryQmlCallsReachesTheJournal) {
 TEST_F(AppCubitTest, AClosedHolderPublishesNothing) {
     AppCubit& c = makeCubit();
     QSignalSpy published(&c, &AppCubit::stateChanged);
+    test::DbGate gate; // the reload waits for the database until the holder is closed
     c.startReloadPanely();
     run(c.close());
+    gate.open();
     settle();
     c.setNavSelected(1);
     EXPECT_EQ(published.count(), 0);

@@ -200,7 +200,8 @@ TEST(SendError, AnInternalErrorKeepsTheSentDataOutOfTheJournal) {
     EXPECT_EQ(failure.message, "Došlo k chybě. No encoder to encode the value ['Potraviny U Ady', None]");
     ASSERT_TRUE(failure.journal);
     EXPECT_FALSE(failure.journal->contains("Ady"));
-    EXPECT_TRUE(failure.journal->startsWith("NetError: Došlo k chybě.\nconfirm_OBJED: internal error"));
+    EXPECT_EQ(*failure.journal,
+              "NetError: confirm_OBJED: protocol error (its text is not kept: it may quote the data sent)");
 }
 
 TEST_F(AppRemoteTest, APasswordResetForAnUnknownUserSaysSo) {

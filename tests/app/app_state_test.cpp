@@ -131,7 +131,7 @@ TEST_F(AppStateTest, CopyWithReplacesWhatIsGivenAndNullFlagsWin) {
                                         .snack = bar,
                                         .syncStatus = SyncStatus("Stahuji změny", 0.5),
                                         .selectedKartaId = 7,
-                                        .vypis = Vypis(2024, 5, {})});
+                                        .vypis = Vypis(2024, 5, QList<Objednavka>())});
     EXPECT_EQ(s.username, QStringLiteral("jan"));
     EXPECT_EQ(s.snack, bar);
     EXPECT_EQ(s.selectedKartaId, 7);

@@ -46,7 +46,9 @@ TEST(KartyModel, ChangesAreReportedRowByRowAndKeptRowsKeepTheirIndexes) {
         {"inserted at both ends", ids({9, 1, 3, 5, 2, 6, 7, 10}), false},
         {"everything new", ids({11, 12}), false},
         {"emptied", ids({}), false},
-        {"a duplicated key", ids({1, 1}), true},
+        {"a repeated key", ids({1, 1}), true},
+        {"after a repeated key", ids({1, 2}), true},
+        {"unique again", ids({2, 3}), false},
     };
     for (const Case& c : cases) {
         std::vector<std::pair<qint64, QPersistentModelIndex>> kept;

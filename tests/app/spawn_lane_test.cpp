@@ -66,6 +66,14 @@ TEST_F(SpawnTest, TheLaneAdmitsOneAtATimeInOrderOfArrival) {
         EXPECT_TRUE(lane.busy());
     }
     EXPECT_FALSE(lane.busy());
+
+    // A pass kept beyond the lane's owner lets go of nothing.
+    std::optional<SyncLane::Pass> kept;
+    {
+        SyncLane gone;
+        kept.emplace(std::move(*gone.tryEnter()));
+    }
+    kept.reset();
 }
 
 } // namespace

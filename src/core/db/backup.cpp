@@ -36,8 +36,8 @@ const QStringList& ownTables() {
 }
 
 const QStringList& ownIndexes() {
-    static const QStringList indexes = {QStringLiteral("idx_sync_gid_local"),
-                                        QStringLiteral("idx_sync_oplog_gid")};
+    static const QStringList indexes = {QStringLiteral("idx_sync_gid_local"), QStringLiteral("idx_sync_oplog_gid"),
+                                        QStringLiteral("idx_objed_zbozi_objed")};
     return indexes;
 }
 

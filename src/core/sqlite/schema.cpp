@@ -185,6 +185,17 @@ void step7OperationGid(Sql& sql) {
     sql.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_oplog_gid ON sync_oplog(gid)"));
 }
 
+// Indexes the program's own queries need beyond those of the upgrade steps (the delta deletes the
+// goods lines of one order). They are no step of the ladder: a file with or without them is a file
+// of the same version. Made on the first open that finds them missing.
+void ensureOwnIndexes(Sql& sql) {
+    const bool hasLines =
+        sql.selectOne(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'objed_zbozi'"))
+            .has_value();
+    if (hasLines)
+        sql.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_objed_zbozi_objed ON objed_zbozi(id_objed)"));
+}
+
 int userVersion(Sql& sql) {
     return int(sql.selectOne(QStringLiteral("PRAGMA user_version;"))->integer(u"user_version").value_or(0));
 }
@@ -255,6 +266,7 @@ std::unique_ptr<Sql> openAt(const QString& path) {
                 },
                 TxMode::Exclusive);
         }
+        ensureOwnIndexes(*sql);
     } catch (const DbError& e) {
         throw DbError(e.code(), QStringLiteral("Databázi %1 nelze otevřít: %2").arg(path, e.message()));
     }
