@@ -1,11 +1,10 @@
 #include "core/oplog/wire.h"
 
+#include "support/json_reference.h"
 #include "support/op_generator.h"
 
 #include <QProcess>
 #include <QStandardPaths>
-
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -127,7 +126,7 @@ TEST(Wire, SetItemsAreWrittenInTheOrderOfTheirText) {
     // Code-unit order: a character beyond U+FFFF (a surrogate pair) sorts before U+FFFD.
     EXPECT_EQ(str(dumpsValue(fset("\uFFFD", "😀"))), "{\"__s\":[\"😀\",\"\uFFFD\"]}");
     // encodeValue sorts the same way.
-    EXPECT_EQ(encodeValue(set).dump(), R"({"__s":[{"__t":["a",2]},{"__t":["b",1]}]})");
+    EXPECT_EQ(reference::encodeValue(set).dump(), R"({"__s":[{"__t":["a",2]},{"__t":["b",1]}]})");
 }
 
 TEST(Wire, NumbersAndTextsAreWrittenExactly) {
@@ -277,7 +276,7 @@ TEST(Wire, ReadingAgreesWithDecodeValueOfTheLibraryReader) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         const Value ours = loadsValue(QByteArrayView(text.data(), qsizetype(text.size())));
-        const Value theirs = decodeValue(nlohmann::ordered_json::parse(text));
+        const Value theirs = reference::decodeValue(nlohmann::ordered_json::parse(text));
         EXPECT_TRUE(deepEq(ours, theirs))
             << toText(ours).toStdString() << " vs " << toText(theirs).toStdString();
         EXPECT_EQ(keysOf(*ours.map()), keysOf(*theirs.map()));
@@ -308,7 +307,7 @@ TEST(Wire, ReaderAgreesWithTheLibraryReaderOnDamagedTexts) {
             } catch (const WireError&) {
             }
             try {
-                theirs = decodeValue(nlohmann::ordered_json::parse(damaged));
+                theirs = reference::decodeValue(nlohmann::ordered_json::parse(damaged));
             } catch (const nlohmann::json::exception&) {
             }
             ASSERT_EQ(ours.has_value(), theirs.has_value());
