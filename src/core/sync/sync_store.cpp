@@ -260,23 +260,6 @@ std::optional<Ent> SyncStore::foldEntity(const QString& gid) {
     return std::move(*ent);
 }
 
-FoldedLog SyncStore::foldedStoreBatched(const std::function<void(qint64)>& progress) {
-    FoldedLog folded;
-    for (;;) {
-        const OplogPage page = oplogPage(folded.lastSeq);
-        if (page.jsons.isEmpty())
-            break;
-        for (const QString& json : page.jsons)
-            applyOp(folded.state, loadsOp(json));
-        folded.lastSeq = page.lastSeq;
-        if (progress)
-            progress(folded.lastSeq);
-        if (page.last)
-            break;
-    }
-    return folded;
-}
-
 int SyncStore::ingestPulled(const QStringList& texts) {
     // Read everything first: a text that does not read fails the page before anything is written.
     std::vector<Op> ops;
