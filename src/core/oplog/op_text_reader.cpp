@@ -228,7 +228,8 @@ private:
         const char* start = s.cursor();
         std::string_view origin;
         if (written::readEpoch(s, m_parts.epochForm, m_parts.epochTs, origin)) {
-            m_parts.epochOrigin = m_origins.get(origin);
+            m_epochOrigin = *m_origins.get(origin);
+            m_parts.epochOrigin = &m_epochOrigin;
             return;
         }
         m_parts.epochForm.clear();
@@ -325,7 +326,8 @@ private:
             s.skipValue(1);
             return nullptr;
         }
-        return m_origins.get(bytesOf(s.scanString(), m_text));
+        m_origin = *m_origins.get(bytesOf(s.scanString(), m_text));
+        return &m_origin;
     }
 
     // A value as a register holds it; a text without escapes borrows the bytes of the text being read.
@@ -407,6 +409,9 @@ private:
     QString m_kind;    // a kind that is not a known text
     QString m_etype;   // likewise
     RecentOrigins m_origins;
+    // This text's origins, shared with the cache, which may let its own go for the next one.
+    QString m_origin;
+    QString m_epochOrigin;
     written::LinekeyCache m_linekeys;
     std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> m_names; // unknown field names
     std::string m_key;                                                            // decoded keys

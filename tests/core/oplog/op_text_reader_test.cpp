@@ -152,6 +152,21 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
     EXPECT_EQ(failed, 15);
 }
 
+// More devices than the reader keeps in mind write lines under one epoch: each text's origins stay
+// its own.
+TEST(OpTextReader, KeepsTheOriginsOfEachTextAmongManyDevices) {
+    std::vector<std::string> texts = {
+        R"({"kind":"order.new","gid":"g_o","etype":"order","fields":{},"id_to":1,"origin":"c_d0","ts":1})"};
+    for (int i = 0; i < 20; ++i) {
+        const std::string epoch = "c_d0";
+        const std::string origin = "c_d" + std::to_string(i + 1);
+        texts.push_back(R"({"kind":"line.set","gid":"g_o","etype":"order","linekey":{"__t":["cat",)" +
+                        std::to_string(i) + R"(]},"qty":1,"epoch":{"__t":[1,")" + epoch +
+                        R"("]},"origin":")" + origin + R"(","ts":)" + std::to_string(i + 2) + "}");
+    }
+    EXPECT_EQ(expectSameFold(texts), 0);
+}
+
 // Texts with random bytes replaced: the reader fails exactly where loadsOp and applyOp fail, with
 // the same error, and folds the rest to the same state.
 TEST(OpTextReader, FailsLikeTheDecodedOperationsOnDamagedTexts) {
