@@ -2,6 +2,7 @@
 
 #include "core/oplog/op_text_reader.h"
 
+#include <QCoreApplication>
 #include <QMutex>
 #include <QPromise>
 #include <QThread>
@@ -87,9 +88,15 @@ FoldThread::FoldThread(unsigned stackSize)
 
 FoldThread::~FoldThread() {
     m_handoff->close();
+    m_thread->requestInterruption();
+    QObject* application = QCoreApplication::instance();
+    if (!application) {
+        m_thread->wait();
+        return;
+    }
+    // Delivered with the application object as context, like every delivery to the main thread.
     QThread* thread = m_thread.release();
-    thread->requestInterruption();
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    QObject::connect(thread, &QThread::finished, application, [thread] { thread->deleteLater(); });
     if (thread->isFinished())
         thread->deleteLater(); // ended before the connection: its signal came and went
 }
