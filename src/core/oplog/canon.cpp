@@ -1,5 +1,6 @@
 #include "core/oplog/canon.h"
 
+#include "core/oplog/entity_tables.h"
 #include "core/oplog/materialise.h"
 #include "core/oplog/type_error.h"
 
@@ -7,23 +8,9 @@ namespace synchro {
 
 namespace {
 
-// The text fields by etype. Names are compared inline: this runs for every field of every operation.
-bool isKartaText(QStringView n) {
-    return equalsAscii(n, "jmeno") || equalsAscii(n, "ico") || equalsAscii(n, "tel1") ||
-           equalsAscii(n, "tel2") || equalsAscii(n, "tel3") || equalsAscii(n, "fak_adr") ||
-           equalsAscii(n, "dod_adr") || equalsAscii(n, "vedouci") || equalsAscii(n, "poznamka");
-}
-bool isOrderText(QStringView n) {
-    return equalsAscii(n, "date_zavozu") || equalsAscii(n, "obch_zastupce") || equalsAscii(n, "poznamka");
-}
-bool isPoznText(QStringView n) {
-    return equalsAscii(n, "poznamka");
-}
-bool isVelkoobchodText(QStringView n) {
-    return equalsAscii(n, "jmeno") || equalsAscii(n, "mail");
-}
-bool isCustomProductText(QStringView n) {
-    return equalsAscii(n, "jmeno") || equalsAscii(n, "obsah_baleni") || equalsAscii(n, "ks_ktn");
+bool isCustomProductText(QStringView name) {
+    const ProductPart* part = customProductTable().part(name);
+    return part && part->kind == FieldKind::Text;
 }
 
 Value emptyTextIfNull(Value v) {
@@ -36,20 +23,15 @@ Value nullIfEmptyText(Value v) {
 } // namespace
 
 bool isTextField(QStringView etype, QStringView name) {
-    if (etype.isEmpty() || name.isEmpty())
+    const EntityTable* table = entityTable(etype);
+    if (!table)
         return false;
-    switch (etype.front().unicode()) {
-    case 'k':
-        return equalsAscii(etype, "karta") && isKartaText(name);
-    case 'o':
-        return equalsAscii(etype, "order") && isOrderText(name);
-    case 'p':
-        return equalsAscii(etype, "pozn") && isPoznText(name);
-    case 'v':
-        return equalsAscii(etype, "velkoobchod") && isVelkoobchodText(name);
-    default:
-        return false;
-    }
+    const EntityField* field = table->field(name);
+    return field && field->kind == FieldKind::Text;
+}
+
+Value canonValue(FieldKind kind, Value value) {
+    return kind == FieldKind::Text ? emptyTextIfNull(std::move(value)) : nullIfEmptyText(std::move(value));
 }
 
 Value canonField(QStringView etype, QStringView name, Value value) {
@@ -113,7 +95,7 @@ Value contentOf(const MaterialisedEntity& m) {
     FSet fieldPairs;
     fieldPairs.items.reserve(m.fields.size());
     for (const auto& [name, value] : m.fields)
-        if (name != u"obch_zastupce" && name != u"time_navstevy")
+        if (const EntityField* field = orderTable().field(name); !field || field->inContent)
             fieldPairs.items.emplace_back(tup(name, value));
     FSet linePairs;
     linePairs.items.reserve(m.lines.size());

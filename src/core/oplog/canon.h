@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/oplog/entity_tables.h"
 #include "core/oplog/value.h"
 
 #include <QStringView>
@@ -15,6 +16,8 @@ bool isTextField(QStringView etype, QStringView name);
 // passed as an empty view.
 Value canonField(QStringView etype, QStringView name, Value value);
 void canonFieldInPlace(QStringView etype, QStringView name, Value& value);
+// The same for a field of the given kind.
+Value canonValue(FieldKind kind, Value value);
 
 // A custom-product key Tup("ost", Tup(pairs...)) with null texts of "jmeno", "obsah_baleni" and
 // "ks_ktn" made "" and "" of the other parts made null; any other key unchanged.

@@ -1,18 +1,18 @@
 #pragma once
 
+#include "core/misc/error.h"
 #include "core/oplog/value.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <stdexcept>
-
 namespace synchro {
 
 // A text that is not a readable operation, or a value that cannot be written as JSON.
-class WireError : public std::runtime_error {
+class WireError : public misc::Error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit WireError(const std::string& message)
+        : misc::Error(misc::ErrorKind::Protocol, message) {}
 };
 
 // The JSON text (UTF-8) of an operation or value: no whitespace, keys in map order, only '"', '\\'

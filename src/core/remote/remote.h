@@ -14,6 +14,11 @@
 
 namespace remote {
 
+// A database backup comes back whole in one reply: room for a database of several hundred MiB as
+// base64. Every other method keeps the common limit (kMaxReplyBytes).
+inline constexpr qint64 kMaxBackupReplyBytes = qint64(512) * 1024 * 1024;
+qint64 maxReplyBytesOf(QStringView method);
+
 // The server channel: the built-in address, the call every server method goes through, the Czech
 // message of a failed call and the platform text of diagnostics.
 class Remote {
@@ -26,14 +31,17 @@ public:
     static void setUrlForTesting(const QUrl& url);
 
     // MyXmlRpc::call(url(), method, [credentials, params], timeLimit); failures as MyXmlRpc::call.
+    // Replies may be as large as maxReplyBytesOf(method).
     static QCoro::Task<XmlRpcValue> call(Credentials credentials, QString method, XmlRpcStruct params,
                                          std::chrono::milliseconds timeLimit = std::chrono::seconds(15));
 
-    // The message shown for a failed call; a fault whose code is a key of overrides shows that text.
+    // The Czech message the user sees for a failure, chosen by its kind (misc::ErrorKind): offline,
+    // a server fault by its code (a code that is a key of overrides shows that text), anything else
+    // "Došlo k chybě. " and the error's text. Logs the error first.
     static QString err2Msg(const std::exception& error, const MessageOverrides& overrides = {});
     static QString err2Msg(const std::exception_ptr& error, const MessageOverrides& overrides = {});
 
-    // True for failures that count as "offline": connection, TLS, time limit, HTTP status.
+    // True for failures of the kind "offline": connection, TLS, time limit, HTTP status.
     static bool isConnectionFailure(const std::exception& error);
 
     // The operating system's name and version, e.g. "windows 10" or "debian 12".

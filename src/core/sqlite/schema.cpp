@@ -158,12 +158,13 @@ void step6OperationLog(Sql& sql) {
 SqlValue gidOfOperationText(const QString& opJson) {
     const nlohmann::ordered_json op = nlohmann::ordered_json::parse(opJson.toStdString());
     if (!op.is_object())
-        throw DbError(0, QStringLiteral("operation text is not an object: %1").arg(opJson.left(80)));
+        throw DbError(0,
+                      QStringLiteral("operation text is not an object: %1").arg(misc::leftText(opJson, 80)));
     const auto it = op.find("gid");
     if (it == op.end() || it->is_null())
         return std::monostate{};
     if (!it->is_string())
-        throw DbError(0, QStringLiteral("operation gid is not a text: %1").arg(opJson.left(80)));
+        throw DbError(0, QStringLiteral("operation gid is not a text: %1").arg(misc::leftText(opJson, 80)));
     return QString::fromStdString(it->get<std::string>());
 }
 
@@ -183,6 +184,17 @@ void step7OperationGid(Sql& sql) {
         update.run({gid, row.integer(u"seq").value_or(0)});
     }
     sql.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_oplog_gid ON sync_oplog(gid)"));
+}
+
+// Indexes the program's own queries need beyond those of the upgrade steps (the delta deletes the
+// goods lines of one order). They are no step of the ladder: a file with or without them is a file
+// of the same version. Made on the first open that finds them missing.
+void ensureOwnIndexes(Sql& sql) {
+    const bool hasLines =
+        sql.selectOne(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'objed_zbozi'"))
+            .has_value();
+    if (hasLines)
+        sql.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_objed_zbozi_objed ON objed_zbozi(id_objed)"));
 }
 
 int userVersion(Sql& sql) {
@@ -255,6 +267,7 @@ std::unique_ptr<Sql> openAt(const QString& path) {
                 },
                 TxMode::Exclusive);
         }
+        ensureOwnIndexes(*sql);
     } catch (const DbError& e) {
         throw DbError(e.code(), QStringLiteral("Databázi %1 nelze otevřít: %2").arg(path, e.message()));
     }

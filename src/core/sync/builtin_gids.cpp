@@ -1,19 +1,20 @@
 #include "core/sync/builtin_gids.h"
 
+#include "core/oplog/entity_tables.h"
+#include "core/sync/projection_rows.h"
 #include "core/sync/sync_store.h"
 
 namespace synchro {
 
 std::optional<QString> builtInVelkoobchodGid(qint64 key, const data::Row& row) {
-    const std::optional<QString> jmeno = row.text(u"jmeno");
-    if ((key == 0 && jmeno == QStringLiteral("Vlastní závoz")) ||
-        (key == 1 && jmeno == QStringLiteral("Morvane")))
+    const std::optional<QString> jmeno = row.text(velkoobchodTable().name);
+    if (jmeno && projection::builtInVelkoobchodKey(*jmeno) == key)
         return QStringLiteral("g_%1").arg(key, 16, 10, QLatin1Char('0'));
     return std::nullopt;
 }
 
 QString bindNewGid(SyncStore& store, const QString& etype, qint64 key, const data::Row& row) {
-    if (etype == QLatin1String("velkoobchod"))
+    if (etype == velkoobchodTable().etype)
         if (const std::optional<QString> gid = builtInVelkoobchodGid(key, row)) {
             store.bind(etype, key, *gid);
             return *gid;

@@ -1,10 +1,10 @@
 #include "core/sync/delta.h"
 
-#include "core/misc/text.h"
 #include "core/oplog/fold.h"
 #include "core/oplog/wire.h"
 #include "core/sqlite/database.h"
 #include "core/sync/projection_rows.h"
+#include "core/sync/projection_writer.h"
 #include "core/sync/sync_store.h"
 
 #include <QDebug>
@@ -22,22 +22,17 @@ namespace {
 
 constexpr std::size_t kOverlayFrom = 200;
 
-const QStringList& applyOrder() {
-    static const QStringList etypes = {kVelkoobchod, kKarta, kOrder, kPozn};
-    return etypes;
-}
-
 void unsafe(const QString& reason) {
     qDebug().noquote() << QStringLiteral("sync.render.delta: unsafe: ") + reason;
 }
 
-bool rowExists(db::Sql& sql, const QString& query, qint64 key) {
-    return sql.selectOne(query, {key}).has_value();
+bool rowExists(db::Sql& sql, const EntityTable& table, qint64 key) {
+    return sql.selectOne(existsSql(table), {key}).has_value();
 }
 
 bool kartaRowOf(db::Sql& sql, SyncStore& store, const QString& gid) {
-    const std::optional<qint64> key = store.localForGid(kKarta, gid);
-    return key && rowExists(sql, QStringLiteral("SELECT 1 FROM karta WHERE id_karty = ? LIMIT 1"), *key);
+    const std::optional<qint64> key = store.localForGid(kartaTable().etype, gid);
+    return key && rowExists(sql, kartaTable(), *key);
 }
 
 // The first of `gids` that an operation folded before the delta names, other than the entity's own
@@ -71,14 +66,14 @@ std::optional<QString> namedEarlier(db::Sql& sql, const QSet<QString>& gids, qin
 
 bool _cardLive(db::Sql& sql, SyncStore& store, const EntityMap& changed, const QString& gid) {
     if (const MaterialisedEntity* card = changed.find(gid))
-        return card->isType(kKarta) && card->live;
+        return card->isType(kartaTable().etype) && card->live;
     return kartaRowOf(sql, store, gid);
 }
 
 bool _voResolvable(SyncStore& store, const EntityMap& changed, const QString& gid) {
     if (const MaterialisedEntity* vo = changed.find(gid))
-        return vo->isType(kVelkoobchod) && vo->live;
-    return store.localForGid(kVelkoobchod, gid).has_value();
+        return vo->isType(velkoobchodTable().etype) && vo->live;
+    return store.localForGid(velkoobchodTable().etype, gid).has_value();
 }
 
 // A deleted card stays in the tables while a later change of one of its reminders or orders revives
@@ -103,13 +98,14 @@ bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const M
         unsafe(QStringLiteral("wholesaler %1 deleted").arg(gid));
         return false;
     }
-    const Value* name = m.fields.find(u"jmeno");
+    const EntityTable& table = velkoobchodTable();
+    const Value* name = m.fields.find(table.name);
     if (!name) {
         unsafe(QStringLiteral("wholesaler %1 without a name").arg(gid));
         return false;
     }
     const SqlValue written = sqlValue(*name);
-    const std::optional<qint64> key = store.localForGid(kVelkoobchod, gid);
+    const std::optional<qint64> key = store.localForGid(table.etype, gid);
     // The rebuild gives a built-in name its built-in key, even when that row carries another name now.
     if (const std::optional<qint64> builtIn = builtInVelkoobchodKey(velkoobchodName(m));
         builtIn && key != builtIn) {
@@ -117,7 +113,9 @@ bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const M
         return false;
     }
     if (!key) {
-        if (sql.selectOne(QStringLiteral("SELECT 1 FROM velkoobchod WHERE jmeno = ? LIMIT 1"), {written})) {
+        if (sql.selectOne(
+                QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table.table, table.name),
+                {written})) {
             unsafe(QStringLiteral("new wholesaler %1 named like an existing one").arg(gid));
             return false;
         }
@@ -125,15 +123,16 @@ bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const M
         return true;
     }
     const std::optional<data::Row> row = sql.selectOne(
-        QStringLiteral("SELECT jmeno FROM velkoobchod WHERE id_velkoobchod = ? LIMIT 1"), {*key});
-    if (!row || *row->find(u"jmeno") != written) {
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1").arg(table.name, table.table, table.key),
+        {*key});
+    if (!row || *row->find(table.name) != written) {
         unsafe(QStringLiteral("wholesaler %1 renamed or without its row").arg(gid));
         return false;
     }
     // Wholesalers merged by name share a key: which one's row stands is the rebuild's choice.
     if (sql.selectOne(
             QStringLiteral("SELECT 1 FROM sync_gid WHERE etype = ? AND local_id = ? AND gid <> ? LIMIT 1"),
-            {kVelkoobchod, *key, gid})) {
+            {table.etype, *key, gid})) {
         unsafe(QStringLiteral("wholesaler %1 shares its key with another").arg(gid));
         return false;
     }
@@ -143,7 +142,7 @@ bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const M
 // `arriving` collects the cards and wholesalers that come into the tables (again).
 bool entityIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, const QString& gid,
                   const MaterialisedEntity& m, QSet<QString>& arriving) {
-    if (m.isType(kKarta)) {
+    if (m.isType(kartaTable().etype)) {
         if (!m.live) {
             unsafe(QStringLiteral("card %1 deleted").arg(gid));
             return false;
@@ -152,9 +151,9 @@ bool entityIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, c
             arriving.insert(gid);
         return true;
     }
-    if (m.isType(kVelkoobchod))
+    if (m.isType(velkoobchodTable().etype))
         return _voChangeIsSafe(sql, store, gid, m, arriving);
-    if (!m.isOrder() && !m.isType(kPozn)) {
+    if (!m.isOrder() && !m.isType(poznTable().etype)) {
         unsafe(QStringLiteral("entity %1 of type %2").arg(gid, m.type.value_or(QStringLiteral("none"))));
         return false;
     }
@@ -180,8 +179,6 @@ bool entityIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, c
     }
     return true;
 }
-
-enum class DeltaState { Current, Applied, NeedsRebuild };
 
 struct DeltaOutcome {
     DeltaState state = DeltaState::Current;
@@ -260,7 +257,7 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
                 crossed = true;
                 if (const Ent* before = state.find(gid)) {
                     const MaterialisedEntity was = materialiseEntity(*before);
-                    if (was.live && (was.isOrder() || was.isType(kPozn)))
+                    if (was.live && (was.isOrder() || was.isType(poznTable().etype)))
                         if (const std::optional<QString> card = refGid(was.karta))
                             changes.previousCard.insert(gid, *card);
                 }
@@ -280,7 +277,7 @@ bool _deltaIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes) {
     // the other, the second row would replace the first.
     QSet<QString> voNames;
     for (const auto& [gid, m] : changes.entities) {
-        if (!m.isType(kVelkoobchod) || !m.live)
+        if (!m.isType(velkoobchodTable().etype) || !m.live)
             continue;
         const QString name = velkoobchodName(m);
         if (voNames.contains(name)) {
@@ -296,7 +293,7 @@ bool _deltaIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes) {
     // A card or wholesaler coming (back) into the tables brings the reminders and orders that the log
     // already holds for it.
     if (const std::optional<QString> named = namedEarlier(sql, arriving, changes.materializedSeq)) {
-        if (changes.entities.find(*named)->isType(kKarta))
+        if (changes.entities.find(*named)->isType(kartaTable().etype))
             unsafe(QStringLiteral("card %1 returns to earlier reminders or orders").arg(*named));
         else
             unsafe(QStringLiteral("new wholesaler %1 is named by earlier orders").arg(*named));
@@ -311,36 +308,44 @@ DeltaApply::DeltaApply(db::Sql& tx, const EntityMap& entities)
 
 void DeltaApply::run() {
     seedMinters();
-    for (const QString& etype : applyOrder())
+    // A card a row names gets its key (a bound one, as the safety check made sure); a wholesaler
+    // only when it has a row, as the key of a deleted one would break the foreign key.
+    auto refKey = [this](const EntityRef& ref, const Value& gid) -> SqlValue {
+        if (ref.etype == velkoobchodTable().etype)
+            return voLocal(gid);
+        const std::optional<QString> card = refGid(gid);
+        return card ? SqlValue(localId(*card, ref.etype)) : SqlValue();
+    };
+    ProjectionWriter out(m_tx, std::move(refKey), ProjectionWriter::Products::Reuse);
+    for (const EntityTable* table : entityTables())
         for (const auto& [gid, m] : m_entities)
-            if (m.isType(etype) && m.live)
-                localId(gid, etype);
-    for (const QString& etype : applyOrder())
+            if (m.isType(table->etype) && m.live)
+                localId(gid, table->etype);
+    for (const EntityTable* table : entityTables())
         for (const auto& [gid, m] : m_entities)
-            if (m.isType(etype))
-                applyOne(gid, m);
-    m_tx.execute(QStringLiteral("DELETE FROM vyrobek WHERE id_vyrobku < 0 AND NOT EXISTS "
-                                "(SELECT 1 FROM objed_zbozi z WHERE z.id_vyrobku = vyrobek.id_vyrobku)"));
+            if (m.isType(table->etype))
+                applyOne(out, *table, gid, m);
+    out.deleteUnusedProducts();
 }
 
 void DeltaApply::seedMinters() {
     auto maxOf = [this](const QString& query, const db::Params& params) {
         return m_tx.selectOne(query, params)->integer(u"m").value_or(0);
     };
-    const std::pair<QString, QString> tables[] = {
-        {kKarta, QStringLiteral("SELECT COALESCE(MAX(id_karty), 0) m FROM karta")},
-        {kOrder, QStringLiteral("SELECT COALESCE(MAX(id_objed), 0) m FROM objednavka")},
-        {kPozn, QStringLiteral("SELECT COALESCE(MAX(id_pozn), 0) m FROM poznamka")},
-        {kVelkoobchod, QStringLiteral("SELECT COALESCE(MAX(id_velkoobchod), 1) m FROM velkoobchod")},
-    };
-    // Above every key ever bound and every row present: a minted key never takes over another's.
-    for (const auto& [etype, tableMax] : tables) {
-        const qint64 boundMax = maxOf(
-            QStringLiteral("SELECT COALESCE(MAX(local_id), 0) m FROM sync_gid WHERE etype = ?"), {etype});
-        m_nextKey.insert(etype, std::max(boundMax, maxOf(tableMax, {})) + 1);
+    // Above every key ever bound and every row present: a minted key never takes over another's. The
+    // built-in wholesalers hold 0 and 1.
+    for (const EntityTable* table : entityTables()) {
+        const qint64 floor = table == &velkoobchodTable() ? 1 : 0;
+        const qint64 tableMax = maxOf(QStringLiteral("SELECT COALESCE(MAX(%1), %2) m FROM %3")
+                                          .arg(table->key)
+                                          .arg(floor)
+                                          .arg(table->table),
+                                      {});
+        const qint64 boundMax =
+            maxOf(QStringLiteral("SELECT COALESCE(MAX(local_id), 0) m FROM sync_gid WHERE etype = ?"),
+                  {table->etype});
+        m_nextKey.insert(table->etype, std::max(boundMax, tableMax) + 1);
     }
-    m_lastCustomKey =
-        std::min<qint64>(0, maxOf(QStringLiteral("SELECT COALESCE(MIN(id_vyrobku), 0) m FROM vyrobek"), {}));
 }
 
 std::optional<qint64> DeltaApply::bound(const QString& gid, const QString& etype) {
@@ -371,95 +376,39 @@ SqlValue DeltaApply::voLocal(const Value& ref) {
     const std::optional<QString> gid = refGid(ref);
     if (!gid)
         return std::monostate{};
-    const std::optional<qint64> key = bound(*gid, kVelkoobchod);
-    // Only a wholesaler that has a row: the key of a deleted one would break the foreign key.
-    if (!key ||
-        !rowExists(m_tx, QStringLiteral("SELECT 1 FROM velkoobchod WHERE id_velkoobchod = ? LIMIT 1"), *key))
+    const std::optional<qint64> key = bound(*gid, velkoobchodTable().etype);
+    if (!key || !rowExists(m_tx, velkoobchodTable(), *key))
         return std::monostate{};
     return *key;
 }
 
-void DeltaApply::applyOne(const QString& gid, const MaterialisedEntity& m) {
-    if (m.isType(kVelkoobchod)) {
-        if (m.live)
-            writeRow(updateVelkoobchodSql(), insertVelkoobchodSql(""),
-                     velkoobchodRow(localId(gid, kVelkoobchod), m));
-    } else if (m.isType(kKarta)) {
-        if (m.live) {
-            const qint64 key = localId(gid, kKarta);
-            writeRow(updateKartaSql(), insertKartaSql(""), kartaRow(key, m));
-            // The search row of the card changes with it, in the same transaction.
-            const Value& jmeno = m.fields.get(u"jmeno");
-            m_tx.prepare(QStringLiteral(
-                             "INSERT OR REPLACE INTO karta_search (id_karty, search_coll) VALUES (?, ?)"))
-                .run({key, misc::removeDiacritics(jmeno.text() ? *jmeno.text() : QString())});
+void DeltaApply::applyOne(ProjectionWriter& out, const EntityTable& table, const QString& gid,
+                          const MaterialisedEntity& m) {
+    using Write = ProjectionWriter::Write;
+    if (&table == &orderTable()) {
+        const qint64 key = localId(gid, table.etype);
+        out.deleteLines(key);
+        if (m.live && orderHasRow(m)) {
+            out.writeGuarded(table, out.row(table, key, m), Write::InPlace);
+            out.writeLines(key, m);
+        } else {
+            out.deleteRow(table, key);
         }
-    } else if (m.isOrder()) {
-        const qint64 key = localId(gid, kOrder);
-        m_tx.execute(QStringLiteral("DELETE FROM objed_zbozi WHERE id_objed=?"), {key});
-        if (m.live && orderHasRow(m))
-            writeOrder(key, m);
-        else
-            m_tx.execute(QStringLiteral("DELETE FROM objednavka WHERE id_objed=?"), {key});
-    } else if (m.isType(kPozn)) {
-        const qint64 key = localId(gid, kPozn);
-        m_tx.execute(QStringLiteral("DELETE FROM poznamka WHERE id_pozn=?"), {key});
+    } else if (&table == &poznTable()) {
+        const qint64 key = localId(gid, table.etype);
+        out.deleteRow(table, key);
         if (m.live)
-            insertPozn(key, m);
+            out.writeGuarded(table, out.row(table, key, m), Write::Insert);
+    } else if (m.live) {
+        const qint64 key = localId(gid, table.etype);
+        out.write(table, key, m, Write::InPlace);
+        // The search row of a card changes with it, in the same transaction.
+        if (&table == &kartaTable())
+            out.writeSearchRow(key, m);
     }
 }
 
-// The row in place when it exists, else inserted: the same row as a delete and insert would leave.
-void DeltaApply::writeRow(const QString& update, const QString& insert, const db::Params& row) {
-    if (m_tx.prepare(update).run(row) == 0)
-        m_tx.prepare(insert).run(row);
-}
-
-void DeltaApply::writeOrder(qint64 key, const MaterialisedEntity& m) {
-    const std::optional<QString> card = refGid(m.karta);
-    const SqlValue idKarty = card ? SqlValue(localId(*card, kKarta)) : SqlValue();
-    const db::Params row = objednavkaRow(key, idKarty, voLocal(m.velkoobchod), m);
-    db::Statement update = m_tx.prepare(updateObjednavkaSql());
-    if (insertGuarded(update, row, orderTime(m), QStringLiteral("objednavka")) == 0) {
-        db::Statement insert = m_tx.prepare(insertObjednavkaSql());
-        insertGuarded(insert, row, orderTime(m), QStringLiteral("objednavka"));
-    }
-    db::Statement line = m_tx.prepare(insertObjedZboziSql());
-    for (const auto& [lineKey, qty] : m.lines)
-        line.run({lineVyrobekId(lineKey), key, sqlValue(qty)});
-}
-
-void DeltaApply::insertPozn(qint64 key, const MaterialisedEntity& m) {
-    const std::optional<QString> card = refGid(m.karta);
-    const SqlValue idKarty = card ? SqlValue(localId(*card, kKarta)) : SqlValue();
-    db::Statement insert = m_tx.prepare(insertPoznamkaSql());
-    insertGuarded(insert, poznamkaRow(key, idKarty, m), poznTime(m), QStringLiteral("poznamka"));
-}
-
-qint64 DeltaApply::lineVyrobekId(const Value& lineKey) {
-    if (const std::optional<qint64> catalogue = catalogueProductId(lineKey))
-        return *catalogue;
-    if (auto it = m_customKeys.find(lineKey); it != m_customKeys.end())
-        return it->second;
-    db::Params row = customProductRow(0, lineKey);
-    const db::Params content(row.begin() + 1, row.end());
-    qint64 key = 0;
-    if (const std::optional<data::Row> existing = m_tx.selectOne(
-            QStringLiteral(
-                "SELECT id_vyrobku FROM vyrobek WHERE id_vyrobku < 0 AND cislo_vyrobku IS ? AND jmeno IS ? "
-                "AND obsah_baleni IS ? AND ks_ktn IS ? AND cena IS ? LIMIT 1"),
-            content)) {
-        key = existing->integer(u"id_vyrobku").value_or(0);
-    } else {
-        key = --m_lastCustomKey;
-        row.front() = key;
-        m_tx.prepare(insertVyrobekSql()).run(row);
-    }
-    m_customKeys.emplace(lineKey, key);
-    return key;
-}
-
-QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progress progress) {
+QCoro::Task<DeltaState> reprojectDelta(std::shared_ptr<db::Database> database, Progress progress) {
     QElapsedTimer watch;
     watch.start();
     const ThreadRelay relay;
@@ -478,9 +427,9 @@ QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progres
             qDebug().noquote() << QStringLiteral(
                                       "sync.render.delta: cascade/VO-relevant delta (%1 gids) — full rebuild")
                                       .arg(out.gids);
-        co_return false;
+        co_return out.state;
     case DeltaState::Current:
-        co_return true;
+        co_return out.state;
     case DeltaState::Applied:
         break;
     }
@@ -493,7 +442,7 @@ QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progres
                               .arg(out.maxSeq)
                               .arg(watch.elapsed())
                               .arg(out.overlay ? QStringLiteral("true") : QStringLiteral("false"));
-    co_return true;
+    co_return out.state;
 }
 
 } // namespace synchro

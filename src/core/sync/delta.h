@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/oplog/entity_tables.h"
 #include "core/oplog/materialise.h"
 #include "core/sqlite/sql.h"
 #include "core/sync/progress.h"
-#include "core/sync/projection_rows.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 namespace db {
 class Database;
@@ -20,13 +19,17 @@ class Database;
 namespace synchro {
 
 class SyncStore;
+class ProjectionWriter;
+
+// What the delta found: the tables were current (at most SyncMaterializedSeq moved over log rows that
+// name no entity), it rewrote the changed entities, or the change needs the full rebuild.
+enum class DeltaState { Current, Applied, NeedsRebuild };
 
 // Brings the tables up to the log by rewriting only the rows of the entities that operations after
 // SyncMaterializedSeq touched: reads, safety check and writes run in one transaction on the
-// database thread. Answers true when the tables are current afterwards, false when the change needs
-// the full rebuild (nothing is written then). Errors roll back and are passed on. Call on the main
-// thread; progress is reported only from 200 changed entities.
-QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progress progress);
+// database thread. With NeedsRebuild nothing is written. Errors roll back and are passed on. Call
+// on the main thread; progress is reported only from 200 changed entities.
+QCoro::Task<DeltaState> reprojectDelta(std::shared_ptr<db::Database> database, Progress progress);
 
 // The entities touched after SyncMaterializedSeq, each folded alone (deleted ones included, no card
 // revival), with what the safety check needs to know about the state before them.
@@ -43,7 +46,8 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq);
 // Whether the changes can be written without the full rebuild; logs the first reason when not.
 bool _deltaIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes);
 
-// The writer of one delta, inside the caller's open transaction, on the database thread.
+// One delta inside the caller's open transaction, on the database thread: the local keys of the changed
+// entities, then their rows through the projection writer.
 class DeltaApply {
 public:
     DeltaApply(db::Sql& tx, const EntityMap& entities);
@@ -54,18 +58,13 @@ private:
     qint64 localId(const QString& gid, const QString& etype);
     std::optional<qint64> bound(const QString& gid, const QString& etype);
     data::SqlValue voLocal(const Value& ref);
-    void applyOne(const QString& gid, const MaterialisedEntity& m);
-    void writeRow(const QString& update, const QString& insert, const db::Params& row);
-    void writeOrder(qint64 key, const MaterialisedEntity& m);
-    void insertPozn(qint64 key, const MaterialisedEntity& m);
-    qint64 lineVyrobekId(const Value& lineKey);
+    void applyOne(ProjectionWriter& out, const EntityTable& table, const QString& gid,
+                  const MaterialisedEntity& m);
 
     db::Sql& m_tx;
     const EntityMap& m_entities;
     QHash<QString, QHash<QString, qint64>> m_localKeys; // etype -> gid -> local id
     QHash<QString, qint64> m_nextKey;
-    std::unordered_map<Value, qint64, projection::ValueHash> m_customKeys; // line key -> product key
-    qint64 m_lastCustomKey = 0;
 };
 
 } // namespace synchro

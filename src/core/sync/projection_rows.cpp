@@ -3,7 +3,9 @@
 #include "core/oplog/type_error.h"
 #include "core/oplog/wire.h"
 
+#include <array>
 #include <stdexcept>
+#include <tuple>
 
 namespace synchro::projection {
 
@@ -11,33 +13,50 @@ namespace {
 
 using data::SqlValue;
 
-SqlValue field(const MaterialisedEntity& m, QStringView name) {
-    return sqlValue(m.fields.get(name));
-}
-
-// Text columns never hold NULL.
-SqlValue textField(const MaterialisedEntity& m, QStringView name) {
-    const Value& v = m.fields.get(name);
-    return v.isNull() ? SqlValue(QString()) : sqlValue(v);
-}
-
-// Times are stored as floating point.
-SqlValue timeField(const MaterialisedEntity& m, QStringView name) {
-    const Value& v = m.fields.get(name);
-    double d = 0;
-    if (v.toDouble(d))
-        return d;
+SqlValue columnValue(const EntityField& field, const MaterialisedEntity& m) {
+    const Value& v = m.fields.get(field.name);
+    switch (field.kind) {
+    case FieldKind::Text:
+        return v.isNull() ? SqlValue(QString()) : sqlValue(v);
+    case FieldKind::Time: {
+        double d = 0;
+        if (v.toDouble(d))
+            return d;
+        return sqlValue(v);
+    }
+    case FieldKind::Plain:
+        break;
+    }
     return sqlValue(v);
 }
 
-QString withRule(const char* rule, const char* rest) {
-    QString sql = QStringLiteral("INSERT ");
-    if (rule && *rule)
-        sql += QStringLiteral("OR ") + QLatin1String(rule) + QLatin1Char(' ');
-    return sql + QLatin1String(rest);
+const EntityField* guardField(const EntityTable& table) {
+    return table.guardTime.isEmpty() ? nullptr : table.field(table.guardTime);
 }
 
-const Tup& customPairs(const Value& lineKey) {
+QString placeholders(qsizetype n) {
+    return QStringList(n, QStringLiteral("?")).join(QStringLiteral(", "));
+}
+
+QString insertInto(const QString& table, const QStringList& columns, Conflict rule) {
+    QString sql = QStringLiteral("INSERT ");
+    if (rule == Conflict::Replace)
+        sql += QStringLiteral("OR REPLACE ");
+    else if (rule == Conflict::Ignore)
+        sql += QStringLiteral("OR IGNORE ");
+    return sql + QStringLiteral("INTO %1 (%2) VALUES (%3)")
+                     .arg(table, columns.join(QStringLiteral(", ")), placeholders(columns.size()));
+}
+
+QStringList productColumns() {
+    const ProductTable& products = customProductTable();
+    QStringList columns{products.key};
+    for (const ProductPart& part : products.parts)
+        columns << part.column;
+    return columns;
+}
+
+const Tup& customParts(const Value& lineKey) {
     const Tup* key = lineKey.tup();
     if (!key || key->items.size() != 2 || !key->items[0].isText(u"ost") || !key->items[1].tup())
         throw TypeError(
@@ -47,56 +66,76 @@ const Tup& customPairs(const Value& lineKey) {
 
 } // namespace
 
-QString insertVelkoobchodSql(const char* conflictRule) {
-    return withRule(conflictRule, "INTO velkoobchod (id_velkoobchod, jmeno, priorita, enabled, mail, marze, "
-                                  "output_flags, tyden) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+QStringList rowColumns(const EntityTable& table) {
+    QStringList columns{table.key};
+    for (const EntityRef& ref : table.refs)
+        columns << ref.column;
+    if (!table.catalogue.isEmpty())
+        columns << table.catalogue;
+    if (!table.state.isEmpty())
+        columns << table.state;
+    const EntityField* guard = guardField(table);
+    for (const EntityField& field : table.fields)
+        if (&field != guard)
+            columns << field.name;
+    if (guard)
+        columns << guard->name;
+    return columns;
 }
 
-QString insertKartaSql(const char* conflictRule) {
-    return withRule(conflictRule,
-                    "INTO karta (id_karty, jmeno, ico, tel1, tel2, tel3, fak_adr, dod_adr, vedouci, "
-                    "poznamka, flags, time_upraveno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+namespace {
+
+struct TableStatements {
+    QString insert[3]; // by Conflict
+    QString update;
+    QString remove;
+    QString exists;
+};
+
+TableStatements statementsFor(const EntityTable& table) {
+    TableStatements out;
+    const QStringList columns = rowColumns(table);
+    for (const Conflict rule : {Conflict::Abort, Conflict::Replace, Conflict::Ignore})
+        out.insert[int(rule)] = insertInto(table.table, columns, rule);
+    QStringList assignments;
+    for (qsizetype i = 1; i < columns.size(); ++i)
+        assignments << QStringLiteral("%1 = ?%2").arg(columns[i]).arg(i + 1);
+    out.update = QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ?1")
+                     .arg(table.table, assignments.join(QStringLiteral(", ")), table.key);
+    out.remove = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table.table, table.key);
+    out.exists = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(table.table, table.key);
+    return out;
 }
 
-QString insertObjednavkaSql() {
-    return QStringLiteral("INSERT INTO objednavka (id_objed, id_karty, id_to, id_velkoobchod, date_zavozu, "
-                          "obch_zastupce, poznamka, stav, sleva, cena, time_navstevy) "
-                          "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+const TableStatements& statementsOf(const EntityTable& table) {
+    static const auto all = [] {
+        std::array<TableStatements, std::tuple_size_v<std::decay_t<decltype(entityTables())>>> made;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            made[i] = statementsFor(*entityTables()[i]);
+        return made;
+    }();
+    for (std::size_t i = 0; i < all.size(); ++i)
+        if (entityTables()[i] == &table)
+            return all[i];
+    throw std::invalid_argument(("not a synchronised table: " + table.table).toStdString());
 }
 
-QString insertObjedZboziSql() {
-    return QStringLiteral("INSERT INTO objed_zbozi (id_vyrobku, id_objed, mnozstvi) VALUES (?, ?, ?)");
+} // namespace
+
+const QString& insertSql(const EntityTable& table, Conflict rule) {
+    return statementsOf(table).insert[int(rule)];
 }
 
-QString insertVyrobekSql() {
-    return QStringLiteral(
-        "INSERT INTO vyrobek (id_vyrobku, cislo_vyrobku, jmeno, obsah_baleni, ks_ktn, cena) "
-        "VALUES (?, ?, ?, ?, ?, ?)");
+const QString& updateSql(const EntityTable& table) {
+    return statementsOf(table).update;
 }
 
-QString insertPoznamkaSql() {
-    return QStringLiteral("INSERT INTO poznamka (id_pozn, id_karty, poznamka, date_final, stav, time_zadano) "
-                          "VALUES (?, ?, ?, ?, ?, ?)");
+const QString& deleteSql(const EntityTable& table) {
+    return statementsOf(table).remove;
 }
 
-QString updateVelkoobchodSql() {
-    return QStringLiteral(
-        "UPDATE velkoobchod SET jmeno = ?2, priorita = ?3, enabled = ?4, mail = ?5, marze = ?6, "
-        "output_flags = ?7, tyden = ?8 WHERE id_velkoobchod = ?1");
-}
-
-QString updateKartaSql() {
-    return QStringLiteral(
-        "UPDATE karta SET jmeno = ?2, ico = ?3, tel1 = ?4, tel2 = ?5, tel3 = ?6, fak_adr = ?7, "
-        "dod_adr = ?8, vedouci = ?9, poznamka = ?10, flags = ?11, time_upraveno = ?12 "
-        "WHERE id_karty = ?1");
-}
-
-QString updateObjednavkaSql() {
-    return QStringLiteral(
-        "UPDATE objednavka SET id_karty = ?2, id_to = ?3, id_velkoobchod = ?4, date_zavozu = ?5, "
-        "obch_zastupce = ?6, poznamka = ?7, stav = ?8, sleva = ?9, cena = ?10, "
-        "time_navstevy = ?11 WHERE id_objed = ?1");
+const QString& existsSql(const EntityTable& table) {
+    return statementsOf(table).exists;
 }
 
 SqlValue sqlValue(const Value& v) {
@@ -113,6 +152,46 @@ SqlValue sqlValue(const Value& v) {
     return QString::fromUtf8(dumpsValue(v));
 }
 
+const Value& referenceOf(const MaterialisedEntity& m, const EntityRef& ref) {
+    return ref.etype == kartaTable().etype ? m.karta : m.velkoobchod;
+}
+
+Value& referenceOf(MaterialisedEntity& m, const EntityRef& ref) {
+    return ref.etype == kartaTable().etype ? m.karta : m.velkoobchod;
+}
+
+std::optional<QString> refGid(const Value& ref) {
+    if (const QString* gid = ref.text())
+        return *gid;
+    return std::nullopt;
+}
+
+db::Params projectedRow(const EntityTable& table, qint64 key, const std::vector<SqlValue>& refKeys,
+                        const MaterialisedEntity& m) {
+    if (refKeys.size() != table.refs.size())
+        throw std::invalid_argument(
+            ("row of " + table.table + ": one key per reference expected").toStdString());
+    db::Params out;
+    out.reserve(1 + refKeys.size() + 2 + table.fields.size());
+    out.emplace_back(key);
+    out.insert(out.end(), refKeys.begin(), refKeys.end());
+    if (!table.catalogue.isEmpty())
+        out.push_back(sqlValue(m.fields.get(table.catalogue)));
+    if (!table.state.isEmpty())
+        out.emplace_back(qint64(m.isConfirmed() ? 1 : 0));
+    const EntityField* guard = guardField(table);
+    for (const EntityField& field : table.fields)
+        if (&field != guard)
+            out.push_back(columnValue(field, m));
+    if (guard)
+        out.push_back(columnValue(*guard, m));
+    return out;
+}
+
+bool orderHasRow(const MaterialisedEntity& m) {
+    return m.fields.contains(orderTable().catalogue) && !m.karta.isNull();
+}
+
 std::optional<qint64> builtInVelkoobchodKey(const QString& name) {
     if (name == u"Vlastní závoz")
         return 0;
@@ -121,82 +200,31 @@ std::optional<qint64> builtInVelkoobchodKey(const QString& name) {
     return std::nullopt;
 }
 
-db::Params builtInVelkoobchodRow(qint64 key) {
+MaterialisedEntity builtInVelkoobchod(qint64 key) {
+    MaterialisedEntity m;
+    m.type = velkoobchodTable().etype;
     if (key == 0)
-        return {qint64(0), QStringLiteral("Vlastní závoz"),
-                qint64(0), qint64(0),
-                QString(), qint64(19),
-                qint64(0), qint64(0)};
-    return {qint64(1), QStringLiteral("Morvane"), qint64(1), qint64(1), QString(), qint64(25), qint64(1),
-            qint64(0)};
+        m.fields = Map{{QStringLiteral("jmeno"), QStringLiteral("Vlastní závoz")},
+                       {QStringLiteral("priorita"), 0},
+                       {QStringLiteral("enabled"), 0},
+                       {QStringLiteral("marze"), 19},
+                       {QStringLiteral("output_flags"), 0},
+                       {QStringLiteral("tyden"), 0}};
+    else
+        m.fields = Map{{QStringLiteral("jmeno"), QStringLiteral("Morvane")},
+                       {QStringLiteral("priorita"), 1},
+                       {QStringLiteral("enabled"), 1},
+                       {QStringLiteral("marze"), 25},
+                       {QStringLiteral("output_flags"), 1},
+                       {QStringLiteral("tyden"), 0}};
+    return m;
 }
 
 QString velkoobchodName(const MaterialisedEntity& m) {
-    const Value& name = m.fields.get(u"jmeno");
+    const Value& name = m.fields.get(velkoobchodTable().name);
     if (const QString* text = name.text())
         return *text;
     return name.isNull() ? QString() : toText(name);
-}
-
-db::Params velkoobchodRow(qint64 key, const MaterialisedEntity& m) {
-    return {key,
-            textField(m, u"jmeno"),
-            field(m, u"priorita"),
-            field(m, u"enabled"),
-            textField(m, u"mail"),
-            field(m, u"marze"),
-            field(m, u"output_flags"),
-            field(m, u"tyden")};
-}
-
-db::Params kartaRow(qint64 key, const MaterialisedEntity& m) {
-    return {key,
-            textField(m, u"jmeno"),
-            textField(m, u"ico"),
-            textField(m, u"tel1"),
-            textField(m, u"tel2"),
-            textField(m, u"tel3"),
-            textField(m, u"fak_adr"),
-            textField(m, u"dod_adr"),
-            textField(m, u"vedouci"),
-            textField(m, u"poznamka"),
-            field(m, u"flags"),
-            timeField(m, u"time_upraveno")};
-}
-
-db::Params objednavkaRow(qint64 key, SqlValue idKarty, SqlValue idVelkoobchod, const MaterialisedEntity& m) {
-    return {key,
-            std::move(idKarty),
-            field(m, u"id_to"),
-            std::move(idVelkoobchod),
-            textField(m, u"date_zavozu"),
-            textField(m, u"obch_zastupce"),
-            textField(m, u"poznamka"),
-            qint64(m.isConfirmed() ? 1 : 0),
-            field(m, u"sleva"),
-            field(m, u"cena")};
-}
-
-SqlValue orderTime(const MaterialisedEntity& m) {
-    return timeField(m, u"time_navstevy");
-}
-
-db::Params poznamkaRow(qint64 key, SqlValue idKarty, const MaterialisedEntity& m) {
-    return {key, std::move(idKarty), textField(m, u"poznamka"), field(m, u"date_final"), field(m, u"stav")};
-}
-
-SqlValue poznTime(const MaterialisedEntity& m) {
-    return timeField(m, u"time_zadano");
-}
-
-bool orderHasRow(const MaterialisedEntity& m) {
-    return m.fields.contains(u"id_to") && !m.karta.isNull();
-}
-
-std::optional<QString> refGid(const Value& ref) {
-    if (const QString* gid = ref.text())
-        return *gid;
-    return std::nullopt;
 }
 
 std::optional<qint64> catalogueProductId(const Value& lineKey) {
@@ -208,39 +236,54 @@ std::optional<qint64> catalogueProductId(const Value& lineKey) {
             return qint64(d);
         throw TypeError(("catalogue line key without a product id: " + toText(lineKey)).toStdString());
     }
-    customPairs(lineKey); // throws for a key of no kind
+    customParts(lineKey); // throws for a key of no kind
     return std::nullopt;
 }
 
 db::Params customProductRow(qint64 key, const Value& lineKey) {
-    SqlValue cislo, jmeno, obsah, ksKtn, cena;
-    for (const Value& pair : customPairs(lineKey).items) {
+    const ProductTable& products = customProductTable();
+    db::Params out(1 + products.parts.size());
+    out.front() = key;
+    for (const Value& pair : customParts(lineKey).items) {
         const Tup* p = pair.tup();
         if (!p || p->items.size() != 2 || !p->items[0].text())
             continue;
-        const QString& name = *p->items[0].text();
-        SqlValue value = sqlValue(p->items[1]);
-        if (name == u"cislo")
-            cislo = std::move(value);
-        else if (name == u"jmeno")
-            jmeno = std::move(value);
-        else if (name == u"obsah_baleni")
-            obsah = std::move(value);
-        else if (name == u"ks_ktn")
-            ksKtn = std::move(value);
-        else if (name == u"cena")
-            cena = std::move(value);
+        if (const ProductPart* part = products.part(*p->items[0].text()))
+            out[std::size_t(1 + (part - products.parts.data()))] = sqlValue(p->items[1]);
     }
-    return {key, std::move(cislo), std::move(jmeno), std::move(obsah), std::move(ksKtn), std::move(cena)};
+    return out;
+}
+
+const QString& insertProductSql() {
+    static const QString sql = insertInto(customProductTable().table, productColumns(), Conflict::Abort);
+    return sql;
+}
+
+const QString& findProductSql() {
+    static const QString sql = [] {
+        const ProductTable& products = customProductTable();
+        QString made = QStringLiteral("SELECT %1 FROM %2 WHERE %1 < 0").arg(products.key, products.table);
+        for (const ProductPart& part : products.parts)
+            made += QStringLiteral(" AND %1 IS ?").arg(part.column);
+        return made + QStringLiteral(" LIMIT 1");
+    }();
+    return sql;
+}
+
+const QString& insertLineSql() {
+    static const QString sql = [] {
+        const LineTable& lines = *orderTable().lines;
+        return insertInto(lines.table, {lines.product, lines.order, lines.quantity}, Conflict::Abort);
+    }();
+    return sql;
 }
 
 bool isUniqueViolation(const std::exception& e) {
     return QString::fromUtf8(e.what()).toLower().contains(QLatin1String("unique constraint failed: "));
 }
 
-int insertGuarded(db::Statement& write, db::Params row, SqlValue time, const QString& table) {
+int insertGuarded(db::Statement& write, db::Params row, const QString& table) {
     const SqlValue key = row.empty() ? SqlValue() : row.front();
-    row.push_back(time);
     for (int attempt = 0; attempt < 1000; ++attempt) {
         try {
             return write.run(row);

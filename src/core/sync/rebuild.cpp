@@ -4,6 +4,7 @@
 #include "core/sqlite/schema.h"
 #include "core/sync/fold_worker.h"
 #include "core/sync/projection_rows.h"
+#include "core/sync/projection_writer.h"
 #include "core/sync/sync_store.h"
 
 #include <QDebug>
@@ -21,9 +22,8 @@ namespace {
 
 constexpr qint64 kReportEvery = 200;
 
-const QStringList& plainEtypes() {
-    static const QStringList etypes = {kKarta, kOrder, kPozn};
-    return etypes;
+bool isPlain(const MaterialisedEntity& m) {
+    return m.isType(kartaTable().etype) || m.isOrder() || m.isType(poznTable().etype);
 }
 
 } // namespace
@@ -32,28 +32,38 @@ Rebuild::Rebuild(db::Sql& tx, const EntityMap& entities, Report report)
     : m_tx(tx)
     , m_entities(entities)
     , m_report(std::move(report)) {
-    for (const QString& etype : {kKarta, kOrder, kPozn, kVelkoobchod}) {
-        m_usedKeys.insert(etype, {});
-        m_bindings.insert(etype, {});
+    for (const EntityTable* table : entityTables()) {
+        m_usedKeys.insert(table->etype, {});
+        m_bindings.insert(table->etype, {});
     }
-    m_usedKeys[kVelkoobchod] = {0, 1};
+    m_usedKeys[velkoobchodTable().etype] = {0, 1};
 }
 
 void Rebuild::run() {
     loadBindings();
     allocateLocalIds();
     m_rowsTotal = countRows();
-    deleteUserData();
+
+    // References name the bound key; a wholesaler only when it has a row, as the key of a deleted one
+    // would break the foreign key.
+    auto refKey = [this](const EntityRef& ref, const Value& gid) -> SqlValue {
+        const std::optional<qint64> key = boundKey(ref.etype, gid);
+        if (!key || (ref.etype == velkoobchodTable().etype && !m_insertedVoKeys.contains(*key)))
+            return std::monostate{};
+        return *key;
+    };
+    ProjectionWriter out(m_tx, std::move(refKey), ProjectionWriter::Products::New);
+    out.deleteAll();
 
     QElapsedTimer watch;
     watch.start();
-    insertVelkoobchod();
+    insertVelkoobchod(out);
     const qint64 voMs = watch.restart();
-    insertKarty();
+    insertKarty(out);
     const qint64 kartaMs = watch.restart();
-    insertOrders();
+    insertOrders(out);
     const qint64 ordersMs = watch.restart();
-    insertPoznamky();
+    insertPoznamky(out);
     const qint64 poznMs = watch.elapsed();
     qDebug().noquote() << QStringLiteral(
                               "sync.render.insert: %1 rows — vo %2ms, karta %3ms, orders %4ms, pozn %5ms")
@@ -99,36 +109,37 @@ void Rebuild::loadBindings() {
 
 void Rebuild::allocateLocalIds() {
     for (const auto& [gid, m] : m_entities)
-        if (m.isType(kVelkoobchod))
+        if (m.isType(velkoobchodTable().etype))
             allocVo(gid, m);
     for (const auto& [gid, m] : m_entities)
-        if (m.type && plainEtypes().contains(*m.type))
+        if (isPlain(m))
             allocPlain(gid, *m.type);
 }
 
 void Rebuild::allocVo(const QString& gid, const MaterialisedEntity& m) {
+    const QString& etype = velkoobchodTable().etype;
     const QString name = velkoobchodName(m);
     qint64 key = 0;
     if (const std::optional<qint64> builtIn = builtInVelkoobchodKey(name))
         key = *builtIn;
     else if (auto named = m_voKeyByName.constFind(name); named != m_voKeyByName.constEnd())
         key = *named;
-    else if (auto bound = bindingsOf(kVelkoobchod).constFind(gid);
-             bound != bindingsOf(kVelkoobchod).constEnd())
+    else if (auto bound = bindingsOf(etype).constFind(gid); bound != bindingsOf(etype).constEnd())
         key = *bound;
     else
         key = mintVo();
     m_voKeyByName.insert(name, key);
-    bind(kVelkoobchod, key, gid);
+    bind(etype, key, gid);
 }
 
 qint64 Rebuild::mintVo() {
-    QSet<qint64>& used = m_usedKeys[kVelkoobchod];
-    qint64 key = m_lastMinted.value(kVelkoobchod, 1);
+    const QString& etype = velkoobchodTable().etype;
+    QSet<qint64>& used = m_usedKeys[etype];
+    qint64 key = m_lastMinted.value(etype, 1);
     do
         ++key;
     while (used.contains(key));
-    m_lastMinted.insert(kVelkoobchod, key);
+    m_lastMinted.insert(etype, key);
     used.insert(key);
     return key;
 }
@@ -168,10 +179,14 @@ std::optional<qint64> Rebuild::boundKey(const QString& etype, const Value& ref) 
     return std::nullopt;
 }
 
+qint64 Rebuild::keyOf(const EntityTable& table, const QString& gid) {
+    return bindingsOf(table.etype).value(gid);
+}
+
 qint64 Rebuild::countRows() const {
     qint64 rows = 2; // the built-in wholesalers
     for (const auto& [gid, m] : m_entities) {
-        if (m.isType(kVelkoobchod) || m.isType(kKarta) || m.isType(kPozn))
+        if (m.isType(velkoobchodTable().etype) || m.isType(kartaTable().etype) || m.isType(poznTable().etype))
             ++rows;
         else if (m.isOrder() && orderHasRow(m))
             rows += 1 + qint64(m.lines.size());
@@ -179,139 +194,69 @@ qint64 Rebuild::countRows() const {
     return rows;
 }
 
-void Rebuild::deleteUserData() {
-    m_tx.exec(QStringLiteral("DELETE FROM objed_zbozi; DELETE FROM objednavka; DELETE FROM poznamka; "
-                             "DELETE FROM vyrobek WHERE id_vyrobku < 0; DELETE FROM karta; "
-                             "DELETE FROM velkoobchod;"));
-}
-
-void Rebuild::insertVelkoobchod() {
-    db::Statement replace = m_tx.prepare(insertVelkoobchodSql("REPLACE"));
+void Rebuild::insertVelkoobchod(ProjectionWriter& out) {
+    const EntityTable& table = velkoobchodTable();
     for (const auto& [gid, m] : m_entities) {
-        if (!m.isType(kVelkoobchod))
+        if (!m.isType(table.etype))
             continue;
         tick();
-        const qint64 key = bindingsOf(kVelkoobchod).value(gid);
+        const qint64 key = keyOf(table, gid);
         if (m_insertedVoKeys.contains(key))
             continue; // merged by name: the first entity's row stands
-        replace.run(velkoobchodRow(key, m));
+        out.write(table, key, m, ProjectionWriter::Write::InsertOrReplace);
         m_insertedVoKeys.insert(key);
     }
-    db::Statement ignore = m_tx.prepare(insertVelkoobchodSql("IGNORE"));
     for (const qint64 key : {qint64(0), qint64(1)}) {
         tick();
         if (!m_insertedVoKeys.contains(key))
-            ignore.run(builtInVelkoobchodRow(key));
+            out.write(table, key, builtInVelkoobchod(key), ProjectionWriter::Write::InsertOrIgnore);
         m_insertedVoKeys.insert(key);
     }
 }
 
-void Rebuild::insertKarty() {
-    db::Statement insert = m_tx.prepare(insertKartaSql(""));
+void Rebuild::insertKarty(ProjectionWriter& out) {
+    const EntityTable& table = kartaTable();
     for (const auto& [gid, m] : m_entities) {
-        if (!m.isType(kKarta))
+        if (!m.isType(table.etype))
             continue;
         tick();
-        insert.run(kartaRow(bindingsOf(kKarta).value(gid), m));
+        out.write(table, keyOf(table, gid), m, ProjectionWriter::Write::Insert);
     }
 }
 
-void Rebuild::insertOrders() {
-    struct Kept {
-        db::Params row;
-        const MaterialisedEntity* m;
-        qint64 key;
-        SqlValue time;
-    };
-    std::vector<Kept> kept;
+void Rebuild::insertOrders(ProjectionWriter& out) {
+    const EntityTable& table = orderTable();
+    std::vector<db::Params> rows;
+    std::vector<std::pair<qint64, const MaterialisedEntity*>> written;
     for (const auto& [gid, m] : m_entities) {
         if (!m.isOrder() || !orderHasRow(m))
             continue;
         tick();
-        const qint64 key = bindingsOf(kOrder).value(gid);
-        SqlValue idKarty;
-        if (const std::optional<qint64> card = boundKey(kKarta, m.karta))
-            idKarty = *card;
-        // Only a wholesaler that has a row: the key of a deleted one would break the foreign key.
-        SqlValue idVelkoobchod;
-        if (const std::optional<qint64> vo = boundKey(kVelkoobchod, m.velkoobchod);
-            vo && m_insertedVoKeys.contains(*vo))
-            idVelkoobchod = *vo;
-        kept.push_back(
-            Kept{objednavkaRow(key, std::move(idKarty), std::move(idVelkoobchod), m), &m, key, orderTime(m)});
+        const qint64 key = keyOf(table, gid);
+        rows.push_back(out.row(table, key, m));
+        written.emplace_back(key, &m);
     }
-
-    db::Statement insert = m_tx.prepare(insertObjednavkaSql());
-    try {
-        db::Params row;
-        for (const Kept& k : kept) {
-            row = k.row;
-            row.push_back(k.time);
-            insert.run(row);
-        }
-    } catch (const db::DbError& e) {
-        if (!isUniqueViolation(e))
-            throw;
-        qDebug().noquote() << QStringLiteral(
-            "sync.render: objednavka UNIQUE collision — redo orders per-row (guarded)");
-        m_tx.exec(QStringLiteral("DELETE FROM objednavka"));
-        for (const Kept& k : kept)
-            insertGuarded(insert, k.row, k.time, QStringLiteral("objednavka"));
-    }
-
-    db::Statement line = m_tx.prepare(insertObjedZboziSql());
-    for (const Kept& k : kept) {
-        for (const auto& [lineKey, qty] : k.m->lines) {
-            line.run({lineVyrobekId(lineKey), k.key, sqlValue(qty)});
+    out.insertAll(table, rows,
+                  QStringLiteral("sync.render: objednavka UNIQUE collision — redo orders per-row (guarded)"));
+    for (const auto& [key, m] : written) {
+        for (const auto& [lineKey, qty] : m->lines) {
+            out.writeLine(key, lineKey, qty);
             tick();
         }
     }
 }
 
-qint64 Rebuild::lineVyrobekId(const Value& lineKey) {
-    if (const std::optional<qint64> catalogue = catalogueProductId(lineKey))
-        return *catalogue;
-    if (auto it = m_customKeys.find(lineKey); it != m_customKeys.end())
-        return it->second;
-    const qint64 key = --m_lastCustomKey;
-    m_customKeys.emplace(lineKey, key);
-    m_tx.prepare(insertVyrobekSql()).run(customProductRow(key, lineKey));
-    return key;
-}
-
-void Rebuild::insertPoznamky() {
-    struct Kept {
-        db::Params row;
-        SqlValue time;
-    };
-    std::vector<Kept> kept;
+void Rebuild::insertPoznamky(ProjectionWriter& out) {
+    const EntityTable& table = poznTable();
+    std::vector<db::Params> rows;
     for (const auto& [gid, m] : m_entities) {
-        if (!m.isType(kPozn))
+        if (!m.isType(table.etype))
             continue;
         tick();
-        SqlValue idKarty;
-        if (const std::optional<qint64> card = boundKey(kKarta, m.karta))
-            idKarty = *card;
-        kept.push_back(Kept{poznamkaRow(bindingsOf(kPozn).value(gid), std::move(idKarty), m), poznTime(m)});
+        rows.push_back(out.row(table, keyOf(table, gid), m));
     }
-
-    db::Statement insert = m_tx.prepare(insertPoznamkaSql());
-    try {
-        db::Params row;
-        for (const Kept& k : kept) {
-            row = k.row;
-            row.push_back(k.time);
-            insert.run(row);
-        }
-    } catch (const db::DbError& e) {
-        if (!isUniqueViolation(e))
-            throw;
-        qDebug().noquote() << QStringLiteral(
-            "sync.render: poznamka UNIQUE collision — redo per-row (guarded)");
-        m_tx.exec(QStringLiteral("DELETE FROM poznamka"));
-        for (const Kept& k : kept)
-            insertGuarded(insert, k.row, k.time, QStringLiteral("poznamka"));
-    }
+    out.insertAll(table, rows,
+                  QStringLiteral("sync.render: poznamka UNIQUE collision — redo per-row (guarded)"));
 }
 
 void Rebuild::tick() {

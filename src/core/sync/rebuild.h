@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/oplog/entity_tables.h"
 #include "core/oplog/materialise.h"
 #include "core/sqlite/sql.h"
 #include "core/sync/progress.h"
-#include "core/sync/projection_rows.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -12,7 +12,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <unordered_map>
 
 namespace db {
 class Database;
@@ -27,9 +26,12 @@ namespace synchro {
 // thread; progress runs from 0 to 0.5 while folding and from 0.5 to 1 while writing.
 QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progress progress);
 
-// The writer of one rebuild: deletes the user rows and writes those of `entities` (live materialised
-// entities in fold order) inside the caller's open transaction, on the database thread. `report` is
-// called on that thread, at most once every 200 rows.
+class ProjectionWriter;
+
+// One rebuild inside the caller's open transaction, on the database thread: gives every entity of
+// `entities` (live materialised entities in fold order) its local key, then deletes the user rows and
+// writes those of the entities through the projection writer. `report` is called on that thread, at
+// most once every 200 rows.
 class Rebuild {
 public:
     using Report = std::function<void(double fraction)>;
@@ -47,13 +49,12 @@ private:
     QSet<qint64>& usedSet(const QString& etype);
     QHash<QString, qint64>& bindingsOf(const QString& etype);
     std::optional<qint64> boundKey(const QString& etype, const Value& ref);
+    qint64 keyOf(const EntityTable& table, const QString& gid);
     qint64 countRows() const;
-    void deleteUserData();
-    void insertVelkoobchod();
-    void insertKarty();
-    void insertOrders();
-    void insertPoznamky();
-    qint64 lineVyrobekId(const Value& lineKey);
+    void insertVelkoobchod(ProjectionWriter& out);
+    void insertKarty(ProjectionWriter& out);
+    void insertOrders(ProjectionWriter& out);
+    void insertPoznamky(ProjectionWriter& out);
     void tick();
 
     db::Sql& m_tx;
@@ -68,8 +69,6 @@ private:
     QHash<QString, QSet<qint64>> m_usedKeys;
     QHash<QString, qint64> m_voKeyByName;
     QSet<qint64> m_insertedVoKeys;
-    std::unordered_map<Value, qint64, projection::ValueHash> m_customKeys; // line key -> product key
-    qint64 m_lastCustomKey = 0;
 };
 
 } // namespace synchro

@@ -2,6 +2,7 @@
 
 #include "core/oplog/canon.h"
 #include "core/sync/builtin_gids.h"
+#include "core/sync/projection_rows.h"
 #include "core/sync/sync_store.h"
 
 #include <stdexcept>
@@ -10,13 +11,12 @@ namespace synchro {
 
 namespace {
 
-const QString kKarta = QStringLiteral("karta");
-const QString kPozn = QStringLiteral("pozn");
-const QString kOrder = QStringLiteral("order");
-const QString kVelkoobchod = QStringLiteral("velkoobchod");
-
 std::optional<data::Row> rowOf(db::Sql& tx, const QString& table, const QString& keyColumn, qint64 key) {
     return tx.selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
+}
+
+std::optional<data::Row> rowOf(db::Sql& tx, const EntityTable& table, qint64 key) {
+    return rowOf(tx, table.table, table.key, key);
 }
 
 Op opOf(const QString& kind, const QString& gid, const QString& etype) {
@@ -33,17 +33,20 @@ Value columnValue(const data::Row& row, QStringView column) {
     return v ? valueOf(*v) : Value();
 }
 
-// The card and wholesaler references of an order operation, each only when it was found.
-void appendRefs(Op& op, const std::optional<QString>& karta, const std::optional<QString>& velkoobchod) {
-    if (karta)
-        op.append(QStringLiteral("karta"), *karta);
-    if (velkoobchod)
-        op.append(QStringLiteral("velkoobchod"), *velkoobchod);
+// The gids of the card and wholesaler an order row names, in the order of the references; none for a
+// reference without a key or row.
+using RefGids = std::vector<std::pair<QString, std::optional<QString>>>;
+
+// The references of an order operation, each only when it was found.
+void appendRefs(Op& op, const RefGids& refs) {
+    for (const auto& [key, gid] : refs)
+        if (gid)
+            op.append(key, *gid);
 }
 
 void recordLineSet(SyncStore& store, const QString& gid, const Value& lineKey, const Value& qty,
                    const Tup& epoch) {
-    Op op = opOf(QStringLiteral("line.set"), gid, kOrder);
+    Op op = opOf(QStringLiteral("line.set"), gid, orderTable().etype);
     op.append(QStringLiteral("linekey"), lineKey);
     op.append(QStringLiteral("qty"), qty);
     op.append(QStringLiteral("epoch"), epoch);
@@ -66,72 +69,43 @@ Value valueOf(const data::SqlValue& v) {
         v);
 }
 
-const QStringList& SyncOps::kartaFields() {
-    static const QStringList fields = {
-        QStringLiteral("jmeno"),   QStringLiteral("ico"),           QStringLiteral("tel1"),
-        QStringLiteral("tel2"),    QStringLiteral("tel3"),          QStringLiteral("fak_adr"),
-        QStringLiteral("dod_adr"), QStringLiteral("vedouci"),       QStringLiteral("poznamka"),
-        QStringLiteral("flags"),   QStringLiteral("time_upraveno"),
-    };
-    return fields;
-}
-
-const QStringList& SyncOps::poznFields() {
-    static const QStringList fields = {QStringLiteral("poznamka"), QStringLiteral("time_zadano"),
-                                       QStringLiteral("date_final"), QStringLiteral("stav")};
-    return fields;
-}
-
-const QStringList& SyncOps::orderFields() {
-    static const QStringList fields = {QStringLiteral("date_zavozu"),   QStringLiteral("poznamka"),
-                                       QStringLiteral("sleva"),         QStringLiteral("cena"),
-                                       QStringLiteral("obch_zastupce"), QStringLiteral("time_navstevy")};
-    return fields;
-}
-
-const QStringList& SyncOps::velkoobchodFields() {
-    static const QStringList fields = {QStringLiteral("jmeno"),   QStringLiteral("priorita"),
-                                       QStringLiteral("enabled"), QStringLiteral("mail"),
-                                       QStringLiteral("marze"),   QStringLiteral("output_flags"),
-                                       QStringLiteral("tyden")};
-    return fields;
-}
-
 void SyncOps::karta(db::Sql& tx, qint64 idKarty) {
-    _upsert(tx, kKarta, QStringLiteral("karta"), QStringLiteral("id_karty"), idKarty, kartaFields());
+    _upsert(tx, kartaTable(), idKarty);
 }
 
 void SyncOps::pozn(db::Sql& tx, qint64 idPozn) {
-    _upsert(tx, kPozn, QStringLiteral("poznamka"), QStringLiteral("id_pozn"), idPozn, poznFields(),
-            QStringLiteral("id_karty"));
+    _upsert(tx, poznTable(), idPozn);
 }
 
-void SyncOps::_upsert(db::Sql& tx, const QString& etype, const QString& table, const QString& keyColumn,
-                      qint64 key, const QStringList& fieldList,
-                      const std::optional<QString>& kartaRefColumn) {
-    const std::optional<data::Row> row = rowOf(tx, table, keyColumn, key);
+void SyncOps::velkoobchod(db::Sql& tx, qint64 idVelkoobchod) {
+    _upsert(tx, velkoobchodTable(), idVelkoobchod);
+}
+
+void SyncOps::_upsert(db::Sql& tx, const EntityTable& table, qint64 key) {
+    const std::optional<data::Row> row = rowOf(tx, table, key);
     if (!row)
         return;
     SyncStore store(tx);
-    Map fields = _pick(*row, fieldList, etype);
+    Map fields = _pick(*row, table);
 
     // A reminder without a card says so with null; a reference to a missing card says nothing.
-    std::optional<Value> karta;
-    if (kartaRefColumn) {
-        const data::SqlValue* ref = row->find(*kartaRefColumn);
-        if (!ref || data::isNull(*ref))
-            karta = Value();
+    std::vector<std::pair<QString, Value>> refs;
+    for (const EntityRef& ref : table.refs) {
+        const data::SqlValue* value = row->find(ref.column);
+        if (!value || data::isNull(*value))
+            refs.emplace_back(ref.etype, Value());
         else if (std::optional<QString> gid =
-                     _ensureRefTracked(tx, store, kKarta, row->integer(*kartaRefColumn)))
-            karta = *gid;
+                     _ensureRefTracked(tx, store, ref.etype, row->integer(ref.column)))
+            refs.emplace_back(ref.etype, *gid);
     }
 
-    const std::optional<QString> existing = store.gidForLocal(etype, key);
-    const QString gid = existing ? *existing : bindNewGid(store, etype, key, *row);
-    Op op = opOf(etype + (existing ? QStringLiteral(".edit") : QStringLiteral(".new")), gid, etype);
+    const std::optional<QString> existing = store.gidForLocal(table.etype, key);
+    const QString gid = existing ? *existing : bindNewGid(store, table.etype, key, *row);
+    Op op =
+        opOf(table.etype + (existing ? QStringLiteral(".edit") : QStringLiteral(".new")), gid, table.etype);
     op.append(QStringLiteral("fields"), std::move(fields));
-    if (karta)
-        op.append(QStringLiteral("karta"), std::move(*karta));
+    for (auto& [name, value] : refs)
+        op.append(name, std::move(value));
     store.record(op);
 }
 
@@ -142,25 +116,25 @@ void SyncOps::deleteEntity(db::Sql& tx, const QString& etype, qint64 key) {
 }
 
 void SyncOps::saveOrder(db::Sql& tx, qint64 idObjed) {
-    const std::optional<data::Row> row =
-        rowOf(tx, QStringLiteral("objednavka"), QStringLiteral("id_objed"), idObjed);
+    const EntityTable& table = orderTable();
+    const std::optional<data::Row> row = rowOf(tx, table, idObjed);
     if (!row)
         return;
     SyncStore store(tx);
-    const std::optional<QString> karta = _ensureRefTracked(tx, store, kKarta, row->integer(u"id_karty"));
-    const std::optional<QString> velkoobchod =
-        _ensureRefTracked(tx, store, kVelkoobchod, row->integer(u"id_velkoobchod"));
-    const Map fields = _pick(*row, orderFields(), kOrder);
+    RefGids refs;
+    for (const EntityRef& ref : table.refs)
+        refs.emplace_back(ref.etype, _ensureRefTracked(tx, store, ref.etype, row->integer(ref.column)));
+    const Map fields = _pick(*row, table);
     const LineMap lines = _orderLines(tx, idObjed);
-    const Value idTo = columnValue(*row, u"id_to");
+    const Value idTo = columnValue(*row, table.catalogue);
 
-    const std::optional<QString> known = store.gidForLocal(kOrder, idObjed);
+    const std::optional<QString> known = store.gidForLocal(table.etype, idObjed);
     if (!known) {
-        const QString gid = store.ensureGid(kOrder, idObjed);
-        Op op = opOf(QStringLiteral("order.new"), gid, kOrder);
+        const QString gid = store.ensureGid(table.etype, idObjed);
+        Op op = opOf(QStringLiteral("order.new"), gid, table.etype);
         op.append(QStringLiteral("fields"), fields);
-        op.append(QStringLiteral("id_to"), idTo);
-        appendRefs(op, karta, velkoobchod);
+        op.append(table.catalogue, idTo);
+        appendRefs(op, refs);
         const Tup epoch = _stampOf(store.record(op));
         for (const auto& [lineKey, qty] : lines)
             recordLineSet(store, gid, lineKey, qty, epoch);
@@ -175,20 +149,20 @@ void SyncOps::saveOrder(db::Sql& tx, qint64 idObjed) {
     if (const std::optional<Ent> ent = store.foldEntity(gid)) {
         stamp = ent->idTo.stamp();
         MaterialisedEntity current = materialiseEntity(*ent);
-        if (const Value* to = current.fields.find(u"id_to"))
+        if (const Value* to = current.fields.find(table.catalogue))
             currentTo = *to;
         currentLines = std::move(current.lines);
     }
 
-    Op header = opOf(QStringLiteral("order.header.set"), gid, kOrder);
+    Op header = opOf(QStringLiteral("order.header.set"), gid, table.etype);
     header.append(QStringLiteral("fields"), fields);
-    appendRefs(header, karta, velkoobchod);
+    appendRefs(header, refs);
     store.record(header);
 
     if (!stamp || !currentTo || !deepEq(idTo, *currentTo)) {
         // A new catalogue starts a new epoch; the lines of the old one are left behind.
-        Op setTo = opOf(QStringLiteral("order.set_to"), gid, kOrder);
-        setTo.append(QStringLiteral("id_to"), idTo);
+        Op setTo = opOf(QStringLiteral("order.set_to"), gid, table.etype);
+        setTo.append(table.catalogue, idTo);
         const Tup epoch = _stampOf(store.record(setTo));
         for (const auto& [lineKey, qty] : lines)
             recordLineSet(store, gid, lineKey, qty, epoch);
@@ -199,7 +173,7 @@ void SyncOps::saveOrder(db::Sql& tx, qint64 idObjed) {
     for (const auto& [lineKey, qty] : currentLines) {
         if (lines.contains(lineKey))
             continue;
-        Op remove = opOf(QStringLiteral("line.remove"), gid, kOrder);
+        Op remove = opOf(QStringLiteral("line.remove"), gid, table.etype);
         remove.append(QStringLiteral("linekey"), lineKey);
         remove.append(QStringLiteral("epoch"), epoch);
         store.record(remove);
@@ -213,25 +187,26 @@ void SyncOps::saveOrder(db::Sql& tx, qint64 idObjed) {
 
 void SyncOps::orderStav(db::Sql& tx, qint64 idObjed, qint64 stav) {
     SyncStore store(tx);
-    const std::optional<QString> gid = store.gidForLocal(kOrder, idObjed);
+    const QString& etype = orderTable().etype;
+    const std::optional<QString> gid = store.gidForLocal(etype, idObjed);
     if (!gid)
         return;
     if (stav == 1) {
-        Op op = opOf(QStringLiteral("order.confirm"), *gid, kOrder);
+        Op op = opOf(QStringLiteral("order.confirm"), *gid, etype);
         op.append(QStringLiteral("snapshot"), _orderSnapshot(tx, store, idObjed));
         store.record(op);
     } else {
-        store.record(opOf(QStringLiteral("order.open"), *gid, kOrder));
+        store.record(opOf(QStringLiteral("order.open"), *gid, etype));
     }
 }
 
-Map SyncOps::_pick(const data::Row& row, const QStringList& fieldList, QStringView etype) {
+Map SyncOps::_pick(const data::Row& row, const EntityTable& table) {
     Map fields;
-    fields.reserve(std::size_t(fieldList.size()));
-    for (const QString& column : fieldList) {
-        Value v = canonField(etype, column, columnValue(row, column));
-        if (isTextField(etype, column) || !v.isNull())
-            fields.append(column, std::move(v));
+    fields.reserve(table.fields.size());
+    for (const EntityField& field : table.fields) {
+        Value v = canonValue(field.kind, columnValue(row, field.name));
+        if (field.kind == FieldKind::Text || !v.isNull())
+            fields.append(field.name, std::move(v));
     }
     return fields;
 }
@@ -242,15 +217,15 @@ std::optional<QString> SyncOps::_ensureRefTracked(db::Sql& tx, SyncStore& store,
         return std::nullopt;
     if (std::optional<QString> bound = store.gidForLocal(etype, *key))
         return bound;
-    const bool isKarta = etype == kKarta;
-    const std::optional<data::Row> row =
-        isKarta ? rowOf(tx, QStringLiteral("karta"), QStringLiteral("id_karty"), *key)
-                : rowOf(tx, QStringLiteral("velkoobchod"), QStringLiteral("id_velkoobchod"), *key);
+    const EntityTable* table = entityTable(etype);
+    if (!table)
+        throw std::invalid_argument(("SyncOps: no table of etype " + etype).toStdString());
+    const std::optional<data::Row> row = rowOf(tx, *table, *key);
     if (!row)
         return std::nullopt;
     const QString gid = bindNewGid(store, etype, *key, *row);
     Op op = opOf(etype + QStringLiteral(".new"), gid, etype);
-    op.append(QStringLiteral("fields"), _pick(*row, isKarta ? kartaFields() : velkoobchodFields(), etype));
+    op.append(QStringLiteral("fields"), _pick(*row, *table));
     store.record(op);
     return gid;
 }
@@ -261,8 +236,9 @@ Tup SyncOps::_stampOf(const Op& recorded) {
 
 LineMap SyncOps::_orderLines(db::Sql& tx, qint64 idObjed) {
     LineMap lines;
-    db::Statement select =
-        tx.prepare(QStringLiteral("SELECT id_vyrobku, mnozstvi FROM objed_zbozi WHERE id_objed = ?"));
+    const LineTable& table = *orderTable().lines;
+    db::Statement select = tx.prepare(QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ?")
+                                          .arg(table.product, table.quantity, table.table, table.order));
     select.bind(1, idObjed);
     std::vector<std::pair<qint64, Value>> rows;
     while (select.step()) {
@@ -279,32 +255,30 @@ LineMap SyncOps::_orderLines(db::Sql& tx, qint64 idObjed) {
 Value SyncOps::_lineKey(db::Sql& tx, qint64 idVyrobku) {
     if (idVyrobku > 0)
         return tup(QStringLiteral("cat"), idVyrobku);
-    const std::optional<data::Row> product =
-        rowOf(tx, QStringLiteral("vyrobek"), QStringLiteral("id_vyrobku"), idVyrobku);
+    const ProductTable& products = customProductTable();
+    const std::optional<data::Row> product = rowOf(tx, products.table, products.key, idVyrobku);
     if (!product)
         throw std::runtime_error("SyncOps: the custom product " + std::to_string(idVyrobku) +
                                  " of an order line has no row");
-    const auto pair = [&](const char* name, QStringView column) {
-        return Value(tup(QString::fromLatin1(name), columnValue(*product, column)));
-    };
-    return canonLinekey(
-        tup(QStringLiteral("ost"),
-            tup(pair("cislo", u"cislo_vyrobku"), pair("jmeno", u"jmeno"),
-                pair("obsah_baleni", u"obsah_baleni"), pair("ks_ktn", u"ks_ktn"), pair("cena", u"cena"))));
+    Tup parts;
+    parts.items.reserve(products.parts.size());
+    for (const ProductPart& part : products.parts)
+        parts.items.emplace_back(tup(part.name, columnValue(*product, part.column)));
+    return canonLinekey(tup(QStringLiteral("ost"), std::move(parts)));
 }
 
 Value SyncOps::_orderSnapshot(db::Sql& tx, SyncStore& store, qint64 idObjed) {
-    const std::optional<data::Row> row =
-        rowOf(tx, QStringLiteral("objednavka"), QStringLiteral("id_objed"), idObjed);
+    const EntityTable& table = orderTable();
+    const std::optional<data::Row> row = rowOf(tx, table, idObjed);
     if (!row)
         throw std::runtime_error("SyncOps: the confirmed order " + std::to_string(idObjed) + " has no row");
     MaterialisedEntity content;
-    const std::optional<QString> karta = _refGid(store, kKarta, row->integer(u"id_karty"));
-    const std::optional<QString> velkoobchod = _refGid(store, kVelkoobchod, row->integer(u"id_velkoobchod"));
-    content.karta = karta ? Value(*karta) : Value();
-    content.velkoobchod = velkoobchod ? Value(*velkoobchod) : Value();
-    content.fields = _pick(*row, orderFields(), kOrder);
-    content.fields.append(QStringLiteral("id_to"), columnValue(*row, u"id_to"));
+    for (const EntityRef& ref : table.refs) {
+        const std::optional<QString> gid = _refGid(store, ref.etype, row->integer(ref.column));
+        projection::referenceOf(content, ref) = gid ? Value(*gid) : Value();
+    }
+    content.fields = _pick(*row, table);
+    content.fields.append(table.catalogue, columnValue(*row, table.catalogue));
     content.lines = _orderLines(tx, idObjed);
     return contentOf(content);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/data_models/row.h"
+#include "core/oplog/entity_tables.h"
 #include "core/oplog/materialise.h"
 #include "core/oplog/value.h"
 #include "core/sqlite/sql.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -20,22 +20,13 @@ class SyncStore;
 // back together. Any failure throws and fails the caller's transaction.
 class SyncOps {
 public:
-    // Column lists of each entity type, in the order of its "fields" map.
-    static const QStringList& kartaFields();
-    static const QStringList& poznFields();
-    static const QStringList& orderFields();
-    static const QStringList& velkoobchodFields();
-
-    // A card's new or edit operation (table `karta`, key `id_karty`).
+    // The new or edit operation of a card (with its fields), a reminder (and its card) or a
+    // wholesaler. Record nothing when the row does not exist.
     static void karta(db::Sql& tx, qint64 idKarty);
-    // A reminder's new or edit operation with its card (table `poznamka`, key `id_pozn`).
     static void pozn(db::Sql& tx, qint64 idPozn);
-    // The generic upsert recorder; `table`, `keyColumn` and `kartaRefColumn` are the program's own
-    // names. The wholesaler save calls it with "velkoobchod", "velkoobchod", "id_velkoobchod",
-    // velkoobchodFields(). Records nothing when the row does not exist.
-    static void _upsert(db::Sql& tx, const QString& etype, const QString& table, const QString& keyColumn,
-                        qint64 key, const QStringList& fieldList,
-                        const std::optional<QString>& kartaRefColumn = std::nullopt);
+    static void velkoobchod(db::Sql& tx, qint64 idVelkoobchod);
+    // The generic upsert recorder behind the three above.
+    static void _upsert(db::Sql& tx, const EntityTable& table, qint64 key);
     // The deletion of a row that has a global identifier; nothing for one that never had.
     static void deleteEntity(db::Sql& tx, const QString& etype, qint64 key);
     // A new order, or the header, catalogue and line changes of a known one against its merged state.
@@ -45,7 +36,8 @@ public:
     static void orderStav(db::Sql& tx, qint64 idObjed, qint64 stav);
 
     // Parts of the recording, for the callers above.
-    static Map _pick(const data::Row& row, const QStringList& fieldList, QStringView etype);
+    // The "fields" of a row: text fields always, other fields when they have a value.
+    static Map _pick(const data::Row& row, const EntityTable& table);
     // The gid of a card or wholesaler, recording its ".new" operation first when it was stored
     // before it ever took part in synchronisation; none without a key or row.
     static std::optional<QString> _ensureRefTracked(db::Sql& tx, SyncStore& store, const QString& etype,

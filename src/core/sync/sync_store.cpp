@@ -1,6 +1,7 @@
 #include "core/sync/sync_store.h"
 
 #include "core/misc/clock.h"
+#include "core/misc/text.h"
 #include "core/oplog/canon.h"
 #include "core/oplog/ids.h"
 #include "core/oplog/lww.h"
@@ -13,9 +14,9 @@
 
 #include <QDebug>
 #include <QHash>
-#include <QMutex>
 #include <QSet>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <utility>
@@ -31,10 +32,6 @@ const QString kMaterializedSeqKey = QStringLiteral("SyncMaterializedSeq");
 const QString kSinceSeqKey = QStringLiteral("SyncSinceSeq");
 
 constexpr double kOneMicrosecond = 0.000001;
-
-QMutex hooksMutex;
-SyncStore::Clock installedClock;
-SyncStore::ConflictJournal installedJournal;
 
 QString doubleText(double d) {
     std::string s;
@@ -106,6 +103,49 @@ QString conflictLine(const Op& remote, const QString& key, const Value& remoteVa
            QStringLiteral(" value lost (LWW)");
 }
 
+// The latest unpushed local write of each register, by gid and register key.
+struct LocalWrite {
+    std::size_t op; // index into the local operations
+    Value value;
+};
+
+// The unpushed local operations of `gids`, read through the gid index, and the latest write of each of
+// their registers; a later operation replaces an earlier one for the same register.
+void readUnpushedWrites(db::Sql& sql, const QSet<QString>& gids, std::vector<Op>& ops,
+                        QHash<QString, QHash<QString, LocalWrite>>& writes) {
+    std::vector<std::pair<qint64, QString>> texts; // seq, op_json
+    const QStringList list(gids.cbegin(), gids.cend());
+    forChunks(list.size(), SyncStore::kMaxIdsPerStatement, [&](qsizetype first, qsizetype count) {
+        db::Statement select =
+            sql.prepare(QStringLiteral("SELECT seq, op_json FROM sync_oplog WHERE pushed = 0 AND gid IN ") +
+                        placeholders(count));
+        for (qsizetype i = 0; i < count; ++i)
+            select.bind(int(i) + 1, list[first + i]);
+        while (select.step()) {
+            const data::SqlValue json = select.column(1);
+            texts.emplace_back(std::get<qint64>(select.column(0)),
+                               std::holds_alternative<QString>(json) ? std::get<QString>(json) : QString());
+        }
+    });
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [seq, json] : texts) {
+        Op op = loadsOp(json);
+        const QString* gid = op.get(u"gid").text();
+        auto registers = registerWrites(op);
+        if (!gid || registers.empty())
+            continue;
+        QHash<QString, LocalWrite>& byKey = writes[*gid];
+        for (auto& [key, value] : registers)
+            byKey.insert(key, LocalWrite{ops.size(), std::move(value)});
+        ops.push_back(std::move(op));
+    }
+}
+
+QString unreadableLine(const std::exception& error, const QString& text) {
+    return QStringLiteral("unreadable operation skipped (%1): %2")
+        .arg(QString::fromUtf8(error.what()), misc::leftText(text, 500));
+}
+
 } // namespace
 
 QString SyncStore::deviceId() {
@@ -150,7 +190,7 @@ Op SyncStore::record(const Op& op) {
     if (added > 0) {
         if (materialized == maxSeq)
             setMaterializedSeq(m_sql.lastInsertRowId());
-        LocalOpsRevision::bump();
+        m_sql.afterCommit(&LocalOpsRevision::bump);
     }
     return out;
 }
@@ -260,33 +300,57 @@ std::optional<Ent> SyncStore::foldEntity(const QString& gid) {
     return std::move(*ent);
 }
 
+Op loadsPulledOp(const QString& text) {
+    Op op = loadsOp(text);
+    const Value& ts = op.get(u"ts");
+    double unused = 0;
+    if (!ts.isNull() && !ts.toDouble(unused))
+        throw TypeError(
+            QStringLiteral("\"ts\" is not a number: %1").arg(misc::leftText(toText(ts), 200)).toStdString());
+    return op;
+}
+
 int SyncStore::ingestPulled(const QStringList& texts) {
-    // Read everything first: a text that does not read fails the page before anything is written.
+    // Read everything first. A text that does not read is journaled and left out; the rest is stored,
+    // so one bad operation on the server cannot stop every later pull.
     std::vector<Op> ops;
+    std::vector<qsizetype> textOf; // index in `texts` of each op
+    QStringList unreadable;
     ops.reserve(std::size_t(texts.size()));
     double maxTs = 0;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        Op op = loadsOp(texts[i]);
-        const Value& tsValue = op.get(u"ts");
-        double ts = 0;
-        if (!tsValue.isNull() && !tsValue.toDouble(ts))
-            throw TypeError(QStringLiteral("pulled operation %1: \"ts\" is not a number: %2")
-                                .arg(i)
-                                .arg(toText(tsValue))
-                                .toStdString());
-        maxTs = std::max(maxTs, ts);
-        ops.push_back(std::move(op));
+        try {
+            Op op = loadsPulledOp(texts[i]);
+            double ts = 0;
+            op.get(u"ts").toDouble(ts);
+            maxTs = std::max(maxTs, ts);
+            ops.push_back(std::move(op));
+            textOf.push_back(i);
+        } catch (const WireError& e) {
+            unreadable << unreadableLine(e, texts[i]);
+        } catch (const TypeError& e) {
+            unreadable << unreadableLine(e, texts[i]);
+        }
     }
-    if (ops.empty())
+    if (texts.isEmpty())
         return 0;
 
     m_sql.transaction([&](db::Sql& tx) {
-        reportConflicts(ops);
+        for (const QString& line : unreadable) {
+            qDebug().noquote() << QStringLiteral("sync.pull: ") + line;
+            try {
+                journalConflictLine(tx, line, m_clock);
+            } catch (const std::exception& e) {
+                qDebug().noquote() << QStringLiteral("sync.pull: journal failed: ") +
+                                          QString::fromUtf8(e.what());
+            }
+        }
+        if (!ops.empty())
+            reportConflicts(ops);
         db::Statement insert = tx.prepare(QStringLiteral(
             "INSERT OR IGNORE INTO sync_oplog (opid, op_json, pushed, gid) VALUES (?, ?, 1, ?)"));
         for (std::size_t i = 0; i < ops.size(); ++i)
-            insert.run(
-                {textOrNull(ops[i].get(u"opid")), texts[qsizetype(i)], textOrNull(ops[i].get(u"gid"))});
+            insert.run({textOrNull(ops[i].get(u"opid")), texts[textOf[i]], textOrNull(ops[i].get(u"gid"))});
         if (maxTs > db::optionDouble(tx, kLastLocalTsKey).value_or(0))
             db::setOption(tx, kLastLocalTsKey, doubleText(maxTs));
     });
@@ -294,14 +358,32 @@ int SyncStore::ingestPulled(const QStringList& texts) {
 }
 
 void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
+    // Only another device's operation on an entity with unpushed local writes can conflict. Those
+    // writes are read first, through the gid index, so that a page about other entities costs a few
+    // lookups, whatever the number of unpushed operations.
     const QString device = deviceId();
     std::vector<const Op*> foreign;
-    for (const Op& op : pulled)
-        if (!op.get(u"origin").isText(device))
-            foreign.push_back(&op);
+    QSet<QString> gids;
+    for (const Op& op : pulled) {
+        if (op.get(u"origin").isText(device))
+            continue;
+        foreign.push_back(&op);
+        if (const QString* gid = op.get(u"gid").text())
+            gids.insert(*gid);
+    }
     if (foreign.empty())
         return;
+    std::vector<Op> localOps;
+    QHash<QString, QHash<QString, LocalWrite>> localWrites;
+    readUnpushedWrites(m_sql, gids, localOps, localWrites);
+    if (localWrites.isEmpty())
+        return;
+    std::erase_if(foreign, [&localWrites](const Op* op) {
+        const QString* gid = op->get(u"gid").text();
+        return !gid || !localWrites.contains(*gid);
+    });
 
+    // Of these, the operations not in the log yet.
     QSet<QString> known;
     forChunks(qsizetype(foreign.size()), kMaxIdsPerStatement, [&](qsizetype first, qsizetype count) {
         db::Params params;
@@ -321,31 +403,6 @@ void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
     if (fresh.empty())
         return;
 
-    // The latest unpushed local write of every register, by gid and register key.
-    struct LocalWrite {
-        std::size_t op;
-        Value value;
-    };
-    std::vector<Op> localOps;
-    QHash<QString, QHash<QString, LocalWrite>> localWrites;
-    for (const QString& json : unpushed().jsons) {
-        Op op = loadsOp(json);
-        const QString* gid = op.get(u"gid").text();
-        auto writes = registerWrites(op);
-        if (!gid || writes.empty())
-            continue;
-        QHash<QString, LocalWrite>& byKey = localWrites[*gid];
-        for (auto& [key, value] : writes)
-            byKey.insert(key, LocalWrite{localOps.size(), std::move(value)});
-        localOps.push_back(std::move(op));
-    }
-    if (localWrites.isEmpty())
-        return;
-
-    const ConflictJournal journal = [] {
-        QMutexLocker lock(&hooksMutex);
-        return installedJournal;
-    }();
     for (const Op* remote : fresh) {
         const QString* gid = remote->get(u"gid").text();
         const auto byKey = gid ? localWrites.constFind(*gid) : localWrites.constEnd();
@@ -357,10 +414,8 @@ void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
                 continue;
             const QString line = conflictLine(*remote, key, remoteValue, localOps[local->op], local->value);
             qDebug().noquote() << QStringLiteral("sync.conflict: ") + line;
-            if (!journal)
-                continue;
             try {
-                journal(m_sql, line);
+                journalConflictLine(m_sql, line, m_clock);
             } catch (const std::exception& e) {
                 qDebug().noquote() << QStringLiteral("sync.conflict: journal failed: ") +
                                           QString::fromUtf8(e.what());
@@ -369,31 +424,12 @@ void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
     }
 }
 
-void SyncStore::setClock(Clock clock) {
-    QMutexLocker lock(&hooksMutex);
-    installedClock = std::move(clock);
-}
-
-double SyncStore::nowTs() {
-    Clock clock;
-    {
-        QMutexLocker lock(&hooksMutex);
-        clock = installedClock;
-    }
-    return clock ? clock() : misc::time();
-}
-
-void SyncStore::setConflictJournal(ConflictJournal journal) {
-    QMutexLocker lock(&hooksMutex);
-    installedJournal = std::move(journal);
-}
-
 qint64 SyncStore::localOpsRevision() {
     return LocalOpsRevision::value();
 }
 
-void journalConflictLine(db::Sql& sql, const QString& line) {
-    db::pushIntoJournal(sql, line, misc::clock().nowMicros());
+void journalConflictLine(db::Sql& sql, const QString& line, const misc::Clock& clock) {
+    db::pushIntoJournal(sql, line, clock.nowMicros());
 }
 
 } // namespace synchro

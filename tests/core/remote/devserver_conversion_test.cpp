@@ -99,8 +99,7 @@ TEST_F(ServerConversion, UploadedDatabaseBecomesTheOperationsTheDeviceRecords) {
             " (12, 8, 2, 2, 1700000400.0, '2024-05-09', 'Petr', 'Ráno', 0, -3, 4480);"
             "INSERT INTO objed_zbozi VALUES (5, 11, 2), (-1, 11, 1), (5, 12, 1), (6, 12, 1);"));
         for (qint64 id : {0, 1, 2})
-            SyncOps::_upsert(sql, QStringLiteral("velkoobchod"), QStringLiteral("velkoobchod"),
-                             QStringLiteral("id_velkoobchod"), id, SyncOps::velkoobchodFields());
+            SyncOps::velkoobchod(sql, id);
         SyncOps::karta(sql, 7);
         SyncOps::karta(sql, 8);
         SyncOps::pozn(sql, 3);

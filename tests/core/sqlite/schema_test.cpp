@@ -200,6 +200,29 @@ TEST_F(SchemaTest, CurrentFileRunsNoStep) {
     EXPECT_TRUE(log.joined().contains(QStringLiteral("foreign_keys=1")));
 }
 
+// The goods lines of one order are found through an index the ladder does not make: a file at the
+// current version without it gets it when opened, and keeps its rows.
+TEST_F(SchemaTest, OpeningIndexesTheGoodsLinesByOrder) {
+    makeFileAtVersion(6);
+    {
+        test::RawFile file(path);
+        file->transaction([](db::Sql& sql) {
+            db::upgrades().at(7)(sql);
+            sql.exec(QStringLiteral("PRAGMA user_version = 7"));
+        });
+    }
+    openWithLadder();
+    DB::useDatabase(nullptr);
+    test::RawFile file(path);
+    EXPECT_EQ(file.count(QStringLiteral("objed_zbozi")), 1);
+    QStringList plan;
+    for (const db::Row& row :
+         file->select(QStringLiteral("EXPLAIN QUERY PLAN DELETE FROM objed_zbozi WHERE id_objed = 3")))
+        plan << row.text(u"detail").value_or(QString());
+    EXPECT_EQ(plan.join(QLatin1Char('\n')).toStdString(),
+              "SEARCH objed_zbozi USING INDEX idx_objed_zbozi_objed (id_objed=?)");
+}
+
 TEST_F(SchemaTest, FileAboveTheCurrentVersionIsSetToIt) {
     {
         test::RawFile file(path);

@@ -152,8 +152,7 @@ TEST_F(SyncOpsTest, AReminderCarriesItsCard) {
 
 TEST_F(SyncOpsTest, AWholesalerIsRecordedThroughTheGenericUpsert) {
     const Op op = onDb([](db::Sql& sql) {
-        SyncOps::_upsert(sql, QStringLiteral("velkoobchod"), QStringLiteral("velkoobchod"),
-                         QStringLiteral("id_velkoobchod"), 1, SyncOps::velkoobchodFields());
+        SyncOps::velkoobchod(sql, 1);
         return loggedOps(sql).at(0);
     });
     EXPECT_EQ(op.get(u"kind"), Value("velkoobchod.new"));

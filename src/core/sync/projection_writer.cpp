@@ -1,0 +1,160 @@
+#include "core/sync/projection_writer.h"
+
+#include "core/misc/text.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+namespace synchro {
+
+using namespace projection;
+using data::SqlValue;
+
+namespace {
+
+Conflict conflictOf(ProjectionWriter::Write how) {
+    switch (how) {
+    case ProjectionWriter::Write::InsertOrReplace:
+        return Conflict::Replace;
+    case ProjectionWriter::Write::InsertOrIgnore:
+        return Conflict::Ignore;
+    case ProjectionWriter::Write::Insert:
+    case ProjectionWriter::Write::InPlace:
+        break;
+    }
+    return Conflict::Abort;
+}
+
+} // namespace
+
+ProjectionWriter::ProjectionWriter(db::Sql& tx, RefKey refKey, Products products)
+    : m_tx(tx)
+    , m_refKey(std::move(refKey))
+    , m_products(products) {
+    if (m_products == Products::Reuse) {
+        // New custom products go below every stored key, -1 when there is none yet.
+        const ProductTable& table = customProductTable();
+        const std::optional<data::Row> lowest = m_tx.selectOne(
+            QStringLiteral("SELECT COALESCE(MIN(%1), 0) m FROM %2").arg(table.key, table.table));
+        m_lastCustomKey = std::min<qint64>(0, lowest ? lowest->integer(u"m").value_or(0) : 0);
+    }
+}
+
+db::Params ProjectionWriter::row(const EntityTable& table, qint64 key, const MaterialisedEntity& m) {
+    std::vector<SqlValue> refKeys;
+    refKeys.reserve(table.refs.size());
+    for (const EntityRef& ref : table.refs)
+        refKeys.push_back(m_refKey(ref, referenceOf(m, ref)));
+    return projectedRow(table, key, refKeys, m);
+}
+
+void ProjectionWriter::write(const EntityTable& table, qint64 key, const MaterialisedEntity& m, Write how) {
+    const db::Params values = row(table, key, m);
+    if (how == Write::InPlace && statement(updateSql(table)).run(values) > 0)
+        return;
+    statement(insertSql(table, conflictOf(how))).run(values);
+}
+
+void ProjectionWriter::writeGuarded(const EntityTable& table, const db::Params& row, Write how) {
+    if (how == Write::InPlace && insertGuarded(statement(updateSql(table)), row, table.table) > 0)
+        return;
+    insertGuarded(statement(insertSql(table, conflictOf(how))), row, table.table);
+}
+
+void ProjectionWriter::insertAll(const EntityTable& table, const std::vector<db::Params>& rows,
+                                 const QString& collisionLine) {
+    db::Statement& insert = statement(insertSql(table));
+    try {
+        for (const db::Params& values : rows)
+            insert.run(values);
+    } catch (const db::DbError& e) {
+        if (!isUniqueViolation(e))
+            throw;
+        qDebug().noquote() << collisionLine;
+        m_tx.exec(QStringLiteral("DELETE FROM %1").arg(table.table));
+        for (const db::Params& values : rows)
+            insertGuarded(insert, values, table.table);
+    }
+}
+
+void ProjectionWriter::writeLine(qint64 orderKey, const Value& lineKey, const Value& qty) {
+    const qint64 product = productKey(lineKey);
+    statement(insertLineSql()).run({product, orderKey, sqlValue(qty)});
+}
+
+void ProjectionWriter::writeLines(qint64 orderKey, const MaterialisedEntity& m) {
+    for (const auto& [lineKey, qty] : m.lines)
+        writeLine(orderKey, lineKey, qty);
+}
+
+void ProjectionWriter::writeSearchRow(qint64 kartaKey, const MaterialisedEntity& m) {
+    const Value& jmeno = m.fields.get(kartaTable().name);
+    m_tx.prepare(QStringLiteral("INSERT OR REPLACE INTO karta_search (id_karty, search_coll) VALUES (?, ?)"))
+        .run({kartaKey, misc::removeDiacritics(jmeno.text() ? *jmeno.text() : QString())});
+}
+
+db::Statement& ProjectionWriter::statement(const QString& sql) {
+    auto it = m_statements.find(&sql);
+    if (it == m_statements.end())
+        it = m_statements.emplace(&sql, m_tx.prepare(sql)).first;
+    return it->second;
+}
+
+void ProjectionWriter::deleteRow(const EntityTable& table, qint64 key) {
+    statement(deleteSql(table)).run({key});
+}
+
+void ProjectionWriter::deleteLines(qint64 orderKey) {
+    const LineTable& lines = *orderTable().lines;
+    m_tx.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(lines.table, lines.order), {orderKey});
+}
+
+void ProjectionWriter::deleteAll() {
+    // Rows that refer to others first: the foreign keys hold after every statement.
+    const ProductTable& products = customProductTable();
+    QString batch = QStringLiteral("DELETE FROM %1; DELETE FROM %2 WHERE %3 < 0;")
+                        .arg(orderTable().lines->table, products.table, products.key);
+    const auto& tables = entityTables();
+    for (auto it = tables.rbegin(); it != tables.rend(); ++it)
+        batch += QStringLiteral(" DELETE FROM %1;").arg((*it)->table);
+    m_tx.exec(batch);
+}
+
+void ProjectionWriter::deleteUnusedProducts() {
+    const ProductTable& products = customProductTable();
+    const LineTable& lines = *orderTable().lines;
+    m_tx.execute(QStringLiteral("DELETE FROM %1 WHERE %2 < 0 AND NOT EXISTS "
+                                "(SELECT 1 FROM %3 z WHERE z.%4 = %1.%2)")
+                     .arg(products.table, products.key, lines.table, lines.product));
+}
+
+qint64 ProjectionWriter::productKey(const Value& lineKey) {
+    if (const std::optional<qint64> catalogue = catalogueProductId(lineKey))
+        return *catalogue;
+    if (auto it = m_customKeys.find(lineKey); it != m_customKeys.end())
+        return it->second;
+    db::Params values = customProductRow(0, lineKey);
+    std::optional<qint64> key;
+    if (m_products == Products::Reuse) {
+        const db::Params content(values.begin() + 1, values.end());
+        db::Statement& find = statement(findProductSql());
+        find.reset();
+        find.bindAll(content);
+        if (find.step()) {
+            const SqlValue stored = find.column(0);
+            const qint64* storedKey = std::get_if<qint64>(&stored);
+            key = storedKey ? *storedKey : 0;
+        }
+        find.reset();
+    }
+    if (!key) {
+        key = --m_lastCustomKey;
+        values.front() = *key;
+        statement(insertProductSql()).run(values);
+    }
+    m_customKeys.emplace(lineKey, *key);
+    return *key;
+}
+
+} // namespace synchro
