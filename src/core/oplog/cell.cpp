@@ -1,5 +1,6 @@
 #include "core/oplog/cell.h"
 
+#include "core/oplog/utf8_text.h"
 #include "core/oplog/wire.h"
 
 #include <string>
@@ -128,7 +129,7 @@ Value Cell::toValue() const {
     const std::string_view bytes = utf8();
     if (bytes.empty())
         return QStringLiteral(""); // an empty text, never a null one
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    return textOfUtf8(bytes);
 }
 
 Value Cell::takeValue() {

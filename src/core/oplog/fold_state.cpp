@@ -1,5 +1,7 @@
 #include "core/oplog/fold_state.h"
 
+#include "core/oplog/utf8_text.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -94,7 +96,7 @@ std::pair<Ent*, bool> FoldState::findOrInsertUtf8(std::string_view gid) {
     const std::size_t i = slotOf(gid, hash);
     if (m_slots[i].position != 0)
         return {&m_entries[m_slots[i].position - 1].second, false};
-    return insertAt(i, gid, hash, QString::fromUtf8(gid.data(), qsizetype(gid.size())));
+    return insertAt(i, gid, hash, textOfUtf8(gid));
 }
 
 std::pair<Ent*, bool> FoldState::insertAt(std::size_t i, std::string_view utf8, std::uint64_t hash,

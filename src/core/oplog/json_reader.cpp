@@ -1,6 +1,7 @@
 #include "core/oplog/json_reader.h"
 
 #include "core/oplog/known_texts.h"
+#include "core/oplog/utf8_text.h"
 
 #include <QHash>
 #include <QSet>
@@ -316,7 +317,7 @@ QString ValueReader::textOf(const RawText& t) {
             return recentDeviceIds().get(t.bytes);
         return QString::fromLatin1(t.bytes.data(), qsizetype(t.bytes.size()));
     }
-    return QString::fromUtf8(t.bytes.data(), qsizetype(t.bytes.size()));
+    return textOfUtf8(t.bytes);
 }
 
 } // namespace json

@@ -1,5 +1,7 @@
 #include "core/oplog/json_scanner.h"
 
+#include "core/oplog/utf8_text.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -433,8 +435,7 @@ QString Scanner::unescape(std::string_view raw) {
     QString out;
     out.reserve(qsizetype(raw.size()));
     walkEscapes(
-        raw,
-        [&out](std::string_view plain) { out += QString::fromUtf8(plain.data(), qsizetype(plain.size())); },
+        raw, [&out](std::string_view plain) { out += textOfUtf8(plain); },
         [&out](char16_t unit) { out += QChar(unit); });
     return out;
 }

@@ -3,6 +3,7 @@
 #include "core/oplog/canon.h"
 #include "core/oplog/fingerprint.h"
 #include "core/oplog/json_scanner.h"
+#include "core/oplog/utf8_text.h"
 #include "core/oplog/written_forms.h"
 
 #include <algorithm>
@@ -152,8 +153,7 @@ public:
         if (it == m_texts.end()) {
             if (m_texts.size() >= kMaxTexts)
                 m_texts.clear();
-            it = m_texts.emplace(std::string(bytes), QString::fromUtf8(bytes.data(), qsizetype(bytes.size())))
-                     .first;
+            it = m_texts.emplace(std::string(bytes), textOfUtf8(bytes)).first;
         }
         return it->second;
     }

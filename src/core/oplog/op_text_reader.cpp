@@ -5,6 +5,7 @@
 #include "core/oplog/json_scanner.h"
 #include "core/oplog/known_texts.h"
 #include "core/oplog/op_parts.h"
+#include "core/oplog/utf8_text.h"
 #include "core/oplog/written_forms.h"
 
 #include <array>
@@ -85,7 +86,7 @@ bool isAscii(std::string_view s) {
 // Fills a text from UTF-8, reusing its buffer when nothing else shares it.
 void assignUtf8(QString& out, std::string_view bytes) {
     if (!isAscii(bytes)) {
-        out = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        out = textOfUtf8(bytes);
         return;
     }
     out.resize(qsizetype(bytes.size()));
@@ -308,7 +309,7 @@ private:
         const std::string_view bytes = bytesOf(s.scanString(), m_text);
         if (const QString* known = knownText(bytes))
             return known;
-        buffer = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        buffer = textOfUtf8(bytes);
         return &buffer;
     }
 
@@ -370,8 +371,7 @@ private:
             return *known;
         auto it = m_names.find(bytes);
         if (it == m_names.end())
-            it = m_names.emplace(std::string(bytes), QString::fromUtf8(bytes.data(), qsizetype(bytes.size())))
-                     .first;
+            it = m_names.emplace(std::string(bytes), textOfUtf8(bytes)).first;
         return it->second;
     }
 

@@ -3,6 +3,7 @@
 #include "core/oplog/canon.h"
 #include "core/oplog/fingerprint.h"
 #include "core/oplog/known_texts.h"
+#include "core/oplog/utf8_text.h"
 
 #include <cstring>
 
@@ -101,7 +102,7 @@ void appendScalar(std::string& form, const Cell& c) {
 QString textOf(std::string_view bytes) {
     if (const QString* known = knownText(bytes))
         return *known;
-    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    return textOfUtf8(bytes);
 }
 
 // Whether canonLinekey keeps the part of this name a text (null becomes ""), or else makes an empty

@@ -142,6 +142,8 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
         R"({"__s":[],"kind":"karta.edit","gid":"g_1",)" + a + "}",
         R"({"kind":"karta.edit","gid":"g_1",)" + a + "} x",
         R"({"kind":"karta.edit","gid":"g_1","fields":{"jmeno":"\ud800"},)" + a + "}",
+        // A byte order mark inside is part of the key: there is no gid.
+        "{\"kind\":\"karta.edit\",\"\xEF\xBB\xBFgid\":\"g_1\"," + a + "}",
         "[1]",
         "\"x\"",
         "",
@@ -149,7 +151,7 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
         R"({"kind":"karta.edit","gid":"g_1","fields":)" + std::string(600, '[') + std::string(600, ']') +
             "," + a + "}",
     });
-    EXPECT_EQ(failed, 15);
+    EXPECT_EQ(failed, 16);
 }
 
 // More devices than the reader keeps in mind write lines under one epoch: each text's origins stay

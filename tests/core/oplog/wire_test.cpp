@@ -197,6 +197,19 @@ TEST(Wire, RoundTripKeepsValuesKeyOrderAndTaggedValues) {
     EXPECT_TRUE(snapshot->items[3].fset()->items[0].tup()->items[0].isTup());
 }
 
+// U+FEFF at the start of a text is a character like any other, raw or escaped.
+TEST(Wire, ATextBeginningWithAByteOrderMarkKeepsIt) {
+    const Op op =
+        loadsOp("{\"\xEF\xBB\xBFgid\":\"\xEF\xBB\xBFg_1\",\"a\":\"\\n\xEF\xBB\xBFx\",\"b\":\"\\ufeffy\"}");
+    const QString bom(QChar(0xFEFF));
+    EXPECT_EQ(keysOf(op), QStringList({bom + "gid", "a", "b"}));
+    EXPECT_TRUE(op.get(u"gid").isNull());
+    EXPECT_EQ(op.get(bom + "gid"), Value(bom + "g_1"));
+    EXPECT_EQ(op.get(u"a"), Value("\n" + bom + "x"));
+    EXPECT_EQ(op.get(u"b"), Value(bom + "y"));
+    EXPECT_TRUE(deepEq(loadsOp(dumpsOp(op)), op));
+}
+
 TEST(Wire, ReadingDecodesTagsAndNumberKinds) {
     EXPECT_TRUE(deepEq(loadsValue(R"({"__t":[1],"x":5})"), tup(1)));
     EXPECT_TRUE(loadsValue(R"({"__t":[1],"x":5})").isTup());
