@@ -6,6 +6,7 @@
 #include "core/oplog/ids.h"
 #include "core/oplog/lww.h"
 #include "core/oplog/number_text.h"
+#include "core/oplog/op_text_reader.h"
 #include "core/oplog/type_error.h"
 #include "core/oplog/wire.h"
 #include "core/sqlite/journal.h"
@@ -314,34 +315,19 @@ OplogPage SyncStore::oplogPage(qint64 afterSeq) {
 
 std::optional<Ent> SyncStore::foldEntity(const QString& gid) {
     FoldState state;
-    db::Statement select =
-        m_sql.prepare(QStringLiteral("SELECT op_json FROM sync_oplog WHERE gid = ? ORDER BY seq"));
+    OpTextReader reader;
+    db::Statement select = m_sql.prepare(
+        QStringLiteral("SELECT CAST(op_json AS BLOB) FROM sync_oplog WHERE gid = ? ORDER BY seq"));
     select.bind(1, gid);
     while (select.step()) {
         const data::SqlValue json = select.column(0);
-        applyOp(state, loadsOp(std::holds_alternative<QString>(json) ? std::get<QString>(json) : QString()));
+        const QByteArray* text = std::get_if<QByteArray>(&json);
+        reader.apply(state, text ? QByteArrayView(*text) : QByteArrayView());
     }
     Ent* ent = state.find(gid);
     if (!ent)
         return std::nullopt;
     return std::move(*ent);
-}
-
-FoldedLog SyncStore::foldedStoreBatched(const std::function<void(qint64)>& progress) {
-    FoldedLog folded;
-    for (;;) {
-        const OplogPage page = oplogPage(folded.lastSeq);
-        if (page.jsons.isEmpty())
-            break;
-        for (const QString& json : page.jsons)
-            applyOp(folded.state, loadsOp(json));
-        folded.lastSeq = page.lastSeq;
-        if (progress)
-            progress(folded.lastSeq);
-        if (page.last)
-            break;
-    }
-    return folded;
 }
 
 Op loadsPulledOp(QByteArrayView utf8) {
@@ -406,9 +392,9 @@ int SyncStore::ingestPulled(const QStringList& texts) {
 
 void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
     // Only another device's operation on an entity with unpushed local writes can conflict. Those
-    // writes are read first, through the gid index, so that a page about other entities costs a few
-    // lookups, whatever the number of unpushed operations. A device with nothing unsent (a new one
-    // adopting its log) has nothing to compare.
+    // writes are read first, through the index of unsent operations, so that a page about other
+    // entities costs a few lookups, whatever the number of unpushed operations or of pulled ones. A
+    // device with nothing unsent (a new one adopting its log) has nothing to compare.
     if (!m_sql.selectOne(QStringLiteral("SELECT 1 FROM sync_oplog WHERE pushed = 0 LIMIT 1")))
         return;
     const QString device = deviceId();
