@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QPointer>
 #include <QPromise>
 #include <QThread>
 #include <QWaitCondition>
@@ -95,8 +96,13 @@ FoldThread::~FoldThread() {
         return;
     }
     // Delivered with the application object as context, like every delivery to the main thread.
+    // A delivery of `finished` may already be queued when the check below deletes the thread.
     QThread* thread = m_thread.release();
-    QObject::connect(thread, &QThread::finished, application, [thread] { thread->deleteLater(); });
+    const QPointer<QThread> guarded(thread);
+    QObject::connect(thread, &QThread::finished, application, [guarded] {
+        if (guarded)
+            guarded->deleteLater();
+    });
     if (thread->isFinished())
         thread->deleteLater(); // ended before the connection: its signal came and went
 }
