@@ -148,6 +148,132 @@ void World::expectNewEntity(Device& device, const QString& etype) {
                           .arg(device.name, etype, kinds.join(QStringLiteral(", ")), kind);
 }
 
+namespace {
+
+// What an edit of each etype records: its table and key column, the operation that carries the
+// fields, the columns of its fields and its references (operation key, column).
+struct EditShape {
+    QString table;
+    QString key;
+    QString kind;
+    QStringList columns;
+    std::vector<std::pair<QString, QString>> refs;
+};
+
+EditShape editShape(const QString& etype) {
+    if (etype == QLatin1String("karta"))
+        return {QStringLiteral("karta"),
+                QStringLiteral("id_karty"),
+                QStringLiteral("karta.edit"),
+                kartaColumns(),
+                {}};
+    if (etype == QLatin1String("pozn"))
+        return {QStringLiteral("poznamka"),
+                QStringLiteral("id_pozn"),
+                QStringLiteral("pozn.edit"),
+                poznColumns(),
+                {{QStringLiteral("karta"), QStringLiteral("id_karty")}}};
+    if (etype == QLatin1String("order"))
+        return {QStringLiteral("objednavka"),
+                QStringLiteral("id_objed"),
+                QStringLiteral("order.header.set"),
+                orderColumns(),
+                {{QStringLiteral("karta"), QStringLiteral("id_karty")},
+                 {QStringLiteral("velkoobchod"), QStringLiteral("id_velkoobchod")}}};
+    return {QStringLiteral("velkoobchod"),
+            QStringLiteral("id_velkoobchod"),
+            QStringLiteral("velkoobchod.edit"),
+            voColumns(),
+            {}};
+}
+
+QString columnText(const data::Row& row, const QString& column) {
+    const data::SqlValue* v = row.find(column);
+    return v ? normText(*v) : QString();
+}
+
+} // namespace
+
+data::Row World::storedRow(const QString& etype, qint64 key) {
+    const EditShape shape = editShape(etype);
+    auto read = [shape, key](db::Sql& sql) {
+        return sql.selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(shape.table, shape.key),
+                             {key});
+    };
+    return run(DB::run(std::move(read))).value_or(data::Row());
+}
+
+void World::expectEdit(Device& device, const QString& etype, qint64 key, const data::Row& before) {
+    const EditShape shape = editShape(etype);
+    const data::Row after = storedRow(etype, key);
+    std::set<QString> changed;
+    for (const QString& column : shape.columns)
+        if (columnText(before, column) != columnText(after, column))
+            changed.insert(column);
+    std::set<QString> changedRefs;
+    for (const auto& [name, column] : shape.refs)
+        if (columnText(before, column) != columnText(after, column))
+            changedRefs.insert(name);
+
+    const std::vector<synchro::Op> ops = scan(device);
+    const auto edit = std::find_if(ops.begin(), ops.end(), [&](const synchro::Op& op) {
+        return op.get(u"kind").isText(shape.kind) || op.get(u"kind").isText(etype + QStringLiteral(".new"));
+    });
+    auto problem = [&](const QString& what) {
+        m_problems
+            << QStringLiteral("device %1: an edit of %2 %3 %4").arg(device.name, etype).arg(key).arg(what);
+    };
+    if (edit == ops.end())
+        return problem(QStringLiteral("recorded no %1").arg(shape.kind));
+    if (!edit->get(u"kind").isText(shape.kind))
+        return; // the first recording of a row stored before it took part in synchronisation: whole
+    std::set<QString> recorded;
+    if (const synchro::Map* fields = edit->get(u"fields").map())
+        for (const auto& [name, value] : *fields) {
+            recorded.insert(name);
+            if (normText(value) != columnText(after, name))
+                problem(QStringLiteral("recorded %1 as \"%2\", the row holds \"%3\"")
+                            .arg(name, normText(value), columnText(after, name)));
+        }
+    std::set<QString> recordedRefs;
+    for (const auto& ref : shape.refs)
+        if (edit->contains(ref.first))
+            recordedRefs.insert(ref.first);
+    auto listed = [](const std::set<QString>& names) {
+        return QStringList(names.begin(), names.end()).join(QStringLiteral(", "));
+    };
+    if (recorded != changed || recordedRefs != changedRefs)
+        problem(QStringLiteral("changed [%1; %2] but recorded [%3; %4]")
+                    .arg(listed(changed), listed(changedRefs), listed(recorded), listed(recordedRefs)));
+
+    EditSeen seen;
+    seen.gid = *edit->get(u"gid").text();
+    seen.opid = *edit->get(u"opid").text();
+    seen.changed = changed;
+    seen.changed.insert(changedRefs.begin(), changedRefs.end());
+    auto opids = [gid = seen.gid](db::Sql& sql) {
+        std::set<QString> out;
+        for (const data::Row& row :
+             sql.select(QStringLiteral("SELECT opid FROM sync_oplog WHERE gid = ?"), {gid}))
+            out.insert(row.text(u"opid").value_or(QString()));
+        return out;
+    };
+    seen.known = run(DB::run(std::move(opids)));
+    m_edits.push_back(std::move(seen));
+}
+
+int World::concurrentEditsOfDifferentFields() const {
+    int pairs = 0;
+    for (std::size_t i = 0; i < m_edits.size(); ++i)
+        for (std::size_t j = i + 1; j < m_edits.size(); ++j) {
+            const EditSeen& a = m_edits[i];
+            const EditSeen& b = m_edits[j];
+            if (a.gid == b.gid && !a.known.count(b.opid) && !b.known.count(a.opid) && a.changed != b.changed)
+                ++pairs;
+        }
+    return pairs;
+}
+
 // --- steps ---------------------------------------------------------------------------------------
 
 void World::play(int steps) {
@@ -355,9 +481,10 @@ void World::editKarta(Device& d) {
         }
     }
     f.time_upraveno = misc::time();
+    const data::Row before = storedRow(QStringLiteral("karta"), f.id_karty);
     run(DB::saveKarta(Karta(f)));
     note(QStringLiteral("%1 edit card %2").arg(d.name).arg(f.id_karty));
-    scan(d);
+    expectEdit(d, QStringLiteral("karta"), f.id_karty, before);
 }
 
 void World::rmKarta(Device& d) {
@@ -387,25 +514,31 @@ void World::newPoznamka(Device& d) {
 }
 
 void World::editPoznamka(Device& d) {
-    const QList<Poznamka> all = run(DB::getPoznamky({}));
+    const QList<Poznamka> all = run(DB::getPoznamky({.forceLoadKarty = true}));
     if (all.isEmpty())
         return newPoznamka(d);
     const Poznamka p = pick(all);
     const int roll = below(10);
+    const data::Row before = storedRow(QStringLiteral("pozn"), p.id_pozn());
     if (roll < 4) {
         run(DB::poznamkaStav(p, 1 - p.stav()));
         note(QStringLiteral("%1 reminder %2 state %3").arg(d.name).arg(p.id_pozn()).arg(1 - p.stav()));
+        expectEdit(d, QStringLiteral("pozn"), p.id_pozn(), before);
     } else if (roll < 7) {
         PoznamkaFields f = p.fields();
-        f.poznamka = QStringLiteral("Zavolat %1%2 (upr.)").arg(d.name, tag());
-        f.date_final = date(1 + below(28));
+        const int what = below(3);
+        if (what != 1)
+            f.poznamka = QStringLiteral("Zavolat %1%2 (upr.)").arg(d.name, tag());
+        if (what != 0) // sometimes cleared
+            f.date_final = chance(0.3) ? QString() : date(1 + below(28));
         run(DB::savePoznamka(Poznamka(f)));
-        note(QStringLiteral("%1 edit reminder %2").arg(d.name).arg(p.id_pozn()));
+        note(QStringLiteral("%1 edit reminder %2 (due %3)").arg(d.name).arg(p.id_pozn()).arg(f.date_final));
+        expectEdit(d, QStringLiteral("pozn"), p.id_pozn(), before);
     } else {
         run(DB::rmPoznamka(p));
         note(QStringLiteral("%1 delete reminder %2").arg(d.name).arg(p.id_pozn()));
+        scan(d);
     }
-    scan(d);
 }
 
 namespace {
@@ -510,17 +643,31 @@ void World::editObjednavka(Device& d, bool changeCatalogue) {
             changes.ostatni = ostatni;
             what = QStringLiteral("custom product added");
         } else {
-            changes.poznamka = QStringLiteral("Objednávka %1%2 (upr.)").arg(d.name, tag());
-            changes.sleva = below(3) * 5;
-            changes.date_zavozu = date(1 + below(28));
+            // One or two fields of the header, or its wholesaler.
+            for (int n = 1 + below(2); n > 0; --n) {
+                switch (below(4)) {
+                case 0:
+                    changes.poznamka = QStringLiteral("Objednávka %1%2 (upr.)").arg(d.name, tag());
+                    break;
+                case 1:
+                    changes.sleva = below(3) * 5;
+                    break;
+                case 2:
+                    changes.date_zavozu = date(1 + below(28));
+                    break;
+                default:
+                    changes.velkoobchod = pick(run(DB::getVOs({})));
+                }
+            }
             what = QStringLiteral("header");
         }
     }
     changes.zbozi = zbozi;
     const Objednavka edited = full.copyWith(changes).withRefreshedCena();
+    const data::Row before = storedRow(QStringLiteral("order"), full.id_objed());
     run(DB::saveObjednavka(edited));
     note(QStringLiteral("%1 edit order %2: %3").arg(d.name).arg(full.id_objed()).arg(what));
-    scan(d);
+    expectEdit(d, QStringLiteral("order"), full.id_objed(), before);
 }
 
 void World::confirmObjednavka(Device& d) {
@@ -589,9 +736,10 @@ void World::editVelkoobchod(Device& d) {
         changes.tyden = below(7);
         changes.priorita = below(10);
     }
+    const data::Row before = storedRow(QStringLiteral("velkoobchod"), vo.id());
     run(DB::saveVOS({vo.copyWith(changes)}));
     note(QStringLiteral("%1 edit wholesaler %2 (%3)").arg(d.name).arg(vo.id()).arg(vo.jmeno()));
-    scan(d);
+    expectEdit(d, QStringLiteral("velkoobchod"), vo.id(), before);
 }
 
 void World::newVelkoobchod(Device& d) {
@@ -612,13 +760,14 @@ void World::newVelkoobchod(Device& d) {
 
 QString World::summary() const {
     return QStringLiteral("%1 operations, %2 lost push replies, %3 broken pulls, %4 server restarts, "
-                          "%5 of %6 confirmations unchanged since")
+                          "%5 of %6 confirmations unchanged since, %7 concurrent edits of different fields")
         .arg(m_ledger.size())
         .arg(m_lostReplies)
         .arg(m_brokenPulls)
         .arg(m_restarts)
         .arg(m_checkedConfirmations)
-        .arg(m_confirmations.size());
+        .arg(m_confirmations.size())
+        .arg(concurrentEditsOfDifferentFields());
 }
 
 // --- checks --------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "convergence_ledger.h"
 #include "devserver_process.h"
 
+#include "core/data_models/row.h"
 #include "core/misc/clock.h"
 #include "core/remote/credentials.h"
 
@@ -70,6 +71,15 @@ private:
     std::vector<synchro::Op> scan(Device& device);
     // Scans and checks that the write made a new entity of this etype under a fresh identifier.
     void expectNewEntity(Device& device, const QString& etype);
+    // The stored row of an entity.
+    data::Row storedRow(const QString& etype, qint64 key);
+    // Scans after a save of an existing entity and checks that its edit names exactly the columns and
+    // references whose stored value differs from `before` (a cleared one as null), with their new
+    // values; notes the edit for counting concurrent ones.
+    void expectEdit(Device& device, const QString& etype, qint64 key, const data::Row& before);
+    // Pairs of edits of one entity on two devices, neither made with the other known, that changed
+    // different columns.
+    int concurrentEditsOfDifferentFields() const;
 
     void userWrite(int device);
     void newKarta(Device& d);
@@ -101,6 +111,14 @@ private:
     std::vector<Device> m_devices;
     Ledger m_ledger;
     std::vector<Confirmation> m_confirmations;
+    // An edit operation, what it changed and the operations of its entity the device had then.
+    struct EditSeen {
+        QString gid;
+        QString opid;
+        std::set<QString> changed;
+        std::set<QString> known;
+    };
+    std::vector<EditSeen> m_edits;
     QStringList m_trace;
     QStringList m_problems;
     int m_counter = 0;

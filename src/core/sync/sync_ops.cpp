@@ -33,6 +33,11 @@ Value columnValue(const data::Row& row, QStringView column) {
     return v ? valueOf(*v) : Value();
 }
 
+// The column holds what it held before the save.
+bool unchanged(const std::optional<data::Row>& before, const data::Row& row, QStringView column) {
+    return before && deepEq(columnValue(*before, column), columnValue(row, column));
+}
+
 // The gids of the card and wholesaler an order row names, in the order of the references; none for a
 // reference without a key or row.
 using RefGids = std::vector<std::pair<QString, std::optional<QString>>>;
@@ -69,28 +74,38 @@ Value valueOf(const data::SqlValue& v) {
         v);
 }
 
-void SyncOps::karta(db::Sql& tx, qint64 idKarty) {
-    _upsert(tx, kartaTable(), idKarty);
+std::optional<data::Row> SyncOps::rowBefore(db::Sql& tx, const EntityTable& table, qint64 key) {
+    return rowOf(tx, table, key);
 }
 
-void SyncOps::pozn(db::Sql& tx, qint64 idPozn) {
-    _upsert(tx, poznTable(), idPozn);
+void SyncOps::karta(db::Sql& tx, qint64 idKarty, const std::optional<data::Row>& before) {
+    _upsert(tx, kartaTable(), idKarty, before);
 }
 
-void SyncOps::velkoobchod(db::Sql& tx, qint64 idVelkoobchod) {
-    _upsert(tx, velkoobchodTable(), idVelkoobchod);
+void SyncOps::pozn(db::Sql& tx, qint64 idPozn, const std::optional<data::Row>& before) {
+    _upsert(tx, poznTable(), idPozn, before);
 }
 
-void SyncOps::_upsert(db::Sql& tx, const EntityTable& table, qint64 key) {
+void SyncOps::velkoobchod(db::Sql& tx, qint64 idVelkoobchod, const std::optional<data::Row>& before) {
+    _upsert(tx, velkoobchodTable(), idVelkoobchod, before);
+}
+
+void SyncOps::_upsert(db::Sql& tx, const EntityTable& table, qint64 key,
+                      const std::optional<data::Row>& before) {
     const std::optional<data::Row> row = rowOf(tx, table, key);
     if (!row)
         return;
     SyncStore store(tx);
-    Map fields = _pick(*row, table);
+    const std::optional<QString> existing = store.gidForLocal(table.etype, key);
+    const std::optional<data::Row> noRow;
+    const std::optional<data::Row>& base = existing ? before : noRow;
+    Map fields = _changed(*row, base, table);
 
     // A reminder without a card says so with null; a reference to a missing card says nothing.
     std::vector<std::pair<QString, Value>> refs;
     for (const EntityRef& ref : table.refs) {
+        if (unchanged(base, *row, ref.column))
+            continue;
         const data::SqlValue* value = row->find(ref.column);
         if (!value || data::isNull(*value))
             refs.emplace_back(ref.etype, Value());
@@ -99,7 +114,6 @@ void SyncOps::_upsert(db::Sql& tx, const EntityTable& table, qint64 key) {
             refs.emplace_back(ref.etype, *gid);
     }
 
-    const std::optional<QString> existing = store.gidForLocal(table.etype, key);
     const QString gid = existing ? *existing : bindNewGid(store, table.etype, key, *row);
     Op op =
         opOf(table.etype + (existing ? QStringLiteral(".edit") : QStringLiteral(".new")), gid, table.etype);
@@ -115,20 +129,24 @@ void SyncOps::deleteEntity(db::Sql& tx, const QString& etype, qint64 key) {
         store.record(opOf(etype + QStringLiteral(".delete"), *gid, etype));
 }
 
-void SyncOps::saveOrder(db::Sql& tx, qint64 idObjed) {
+void SyncOps::saveOrder(db::Sql& tx, qint64 idObjed, const std::optional<data::Row>& before) {
     const EntityTable& table = orderTable();
     const std::optional<data::Row> row = rowOf(tx, table, idObjed);
     if (!row)
         return;
     SyncStore store(tx);
+    const std::optional<QString> known = store.gidForLocal(table.etype, idObjed);
+    const std::optional<data::Row> noRow;
+    const std::optional<data::Row>& base = known ? before : noRow;
+    // A header names the card and the wholesaler when they changed (a new order always).
     RefGids refs;
     for (const EntityRef& ref : table.refs)
-        refs.emplace_back(ref.etype, _ensureRefTracked(tx, store, ref.etype, row->integer(ref.column)));
-    const Map fields = _pick(*row, table);
+        if (!unchanged(base, *row, ref.column))
+            refs.emplace_back(ref.etype, _ensureRefTracked(tx, store, ref.etype, row->integer(ref.column)));
+    const Map fields = _changed(*row, base, table);
     const LineMap lines = _orderLines(tx, idObjed);
     const Value idTo = columnValue(*row, table.catalogue);
 
-    const std::optional<QString> known = store.gidForLocal(table.etype, idObjed);
     if (!known) {
         const QString gid = store.ensureGid(table.etype, idObjed);
         Op op = opOf(QStringLiteral("order.new"), gid, table.etype);
@@ -206,6 +224,19 @@ Map SyncOps::_pick(const data::Row& row, const EntityTable& table) {
     for (const EntityField& field : table.fields) {
         Value v = canonValue(field.kind, columnValue(row, field.name));
         if (field.kind == FieldKind::Text || !v.isNull())
+            fields.append(field.name, std::move(v));
+    }
+    return fields;
+}
+
+Map SyncOps::_changed(const data::Row& row, const std::optional<data::Row>& before,
+                      const EntityTable& table) {
+    if (!before)
+        return _pick(row, table);
+    Map fields;
+    for (const EntityField& field : table.fields) {
+        Value v = canonValue(field.kind, columnValue(row, field.name));
+        if (!deepEq(v, canonValue(field.kind, columnValue(*before, field.name))))
             fields.append(field.name, std::move(v));
     }
     return fields;
