@@ -56,12 +56,16 @@ protected:
         const QStringList texts = onDb(std::move(take));
         use(to);
         onDb([texts](db::Sql& sql) { synchro::SyncStore(sql).ingestPulled(texts); });
-        run(SyncEngine::reproject({}));
+        project();
+    }
+    void project() {
+        engine::SyncEngine engine(DB::currentDatabase(), remote::Channel(), clock);
+        run(engine.reproject({}));
     }
     void rebuild(int device) {
         use(device);
         onDb([](db::Sql& sql) { synchro::SyncStore(sql).setMaterializedSeq(0); });
-        run(SyncEngine::reproject({}));
+        project();
     }
     // The local key of an entity on the device in use.
     qint64 localKey(const QString& etype, const QString& gid) {
