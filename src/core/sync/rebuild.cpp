@@ -2,7 +2,7 @@
 
 #include "core/sqlite/database.h"
 #include "core/sqlite/schema.h"
-#include "core/sync/fold_worker.h"
+#include "core/sync/delta.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/projection_writer.h"
 #include "core/sync/sync_store.h"
@@ -270,7 +270,16 @@ void Rebuild::tick() {
         m_report(std::clamp(0.5 + 0.5 * done, 0.0, 1.0));
 }
 
-QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progress progress) {
+namespace {
+
+// The seq of the last operation written and the largest seq of the log when it was written.
+struct Written {
+    qint64 lastSeq = 0;
+    qint64 maxSeq = 0;
+};
+
+QCoro::Task<Written> rebuildOnce(std::shared_ptr<db::Database> database, Progress progress,
+                                 WholeLogFold fold) {
     QElapsedTimer watch;
     watch.start();
     auto readMaxSeq = [](db::Sql& sql) { return SyncStore(sql).maxOplogSeq(); };
@@ -282,8 +291,8 @@ QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progre
         const double folded = maxSeq < 1 ? 0.0 : std::clamp(double(seq) / double(maxSeq), 0.0, 1.0);
         progress(projectionLabel(), folded * 0.5);
     };
-    QCoro::Task<FoldResult> fold = foldAndMaterialise(database, std::move(foldProgress));
-    FoldResult foldResult = co_await std::move(fold);
+    QCoro::Task<FoldResult> folding = fold(database, std::move(foldProgress));
+    FoldResult foldResult = co_await std::move(folding);
     auto folded = std::make_shared<const FoldResult>(std::move(foldResult));
     const qint64 lastSeq = folded->lastSeq;
     qDebug().noquote() << QStringLiteral(
@@ -306,12 +315,40 @@ QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progre
         db::refreshSearchCollation(tx);
         qDebug().noquote()
             << QStringLiteral("sync.reproject: karta_search refreshed (%1ms)").arg(search.elapsed());
-        SyncStore(tx).setMaterializedSeq(folded->lastSeq);
+        SyncStore store(tx);
+        store.setMaterializedSeq(folded->lastSeq);
+        return store.maxOplogSeq();
     };
-    co_await database->transaction(std::move(write));
+    const qint64 logSeq = co_await database->transaction(std::move(write));
     qDebug().noquote() << QStringLiteral("sync.render: wrote projection, materializedSeq=%1 (%2ms)")
                               .arg(lastSeq)
                               .arg(watch.elapsed());
+    co_return Written{lastSeq, logSeq};
+}
+
+} // namespace
+
+QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progress progress,
+                                  WholeLogFold fold) {
+    if (!fold)
+        fold = [](std::shared_ptr<db::Database> db, FoldProgress foldProgress) {
+            return foldAndMaterialise(std::move(db), std::move(foldProgress));
+        };
+    for (;;) {
+        QCoro::Task<Written> rebuild = rebuildOnce(database, progress, fold);
+        const Written written = co_await std::move(rebuild);
+        if (written.maxSeq <= written.lastSeq)
+            co_return;
+        // Operations recorded while the log was folded are in the log but not in the rows.
+        qDebug().noquote() << QStringLiteral(
+                                  "sync.render: the log grew to seq %1 while it was folded up to %2 "
+                                  "— projecting again")
+                                  .arg(written.maxSeq)
+                                  .arg(written.lastSeq);
+        QCoro::Task<DeltaState> delta = reprojectDelta(database, progress);
+        if (co_await std::move(delta) != DeltaState::NeedsRebuild)
+            co_return;
+    }
 }
 
 } // namespace synchro
