@@ -1,7 +1,6 @@
 #include "scripted_xml_rpc_server.h"
 
 #include "core/remote/my_xml_rpc.h"
-#include "core/remote/xml_tree.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -25,18 +24,10 @@ QByteArray readCertFile(const QString& name) {
 }
 
 ScriptedXmlRpcServer::Call parseCall(const QByteArray& body) {
-    const remote::XmlDocument doc = remote::parseXml(body);
-    const remote::XmlNode* call = doc.root.firstChildElement(QLatin1String("methodCall"));
-    if (!call)
-        throw std::runtime_error("not a methodCall");
+    remote::XmlRpcCall call = remote::decodeCall(body);
     ScriptedXmlRpcServer::Call out;
-    if (const remote::XmlNode* name = call->firstChildElement(QLatin1String("methodName")))
-        out.method = name->innerText();
-    if (const remote::XmlNode* params = call->firstChildElement(QLatin1String("params")))
-        for (const remote::XmlNode& param : params->children)
-            if (param.isElement())
-                if (const remote::XmlNode* value = param.firstChildElement(QLatin1String("value")))
-                    out.params.push_back(remote::MyXmlRpc::decode(remote::MyXmlRpc::getValueContent(*value)));
+    out.method = std::move(call.methodName);
+    out.params = std::move(call.params);
     return out;
 }
 

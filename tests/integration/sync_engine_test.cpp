@@ -267,6 +267,21 @@ TEST_F(SyncEngineTest, AFailedPageKeepsThePagesBeforeItForTheNextPullToProject) 
     EXPECT_EQ(count(QStringLiteral("karta")), 2);
 }
 
+TEST_F(SyncEngineTest, AnUnreadableTextIsJournaledOnceAndLaterPagesStillArrive) {
+    const QString unreadable = QStringLiteral(R"({"kind":"karta.edit","gid":"g_9","ts":NaN,"opid":"c_9:1"})");
+    servePages({{0, page({cardOp(1), unreadable, cardOp(2)}, qint64(3), false)},
+                {3, page({cardOp(3)}, qint64(4), false)}});
+    EXPECT_EQ(run(sync->pull(jan, {})), 3);
+    EXPECT_EQ(sinceSeq(), 3);
+    EXPECT_EQ(count(QStringLiteral("karta")), 2);
+    EXPECT_EQ(run(sync->pull(jan, {})), 1);
+    EXPECT_EQ(sinceSeq(), 4);
+    EXPECT_EQ(count(QStringLiteral("karta")), 3);
+    const std::vector<db::JournalRow> journal = run(DB::getBugJournalRows());
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_TRUE(journal[0].msg.contains(unreadable));
+}
+
 TEST_F(SyncEngineTest, AnswersOfTheWrongShapeFailAndStoreNothing) {
     const std::vector<std::pair<const char*, XmlRpcValue>> cases{
         {"not a struct", XmlRpcList{cardOp(1)}},

@@ -3,20 +3,16 @@
 #include "core/sqlite/sql.h"
 
 #include <QByteArray>
-#include <QString>
 
 #include <functional>
 
-// Whole-database operations: the checks of a file received from the server and the wipe of the user's
-// data. The file work itself (backup, restore, swap) is in the DB facade, which owns the connection.
+// Whole-database operations: the wipe of the user's data here; the checks of a file received from
+// the server in received_file.h, the swap in swap.h. The file work itself (backup, restore, swap) is
+// in the DB facade, which owns the connection.
 namespace db {
 
 // Receives the bytes of a working file that a swap replaces.
 using OldFileCallback = std::function<void(QByteArray)>;
-
-// Throws DbError with a Czech text unless the SQLite file at `path` passes its integrity check and
-// holds no schema objects but the program's own tables and indexes. Reads only.
-void checkReceivedDatabase(const QString& path);
 
 // Deletes the cards, reminders, orders with their goods and custom products, wholesalers, the
 // operation log and the device's synchronisation options, in one transaction; keeps the catalogues,

@@ -1,6 +1,7 @@
 #include "core/db/db.h"
 
 #include "core/db/diagnostics.h"
+#include "core/db/swap.h"
 #include "core/misc/clock.h"
 #include "core/sqlite/schema.h"
 
@@ -29,6 +30,16 @@ void debugInfo(db::Sql& sql) {
                                        row->text(u"date_zavozu").value_or(QStringLiteral("null")));
 }
 
+std::unique_ptr<db::Sql> openWithDiagnostics(const QString& path) {
+    auto sql = db::openAt(path);
+    try { // diagnostics only: never fails the open
+        debugInfo(*sql);
+    } catch (const std::exception& e) {
+        qDebug().noquote() << "debugInfo: " << e.what();
+    }
+    return sql;
+}
+
 } // namespace
 
 db::Database& DB::_database() {
@@ -38,7 +49,7 @@ db::Database& DB::_database() {
         qDebug().noquote() << QStringLiteral("DB: path:  ") + path;
         qDebug().noquote() << "DB: Opening existing database";
         ensureDirs(path);
-        database = openAt(path);
+        database = openWorking(path);
     }
     return *database;
 }
@@ -52,14 +63,13 @@ std::shared_ptr<db::Database> DB::currentDatabase() {
 }
 
 std::shared_ptr<db::Database> DB::openAt(const QString& path) {
+    return std::make_shared<db::Database>(path, openWithDiagnostics);
+}
+
+std::shared_ptr<db::Database> DB::openWorking(const QString& path) {
     return std::make_shared<db::Database>(path, [](const QString& p) {
-        auto sql = db::openAt(p);
-        try { // diagnostics only: never fails the open
-            debugInfo(*sql);
-        } catch (const std::exception& e) {
-            qDebug().noquote() << "debugInfo: " << e.what();
-        }
-        return sql;
+        db::recoverMissingWorkingFile(p);
+        return openWithDiagnostics(p);
     });
 }
 

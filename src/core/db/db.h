@@ -34,6 +34,9 @@ public:
     static std::shared_ptr<db::Database> currentDatabase();
     // A database at `path` that opens with the upgrade ladder at its first request.
     static std::shared_ptr<db::Database> openAt(const QString& path);
+    // The same for the working file: when it is missing, it is first recovered from a restore that
+    // did not finish or from its backup copy (see db::recoverMissingWorkingFile).
+    static std::shared_ptr<db::Database> openWorking(const QString& path);
 
     // The fixed "databases" sub-folder of the working directory, absolute.
     static QString databasesFolder();
@@ -129,10 +132,11 @@ public:
     // The working file's bytes, read while the connection is closed; later requests reopen it.
     static QCoro::Task<QByteArray> getDBBytes();
     // Installs a database received from the server as the working file, after checking it; keeps this
-    // device's credentials. onOldFile receives the replaced working file's bytes.
+    // device's credentials. onOldFile receives the replaced working file's bytes. A failure before
+    // the swap leaves the working file and the login as they were.
     static QCoro::Task<void> recoverDb(QByteArray bytes, db::OldFileCallback onOldFile);
-    // Moves the working file of `current` to tarvik.backup.db and the file at newPath in its place;
-    // returns the connection to the working file.
+    // Keeps a copy of the working file of `current` as tarvik.backup.db, then renames the file at
+    // newPath over it; returns the connection to the working file.
     static QCoro::Task<std::shared_ptr<db::Database>>
     swap_db_with(QString newPath, std::shared_ptr<db::Database> current, db::OldFileCallback onOldFile);
     static QCoro::Task<void> wipeUserData();

@@ -1,5 +1,6 @@
 #include "core/engine/sync_pull_page.h"
 
+#include "core/misc/text.h"
 #include "core/oplog/type_error.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ namespace {
 PullPage readPullPage(const remote::XmlRpcValue& answer) {
     const remote::XmlRpcStruct* page = answer.get<remote::XmlRpcStruct>();
     if (!page)
-        fail(QStringLiteral("not a struct: ") + answer.toString().left(200));
+        fail(QStringLiteral("not a struct: ") + misc::leftText(answer.toString(), 200));
 
     PullPage out;
     const remote::XmlRpcValue* ops = page->find(u"ops");
@@ -28,7 +29,7 @@ PullPage readPullPage(const remote::XmlRpcValue& answer) {
     for (const remote::XmlRpcValue& op : *list) {
         const QString* text = op.get<QString>();
         if (!text)
-            fail(QStringLiteral("an operation is not a text: ") + op.toString().left(200));
+            fail(QStringLiteral("an operation is not a text: ") + misc::leftText(op.toString(), 200));
         out.ops.append(*text);
     }
 

@@ -20,6 +20,16 @@ QString noBreak(QString text) {
     return text.replace(QLatin1Char(' '), QChar(0x00A0));
 }
 
+QString leftText(const QString& text, qsizetype maxUnits) {
+    if (maxUnits <= 0)
+        return QString();
+    if (text.size() <= maxUnits)
+        return text;
+    if (text.at(maxUnits - 1).isHighSurrogate() && text.at(maxUnits).isLowSurrogate())
+        --maxUnits;
+    return text.left(maxUnits);
+}
+
 QString removeDiacritics(const QString& text) {
     // Composed first, so that a letter followed by combining marks is treated as one letter.
     const QString composed = text.normalized(QString::NormalizationForm_C);

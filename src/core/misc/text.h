@@ -16,6 +16,10 @@ QString padLeft(const QString& text);
 // Every plain space replaced by a no-break space.
 QString noBreak(QString text);
 
+// At most the first `maxUnits` UTF-16 units of the text, one fewer where the cut would split a
+// surrogate pair: the result never ends in half a character.
+QString leftText(const QString& text, qsizetype maxUnits);
+
 // Every Latin letter with a diacritic replaced by its base letter; case and all else kept.
 QString removeDiacritics(const QString& text);
 

@@ -76,6 +76,14 @@ void writeString(std::string& out, const QString& s) {
             d = putUtf8(d, 0x10000 + ((char32_t(c) - 0xd800) << 10) + (char32_t(*p++) - 0xdc00));
         } else if (c >= 0xd800 && c < 0xe000) {
             d = putUtf8(d, 0xfffd); // an unpaired surrogate has no UTF-8 form
+        } else if (c >= 0xfffe) {
+            // Noncharacters that XML cannot carry: escaped, so the text survives the XML-RPC body.
+            *d++ = '\\';
+            *d++ = 'u';
+            *d++ = 'f';
+            *d++ = 'f';
+            *d++ = 'f';
+            *d++ = kHex[c & 0xf];
         } else {
             d = putUtf8(d, c);
         }

@@ -13,8 +13,9 @@ Channel::Channel(QUrl url)
 
 QCoro::Task<XmlRpcValue> Channel::call(Credentials credentials, QString method, XmlRpcStruct params,
                                        std::chrono::milliseconds timeLimit) const {
+    const qint64 limit = maxReplyBytesOf(method);
     return MyXmlRpc::call(m_url, std::move(method), XmlRpcList{credentials.toXmlRpc(), std::move(params)},
-                          timeLimit);
+                          timeLimit, limit);
 }
 
 } // namespace remote

@@ -21,7 +21,8 @@ public:
 
     const QUrl& url() const { return m_url; }
 
-    // MyXmlRpc::call(url, method, [credentials, params], timeLimit); its failures unchanged.
+    // MyXmlRpc::call(url, method, [credentials, params], timeLimit) with the method's reply limit
+    // (maxReplyBytesOf); its failures unchanged.
     // Main thread only.
     QCoro::Task<XmlRpcValue> call(Credentials credentials, QString method, XmlRpcStruct params,
                                   std::chrono::milliseconds timeLimit = std::chrono::seconds(15)) const;

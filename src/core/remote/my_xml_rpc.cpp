@@ -21,8 +21,6 @@ namespace remote {
 
 namespace {
 
-constexpr qint64 maxReplyBytes = qint64(64) * 1024 * 1024;
-
 QPointer<QNetworkAccessManager> sharedManager;
 
 void deleteSharedManager() {
@@ -62,7 +60,7 @@ QNetworkRequest makeRequest(const QUrl& url) {
 } // namespace
 
 QCoro::Task<XmlRpcValue> MyXmlRpc::call(QUrl url, QString methodName, XmlRpcList params,
-                                        std::chrono::milliseconds timeLimit) {
+                                        std::chrono::milliseconds timeLimit, qint64 maxReplyBytes) {
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     const QByteArray body = convertMethodCall(methodName, params);
     const QString where = url.toString();
@@ -78,12 +76,13 @@ QCoro::Task<XmlRpcValue> MyXmlRpc::call(QUrl url, QString methodName, XmlRpcList
         timedOut = true;
         r->abort();
     });
-    QObject::connect(r, &QNetworkReply::downloadProgress, r, [&tooLarge, r](qint64 received, qint64 total) {
-        if (received > maxReplyBytes || total > maxReplyBytes) {
-            tooLarge = true;
-            r->abort();
-        }
-    });
+    QObject::connect(r, &QNetworkReply::downloadProgress, r,
+                     [&tooLarge, r, maxReplyBytes](qint64 received, qint64 total) {
+                         if (received > maxReplyBytes || total > maxReplyBytes) {
+                             tooLarge = true;
+                             r->abort();
+                         }
+                     });
     QObject::connect(r, &QNetworkReply::sslErrors, r, [where, methodName](const QList<QSslError>& errors) {
         for (const QSslError& e : errors)
             qDebug().noquote() << "MyXmlRpc.call: " + methodName + " TLS error from " + where + ": " +
@@ -95,7 +94,9 @@ QCoro::Task<XmlRpcValue> MyXmlRpc::call(QUrl url, QString methodName, XmlRpcList
     limit.stop();
 
     if (tooLarge)
-        throw XmlRpcError(QStringLiteral("The reply of %1 is larger than 64 MiB").arg(where));
+        throw XmlRpcError(QStringLiteral("The reply of %1 is larger than %2 MiB")
+                              .arg(where)
+                              .arg(maxReplyBytes / (1024 * 1024)));
     if (timedOut)
         throw TimeoutError(QStringLiteral("No reply from %1 within %2 ms").arg(where).arg(timeLimit.count()));
 
@@ -116,7 +117,7 @@ QCoro::Task<XmlRpcValue> MyXmlRpc::call(QUrl url, QString methodName, XmlRpcList
         throw ConnectionError(
             QStringLiteral("%1: the reply broke off after %2 bytes").arg(where).arg(replyBody.size()));
 
-    XmlRpcResponse response = decodeResponseBody(replyBody);
+    XmlRpcResponse response = decodeResponseBody(replyBody, maxReplyBytes);
     if (Fault* fault = std::get_if<Fault>(&response))
         throw *fault;
     co_return std::get<XmlRpcValue>(std::move(response));

@@ -14,6 +14,11 @@
 
 namespace remote {
 
+// A database backup comes back whole in one reply: room for a database of several hundred MiB as
+// base64. Every other method keeps the common limit (kMaxReplyBytes).
+inline constexpr qint64 kMaxBackupReplyBytes = qint64(512) * 1024 * 1024;
+qint64 maxReplyBytesOf(QStringView method);
+
 // The server channel: the built-in address, the call every server method goes through, the Czech
 // message of a failed call and the platform text of diagnostics.
 class Remote {
@@ -26,6 +31,7 @@ public:
     static void setUrlForTesting(const QUrl& url);
 
     // MyXmlRpc::call(url(), method, [credentials, params], timeLimit); failures as MyXmlRpc::call.
+    // Replies may be as large as maxReplyBytesOf(method).
     static QCoro::Task<XmlRpcValue> call(Credentials credentials, QString method, XmlRpcStruct params,
                                          std::chrono::milliseconds timeLimit = std::chrono::seconds(15));
 

@@ -37,6 +37,12 @@ XmlRpcStruct::XmlRpcStruct(std::initializer_list<Member> members) {
         insert(m.first, m.second);
 }
 
+XmlRpcStruct XmlRpcStruct::fromUniqueMembers(std::vector<Member> members) {
+    XmlRpcStruct s;
+    s.m_members = std::move(members);
+    return s;
+}
+
 void XmlRpcStruct::insert(const QString& name, XmlRpcValue value) {
     for (Member& m : m_members) {
         if (m.first == name) {

@@ -39,6 +39,8 @@ public:
 
     XmlRpcStruct() = default;
     XmlRpcStruct(std::initializer_list<Member> members);
+    // Members whose names are known to differ, kept in their order without comparing them.
+    static XmlRpcStruct fromUniqueMembers(std::vector<Member> members);
 
     // Replaces the value of an existing member in place, or appends a new member.
     void insert(const QString& name, XmlRpcValue value);

@@ -158,12 +158,13 @@ void step6OperationLog(Sql& sql) {
 SqlValue gidOfOperationText(const QString& opJson) {
     const nlohmann::ordered_json op = nlohmann::ordered_json::parse(opJson.toStdString());
     if (!op.is_object())
-        throw DbError(0, QStringLiteral("operation text is not an object: %1").arg(opJson.left(80)));
+        throw DbError(0,
+                      QStringLiteral("operation text is not an object: %1").arg(misc::leftText(opJson, 80)));
     const auto it = op.find("gid");
     if (it == op.end() || it->is_null())
         return std::monostate{};
     if (!it->is_string())
-        throw DbError(0, QStringLiteral("operation gid is not a text: %1").arg(opJson.left(80)));
+        throw DbError(0, QStringLiteral("operation gid is not a text: %1").arg(misc::leftText(opJson, 80)));
     return QString::fromStdString(it->get<std::string>());
 }
 

@@ -1,5 +1,7 @@
 #include "core/sqlite/sql.h"
 
+#include "core/misc/text.h"
+
 #include <QDebug>
 
 #include <sqlite3.h>
@@ -147,7 +149,7 @@ void Sql::exec(const QString& batch) {
     if (rc != SQLITE_OK) {
         const QString msg = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
         sqlite3_free(error);
-        throw DbError(rc, QStringLiteral("%1 (in: %2)").arg(msg, batch.left(200)));
+        throw DbError(rc, QStringLiteral("%1 (in: %2)").arg(msg, misc::leftText(batch, 200)));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/sync/sync_store.h"
 
 #include "core/misc/clock.h"
+#include "core/misc/text.h"
 #include "core/oplog/canon.h"
 #include "core/oplog/ids.h"
 #include "core/oplog/lww.h"
@@ -138,6 +139,11 @@ void readUnpushedWrites(db::Sql& sql, const QSet<QString>& gids, std::vector<Op>
             byKey.insert(key, LocalWrite{ops.size(), std::move(value)});
         ops.push_back(std::move(op));
     }
+}
+
+QString unreadableLine(const std::exception& error, const QString& text) {
+    return QStringLiteral("unreadable operation skipped (%1): %2")
+        .arg(QString::fromUtf8(error.what()), misc::leftText(text, 500));
 }
 
 } // namespace
@@ -311,33 +317,57 @@ FoldedLog SyncStore::foldedStoreBatched(const std::function<void(qint64)>& progr
     return folded;
 }
 
+Op loadsPulledOp(const QString& text) {
+    Op op = loadsOp(text);
+    const Value& ts = op.get(u"ts");
+    double unused = 0;
+    if (!ts.isNull() && !ts.toDouble(unused))
+        throw TypeError(
+            QStringLiteral("\"ts\" is not a number: %1").arg(misc::leftText(toText(ts), 200)).toStdString());
+    return op;
+}
+
 int SyncStore::ingestPulled(const QStringList& texts) {
-    // Read everything first: a text that does not read fails the page before anything is written.
+    // Read everything first. A text that does not read is journaled and left out; the rest is stored,
+    // so one bad operation on the server cannot stop every later pull.
     std::vector<Op> ops;
+    std::vector<qsizetype> textOf; // index in `texts` of each op
+    QStringList unreadable;
     ops.reserve(std::size_t(texts.size()));
     double maxTs = 0;
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        Op op = loadsOp(texts[i]);
-        const Value& tsValue = op.get(u"ts");
-        double ts = 0;
-        if (!tsValue.isNull() && !tsValue.toDouble(ts))
-            throw TypeError(QStringLiteral("pulled operation %1: \"ts\" is not a number: %2")
-                                .arg(i)
-                                .arg(toText(tsValue))
-                                .toStdString());
-        maxTs = std::max(maxTs, ts);
-        ops.push_back(std::move(op));
+        try {
+            Op op = loadsPulledOp(texts[i]);
+            double ts = 0;
+            op.get(u"ts").toDouble(ts);
+            maxTs = std::max(maxTs, ts);
+            ops.push_back(std::move(op));
+            textOf.push_back(i);
+        } catch (const WireError& e) {
+            unreadable << unreadableLine(e, texts[i]);
+        } catch (const TypeError& e) {
+            unreadable << unreadableLine(e, texts[i]);
+        }
     }
-    if (ops.empty())
+    if (texts.isEmpty())
         return 0;
 
     m_sql.transaction([&](db::Sql& tx) {
-        reportConflicts(ops);
+        for (const QString& line : unreadable) {
+            qDebug().noquote() << QStringLiteral("sync.pull: ") + line;
+            try {
+                journalConflictLine(tx, line, m_clock);
+            } catch (const std::exception& e) {
+                qDebug().noquote() << QStringLiteral("sync.pull: journal failed: ") +
+                                          QString::fromUtf8(e.what());
+            }
+        }
+        if (!ops.empty())
+            reportConflicts(ops);
         db::Statement insert = tx.prepare(QStringLiteral(
             "INSERT OR IGNORE INTO sync_oplog (opid, op_json, pushed, gid) VALUES (?, ?, 1, ?)"));
         for (std::size_t i = 0; i < ops.size(); ++i)
-            insert.run(
-                {textOrNull(ops[i].get(u"opid")), texts[qsizetype(i)], textOrNull(ops[i].get(u"gid"))});
+            insert.run({textOrNull(ops[i].get(u"opid")), texts[textOf[i]], textOrNull(ops[i].get(u"gid"))});
         if (maxTs > db::optionDouble(tx, kLastLocalTsKey).value_or(0))
             db::setOption(tx, kLastLocalTsKey, doubleText(maxTs));
     });

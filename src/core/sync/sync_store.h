@@ -80,9 +80,9 @@ public:
 
     // Stores a page of operation texts pulled from the server, exactly as received, marked pushed;
     // known opids are skipped. Logs and journals concurrent edits of unpushed local writes first
-    // ("LWW-CONFLICT" lines, see journalConflictLine), in the same transaction as the page. Returns
-    // the number of texts given. A text that does not read, or whose "ts" is not a number, fails the
-    // whole page before anything is written.
+    // ("LWW-CONFLICT" lines, see journalConflictLine), in the same transaction as the page. A text
+    // that loadsPulledOp cannot read is logged and journaled the same way and left out; the rest of
+    // the page is stored. Returns the number of texts given.
     int ingestPulled(const QStringList& texts);
 
     // Seconds since 1970 as the store stamps operations.
@@ -99,6 +99,10 @@ private:
     db::Sql& m_sql;
     const misc::Clock& m_clock;
 };
+
+// A pulled operation text read as the ingest reads it: throws WireError when it is not an operation
+// and TypeError when its "ts" is present but not a number.
+Op loadsPulledOp(const QString& text);
 
 // A conflict line into the error journal on the same executor, stamped by `clock`, so that it
 // commits with the pulled page.

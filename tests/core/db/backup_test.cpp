@@ -1,6 +1,8 @@
 #include "data_fixture.h"
 #include "raw_file.h"
 
+#include "core/db/db_files.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -132,11 +134,13 @@ TEST_F(BackupTest, WithoutLocalCredentialsTheReceivedOnesStay) {
     EXPECT_EQ(run(DB::getOption(QStringLiteral("PassSha512"))), QStringLiteral("cizi-otisk"));
 }
 
-TEST_F(BackupTest, AReceivedFileThatIsNotCleanIsRefusedAndNothingChanges) {
-    run(DB::setOption(QStringLiteral("Username"), QStringLiteral("jana")));
+TEST_F(BackupTest, AReceivedFileThatCannotServeIsRefusedAndNothingChanges) {
+    const QString digest = DB::hashPassword(QStringLiteral("heslo"));
+    run(DB::setOptionMap(
+        {{QStringLiteral("Username"), QStringLiteral("jana")}, {QStringLiteral("PassSha512"), digest}}));
     addKarta(QStringLiteral("Moje karta"));
     const auto withSql = [this](const char* statement) {
-        return otherDevice([statement](db::Sql& sql) { sql.exec(QString::fromLatin1(statement)); });
+        return otherDevice([statement](db::Sql& sql) { sql.exec(QString::fromUtf8(statement)); });
     };
     QByteArray truncated = otherDeviceWithCard(QStringLiteral("Cizí"));
     truncated.truncate(truncated.size() / 2);
@@ -146,30 +150,156 @@ TEST_F(BackupTest, AReceivedFileThatIsNotCleanIsRefusedAndNothingChanges) {
         const char* message;
     };
     const Case cases[] = {
+        {"empty", QByteArray(), "Záloha databáze ze serveru není databáze SQLite (0 bajtů)"},
+        {"not a database", QByteArray(4096, 'x'), "Záloha databáze ze serveru není databáze SQLite"},
+        {"only the header", QByteArray("SQLite format 3\0", 16),
+         "Záloha databáze ze serveru není databáze SQLite"},
+        {"truncated", truncated, "Záloha databáze ze serveru je poškozená"},
         {"trigger",
          withSql(
              "CREATE TRIGGER t AFTER DELETE ON options BEGIN INSERT INTO karta (jmeno) VALUES ('x'); END"),
-         "obsahuje cizí objekty (trigger t)"},
-        {"view", withSql("CREATE VIEW v AS SELECT * FROM karta"), "obsahuje cizí objekty (view v)"},
-        {"foreign table", withSql("CREATE TABLE navic (a)"), "obsahuje cizí objekty (table navic)"},
-        {"foreign index", withSql("CREATE INDEX idx_jmeno ON karta(jmeno)"),
-         "obsahuje cizí objekty (index idx_jmeno)"},
-        {"not a database", QByteArray(4096, 'x'), "je poškozená"},
-        {"truncated", truncated, "je poškozená"},
+         "Záloha databáze ze serveru obsahuje cizí objekty (trigger t)"},
+        {"view", withSql("CREATE VIEW v AS SELECT * FROM karta"),
+         "Záloha databáze ze serveru obsahuje cizí objekty (view v)"},
+        {"virtual table", withSql("CREATE VIRTUAL TABLE r USING rtree(id, x0, x1)"),
+         "Záloha databáze ze serveru obsahuje cizí objekty (table r)"},
+        {"version 7 without the operation log", withSql("DROP TABLE sync_oplog; DROP TABLE sync_gid;"),
+         "Záloha databáze ze serveru neodpovídá tabulkám programu (chybí tabulka sync_gid, chybí tabulka "
+         "sync_oplog)"},
+        {"a card table with another column", withSql("ALTER TABLE karta ADD COLUMN navic TEXT"),
+         "neodpovídá tabulkám programu (tabulka karta má jiné sloupce)"},
+        {"a card table without a column",
+         withSql("CREATE TABLE k2 (id_karty INTEGER PRIMARY KEY, jmeno TEXT); DROP TABLE karta; "
+                 "ALTER TABLE k2 RENAME TO karta;"),
+         "(tabulka karta má jiné sloupce)"},
+        {"an order key that is no row key",
+         withSql("CREATE TABLE o2 AS SELECT * FROM objednavka; DROP TABLE objednavka; "
+                 "ALTER TABLE o2 RENAME TO objednavka;"),
+         "(tabulka objednavka má jiné sloupce)"},
+        {"another declared type",
+         withSql("CREATE TABLE x (nazev TEXT UNIQUE, hodnota BLOB); "
+                 "INSERT INTO x SELECT * FROM options; DROP TABLE options; "
+                 "ALTER TABLE x RENAME TO options;"),
+         "(tabulka options má jiné sloupce)"},
+        {"a unique key of its own", withSql("CREATE UNIQUE INDEX jen_jedno_jmeno ON karta(jmeno)"),
+         "(tabulka karta má jiné klíče)"},
+        {"options without their unique key",
+         withSql("CREATE TABLE x (nazev TEXT, hodnota TEXT); INSERT INTO x SELECT * FROM options; "
+                 "DROP TABLE options; ALTER TABLE x RENAME TO options;"),
+         "(tabulka options má jiné klíče)"},
+        // Only the carried-over login breaks the rule: the install step refuses it.
+        {"a check that refuses the login",
+         withSql("CREATE TABLE x (nazev TEXT UNIQUE, hodnota TEXT CHECK (nazev <> 'PassSha512')); "
+                 "INSERT INTO x SELECT * FROM options WHERE nazev <> 'PassSha512'; DROP TABLE options; "
+                 "ALTER TABLE x RENAME TO options;"),
+         "CHECK constraint failed"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         bool called = false;
         try {
             run(DB::recoverDb(c.bytes, [&called](QByteArray) { called = true; }));
-            ADD_FAILURE() << c.what << ": accepted";
+            ADD_FAILURE() << "accepted";
         } catch (const db::DbError& e) {
-            EXPECT_TRUE(e.message().contains(QStringLiteral("Záloha databáze ze serveru"))) << c.what;
-            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << c.what << ": " << e.what();
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.what();
         }
-        EXPECT_FALSE(called) << c.what;
-        EXPECT_EQ(cardNames(), QStringList{QStringLiteral("Moje karta")}) << c.what;
-        EXPECT_EQ(run(DB::getOption(QStringLiteral("Username"))), QStringLiteral("jana")) << c.what;
-        EXPECT_FALSE(QFile::exists(file(QStringLiteral("tarvik.backup.db")))) << c.what;
+        EXPECT_FALSE(called);
+        EXPECT_EQ(cardNames(), QStringList{QStringLiteral("Moje karta")});
+        EXPECT_EQ(run(DB::getOption(QStringLiteral("Username"))), QStringLiteral("jana"));
+        EXPECT_EQ(run(DB::getOption(QStringLiteral("PassSha512"))), digest);
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("tarvik.backup.db"))));
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("tarvik.downloaded.db"))));
+    }
+}
+
+TEST_F(BackupTest, InertExtrasAreAcceptedAndAWalFileServesInTheProgramsJournalMode) {
+    const QString digest = DB::hashPassword(QStringLiteral("heslo"));
+    run(DB::setOptionMap(
+        {{QStringLiteral("Username"), QStringLiteral("jana")}, {QStringLiteral("PassSha512"), digest}}));
+    struct Case {
+        const char* what;
+        const char* statement;
+    };
+    const Case cases[] = {
+        {"statistics of ANALYZE", "ANALYZE"},
+        {"an extra index", "CREATE INDEX podle_ica ON karta(ico)"},
+        {"an extra table with a unique key", "CREATE TABLE poznamky_navic (a TEXT UNIQUE, b); INSERT INTO "
+                                             "poznamky_navic VALUES ('x', 1)"},
+        {"WAL mode", "PRAGMA journal_mode = WAL"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray received = otherDevice([&c](db::Sql& sql) {
+            db::saveKarta(sql, Karta(KartaFields{.jmeno = QStringLiteral("Cizí")}));
+            sql.exec(QString::fromUtf8(c.statement));
+        });
+        run(DB::recoverDb(received, {}));
+        EXPECT_EQ(cardNames(), QStringList{QStringLiteral("Cizí")});
+        EXPECT_EQ(run(DB::getOption(QStringLiteral("PassSha512"))), digest);
+        EXPECT_EQ(onDb([](db::Sql& sql) {
+                      return *sql.selectOne(QStringLiteral("PRAGMA journal_mode"))->text(u"journal_mode");
+                  }),
+                  QStringLiteral("delete"));
+        const QByteArray header = readAll(path).left(20);
+        EXPECT_EQ(header.mid(18, 2), QByteArray("\x01\x01", 2)); // rollback journal, not WAL
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("tarvik.downloaded.db"))));
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("tarvik.downloaded.db-wal"))));
+        EXPECT_FALSE(QFile::exists(file(QStringLiteral("tarvik.downloaded.db-shm"))));
+        addKarta(QStringLiteral("Po obnově")); // the restored file takes writes
+        EXPECT_EQ(cardNames().size(), 2);
+    }
+}
+
+// What a swap that renamed the working file away and was stopped before the second rename left.
+TEST_F(BackupTest, AStartWithoutAWorkingFileRecoversFromWhatARestoreLeft) {
+    const QString digest = DB::hashPassword(QStringLiteral("heslo"));
+    run(DB::setOptionMap(
+        {{QStringLiteral("Username"), QStringLiteral("jana")}, {QStringLiteral("PassSha512"), digest}}));
+    addKarta(QStringLiteral("Moje karta"));
+    const QByteArray received = otherDeviceWithCard(QStringLiteral("Cizí"));
+    DB::useDatabase(nullptr);
+    const QByteArray working = readAll(path);
+    const QString downloaded = file(QStringLiteral("tarvik.downloaded.db"));
+    const QString backup = file(QStringLiteral("tarvik.backup.db"));
+    struct Case {
+        const char* what;
+        QByteArray downloaded; // none when empty
+        QByteArray backup;
+        QStringList cards;
+        const char* username;
+    };
+    const Case cases[] = {
+        {"downloaded and backup", received, working, {QStringLiteral("Cizí")}, "jana"},
+        {"downloaded only", received, {}, {QStringLiteral("Cizí")}, "cizi"},
+        {"backup only", {}, working, {QStringLiteral("Moje karta")}, "jana"},
+        {"a downloaded file that cannot serve",
+         QByteArray(4096, 'x'),
+         working,
+         {QStringLiteral("Moje karta")},
+         "jana"},
+        {"a backup that is no database", {}, QByteArray(4096, 'x'), {}, nullptr},
+        {"nothing", {}, {}, {}, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& f : {path, downloaded, backup})
+            db::removeDatabaseFile(f);
+        if (!c.downloaded.isEmpty())
+            writeCopy(c.downloaded, QStringLiteral("tarvik.downloaded.db"));
+        if (!c.backup.isEmpty())
+            writeCopy(c.backup, QStringLiteral("tarvik.backup.db"));
+
+        DB::useDatabase(DB::openWorking(path));
+        EXPECT_EQ(cardNames(), c.cards);
+        EXPECT_EQ(run(DB::getOption(QStringLiteral("Username"))),
+                  c.username ? std::optional(QString::fromUtf8(c.username)) : std::nullopt);
+        EXPECT_EQ(readAll(backup), c.backup);                 // never touched
+        if (c.cards == QStringList{QStringLiteral("Cizí")}) { // the restore was finished
+            EXPECT_TRUE(optionKeysLike(QStringLiteral("Sync%")).isEmpty());
+            EXPECT_FALSE(QFile::exists(downloaded));
+        }
+        DB::useDatabase(nullptr);
     }
 }
 

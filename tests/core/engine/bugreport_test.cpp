@@ -24,13 +24,7 @@ const QByteArray accepted = CannedHttpsServer::xmlRpcOk(
 
 // The parameters of a methodCall as the server receives them.
 XmlRpcList callParams(const QByteArray& request) {
-    const XmlDocument doc = parseXml(request.mid(request.indexOf("\r\n\r\n") + 4));
-    const XmlNode* call = doc.root.firstChildElement(QLatin1String("methodCall"));
-    XmlRpcList params;
-    for (const XmlNode& param : call->firstChildElement(QLatin1String("params"))->children)
-        params.push_back(
-            MyXmlRpc::decode(MyXmlRpc::getValueContent(*param.firstChildElement(QLatin1String("value")))));
-    return params;
+    return decodeCall(request.mid(request.indexOf("\r\n\r\n") + 4)).params;
 }
 
 QStringList journal() {

@@ -33,6 +33,24 @@ TEST(NoBreak, ReplacesPlainSpacesOnly) {
     EXPECT_EQ(misc::noBreak("a\tb"), "a\tb");
 }
 
+TEST(LeftText, NeverEndsInHalfASurrogatePair) {
+    const QString emoji = QString::fromUtf8("a\U0001F600b"); // a, high and low surrogate, b
+    const struct {
+        qsizetype max;
+        QString expected;
+    } cases[] = {
+        {0, QString()},
+        {1, QStringLiteral("a")},
+        {2, QStringLiteral("a")}, // would end between the two halves
+        {3, QString::fromUtf8("a\U0001F600")},
+        {10, emoji},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(misc::leftText(emoji, c.max), c.expected) << c.max;
+    const QString lone = QString(QChar(0xd800)) + QStringLiteral("x");
+    EXPECT_EQ(misc::leftText(lone, 1), QString(QChar(0xd800))); // not a pair: cut as asked
+}
+
 TEST(RemoveDiacritics, LatinLettersLoseMarksCaseAndOthersKept) {
     EXPECT_EQ(misc::removeDiacritics(QStringLiteral(u"Dvořák Novotný")), "Dvorak Novotny");
     EXPECT_EQ(misc::removeDiacritics(QStringLiteral(u"ČŘŠŽÝÁÍÉÚŮĎŤŇĚ čřšžýáíéúůďťňě")),

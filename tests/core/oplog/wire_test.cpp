@@ -156,6 +156,8 @@ TEST(Wire, NumbersAndTextsAreWrittenExactly) {
         {"\x01\x1f", R"("\u0001\u001f")"},
         {"\x7f é ř 😀 \u2028", "\"\x7f é ř 😀 \u2028\""},
         {QString(QChar(0xd800)), "\"\uFFFD\""},
+        // XML cannot carry these two: escaped, so that the server keeps the same text
+        {QString(QChar(0xfffe)) + QChar(0xffff) + QChar(0xfffd), "\"\\ufffe\\uffff\uFFFD\""},
         {List{}, "[]"},
         {Map{}, "{}"},
         {Tup{}, R"({"__t":[]})"},
@@ -164,6 +166,8 @@ TEST(Wire, NumbersAndTextsAreWrittenExactly) {
         SCOPED_TRACE(text);
         EXPECT_EQ(str(dumpsValue(value)), text);
     }
+    const QString nonchars = QStringLiteral("a") + QChar(0xfffe) + QChar(0xffff);
+    EXPECT_EQ(*loadsValue(dumpsValue(nonchars)).text(), nonchars);
     for (const double d : cases | std::views::filter([](const auto& c) { return c.first.isDouble(); }) |
                               std::views::transform([](const auto& c) { return *c.first.real(); })) {
         const Value back = loadsValue(dumpsValue(d));

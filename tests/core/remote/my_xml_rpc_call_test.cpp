@@ -1,4 +1,5 @@
 // MyXmlRpc::call over real HTTPS on loopback against servers that misbehave.
+#include "core/remote/channel.h"
 #include "core/remote/my_xml_rpc.h"
 #include "core/remote/remote.h"
 
@@ -174,6 +175,45 @@ TEST_F(MyXmlRpcCall, BrokenRepliesAreInternalErrors) {
         EXPECT_TRUE(errorText(e).startsWith(QLatin1String(c.messageStart))) << errorText(e).toStdString();
         EXPECT_TRUE(Remote::err2Msg(e).startsWith(QStringLiteral("Došlo k chybě. ")));
     }
+}
+
+// A database backup comes back in one reply larger than the other methods may answer.
+TEST_F(MyXmlRpcCall, ADatabaseBackupMayBeLargerThanOtherReplies) {
+    QByteArray database(50 * 1024 * 1024, Qt::Uninitialized); // over 64 MiB as base64
+    for (qsizetype i = 0; i < database.size(); ++i)
+        database[i] = char((i * 2654435761u) >> 13);
+    const QByteArray plain = database.toBase64();
+    QByteArray base64; // in lines, as servers write it
+    base64.reserve(plain.size() + plain.size() / 76 + 1);
+    for (qsizetype at = 0; at < plain.size(); at += 76)
+        base64 += plain.mid(at, 76) + '\n';
+    CannedHttpsServer server;
+    server.respondWith(
+        CannedHttpsServer::xmlRpcOk("<?xml version='1.0'?><methodResponse><params><param><value><base64>\n" +
+                                    base64 + "</base64></value></param></params></methodResponse>"));
+    Remote::setUrlForTesting(server.url());
+    const Credentials petra{"petra", "abcd"};
+    const XmlRpcStruct request{{"DBIVersion", 3}, {"Tarvik2Version", "2.0.0"}};
+
+    const XmlRpcValue backup = test::run(Remote::call(petra, QStringLiteral("get_db_backup"), request, 60s));
+    EXPECT_TRUE(backup.asBase64().bytes() == database);
+    const Channel channel(server.url());
+    const XmlRpcValue viaChannel =
+        test::run(channel.call(petra, QStringLiteral("get_db_backup"), request, 60s));
+    EXPECT_TRUE(viaChannel.asBase64().bytes() == database);
+
+    const std::exception_ptr refused = failureOf(Remote::call(petra, QStringLiteral("ping"), request, 60s));
+    EXPECT_TRUE(is<XmlRpcError>(refused));
+    EXPECT_TRUE(errorText(refused).contains(QStringLiteral("is larger than 64 MiB")))
+        << errorText(refused).toStdString();
+
+    // Announced above the backup's own limit: refused before the body is read.
+    server.respondWith("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 600000000\r\n\r\n<m");
+    const std::exception_ptr tooLarge =
+        failureOf(Remote::call(petra, QStringLiteral("get_db_backup"), request, 60s));
+    EXPECT_TRUE(errorText(tooLarge).contains(QStringLiteral("is larger than 512 MiB")))
+        << errorText(tooLarge).toStdString();
+    Remote::setUrlForTesting(QUrl());
 }
 
 TEST_F(MyXmlRpcCall, UnencodableParameterFailsBeforeAnyRequest) {

@@ -1,6 +1,7 @@
 #include "core/remote/credentials.h"
 #include "core/remote/my_xml_rpc.h"
 
+#include <QElapsedTimer>
 #include <QXmlStreamWriter>
 #include <gtest/gtest.h>
 
@@ -15,14 +16,13 @@ QString encoded(const XmlRpcValue& value) {
     return out;
 }
 
-XmlRpcValue decodedValue(const QByteArray& valueXml) {
-    const XmlDocument doc = parseXml(valueXml);
-    return MyXmlRpc::decode(MyXmlRpc::getValueContent(*doc.root.firstChildElement(QLatin1String("value"))));
-}
-
 QByteArray response(const QByteArray& valueXml) {
     return "<?xml version='1.0'?><methodResponse><params><param>" + valueXml +
            "</param></params></methodResponse>";
+}
+
+XmlRpcValue decodedValue(const QByteArray& valueXml) {
+    return std::get<XmlRpcValue>(MyXmlRpc::decodeResponseBody(response(valueXml)));
 }
 
 QByteArray faultResponse(const QByteArray& members) {
@@ -96,6 +96,45 @@ TEST(MyXmlRpcCodec, ValuesWithoutEncoderFail) {
               0u);
 }
 
+TEST(MyXmlRpcCodec, TextsThatXmlCannotCarryAreNotWrittenAtAll) {
+    const QString high(QChar(0xd83d));
+    const QString low(QChar(0xde00));
+    const struct {
+        const char* name;
+        QString text;
+        const char* unit;
+    } cases[] = {
+        {"U+FFFE", QStringLiteral("karta ") + QChar(0xfffe), "U+FFFE at position 6"},
+        {"U+FFFF", QString(QChar(0xffff)), "U+FFFF at position 0"},
+        {"lone high surrogate", QStringLiteral("chyba: ") + high, "U+D83D at position 7"},
+        {"lone low surrogate", low + QStringLiteral("x"), "U+DE00 at position 0"},
+        {"halves in the wrong order", low + high, "U+DE00 at position 0"},
+        {"control character",
+         QStringLiteral("a\x01"
+                        "b"),
+         "U+0001 at position 1"},
+        {"nul", QString(QChar(0)), "U+0000 at position 0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const XmlRpcList& params :
+             {XmlRpcList{c.text}, XmlRpcList{XmlRpcStruct{{"BugReport", XmlRpcList{"ok", c.text}}}},
+              XmlRpcList{XmlRpcStruct{{c.text, 1}}}}) {
+            const std::string failure =
+                failureOf([&] { MyXmlRpc::convertMethodCall("send_bugreport", params); });
+            EXPECT_EQ(failure.rfind("No encoder to encode the value", 0), 0u) << failure;
+            EXPECT_NE(failure.find(c.unit), std::string::npos) << failure;
+        }
+    }
+    // What XML can carry arrives as it was sent.
+    const QString fine = QStringLiteral("tab\tline\nreturn-free ") + high + low + QChar(0xfffd) +
+                         QChar(0xe000) + QChar(0xd7ff);
+    const XmlRpcList params{fine, XmlRpcStruct{{fine, fine}}};
+    const XmlRpcCall call = decodeCall(MyXmlRpc::convertMethodCall("x", params));
+    EXPECT_EQ(call.methodName, QStringLiteral("x"));
+    EXPECT_EQ(call.params, params);
+}
+
 TEST(MyXmlRpcCodec, DecodesEachElement) {
     const struct {
         const char* xml;
@@ -133,19 +172,49 @@ TEST(MyXmlRpcCodec, DecodesEachElement) {
 }
 
 TEST(MyXmlRpcCodec, BadElementsFailWithTheirMessages) {
-    EXPECT_EQ(failureOf([] { decodedValue("<value><boolean>yes</boolean></value>"); }),
-              "The element <boolean> must contain 0 or 1. Not \"yes\"");
-    EXPECT_EQ(
-        failureOf([] { decodedValue("<value><nil/></value>"); }).rfind("No decoder to decode the value", 0),
-        0u);
-    EXPECT_EQ(failureOf([] {
-                  decodedValue("<value><i8>1</i8></value>");
-              }).rfind("No decoder to decode the value", 0),
-              0u);
-    EXPECT_NE(failureOf([] { decodedValue("<value><int>1.5</int></value>"); }), "no failure");
-    EXPECT_NE(
-        failureOf([] { decodedValue("<value><struct><member><value>1</value></member></struct></value>"); }),
-        "no failure");
+    const struct {
+        const char* xml;
+        const char* messageStart;
+    } cases[] = {
+        {"<value><boolean>yes</boolean></value>", "The element <boolean> must contain 0 or 1. Not \"yes\""},
+        {"<value><nil/></value>", "No decoder to decode the value <nil>"},
+        {"<value><i8>1</i8></value>", "No decoder to decode the value <i8>"},
+        {"<value><int>1.5</int></value>", "The element <int> must contain a 32-bit integer. Not \"1.5\""},
+        {"<value><int>2147483648</int></value>", "The element <int> must contain a 32-bit integer"},
+        {"<value><int>-2147483649</int></value>", "The element <int> must contain a 32-bit integer"},
+        {"<value><i4>99999999999</i4></value>", "The element <i4> must contain a 32-bit integer"},
+        {"<value><double>inf</double></value>", "The element <double> must contain a finite number"},
+        {"<value><double>-inf</double></value>", "The element <double> must contain a finite number"},
+        {"<value><double>nan</double></value>", "The element <double> must contain a finite number"},
+        {"<value><double>1e400</double></value>", "The element <double> must contain a finite number"},
+        {"<value><base64>A*8=</base64></value>", "The element <base64> must contain base64 text"},
+        {"<value><base64>AP8=AP8=</base64></value>", "The element <base64> must contain base64 text"},
+        {"<value><base64>A</base64></value>", "The element <base64> must contain base64 text"},
+        {"<value><base64>AP8</base64><!-- -->=x</value>", nullptr}, // text after the element: ignored
+        {"<value><base64>AB=</base64></value>", "The element <base64> must contain base64 text"},
+        {"<value><base64>=AB</base64></value>", "The element <base64> must contain base64 text"},
+        {"<value><base64>ÁP8=</base64></value>", "The element <base64> must contain base64 text"},
+        {"<value><struct><member><value>1</value></member></struct></value>",
+         "A struct member must hold a <name> and a <value>"},
+        {"<value><array><value>1</value></array></value>", "The element <array> must hold a <data> element"},
+    };
+    for (const auto& c : cases) {
+        const std::string failure = failureOf([&] { decodedValue(c.xml); });
+        if (!c.messageStart)
+            EXPECT_EQ(failure, "no failure") << c.xml;
+        else
+            EXPECT_EQ(failure.rfind(c.messageStart, 0), 0u) << c.xml << " -> " << failure;
+    }
+    // Base64 as servers write it: lines of 76 characters, padding or none.
+    EXPECT_EQ(decodedValue("<value><base64>\n  AP\xc2\xa0\t8=\n</base64></value>"), // any whitespace
+              XmlRpcValue(Base64Value::fromBytes(QByteArray("\x00\xff", 2))));
+    EXPECT_EQ(decodedValue("<value><base64>AP8</base64></value>"),
+              XmlRpcValue(Base64Value::fromBytes(QByteArray("\x00\xff", 2))));
+    QByteArray bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes.append(char(i * 7));
+    const QByteArray wrapped = bytes.toBase64().replace("AAAA", "AA\r\n\tAA"); // wherever it falls
+    EXPECT_EQ(decodedValue("<value><base64>" + wrapped + "</base64></value>").asBase64().bytes(), bytes);
 }
 
 TEST(MyXmlRpcCodec, StructsAndListsRoundTrip) {
@@ -164,15 +233,54 @@ TEST(MyXmlRpcCodec, FaultResponses) {
                       "<member><name>extra</name><value><nil/></value></member>"
                       "<member><name>faultCode</name><value><int>1001</int></value></member>"));
     EXPECT_EQ(std::get<Fault>(fault), Fault(1001, QStringLiteral("Špatné heslo")));
+    // The name may follow the value; an unknown member's value is not looked at.
+    const XmlRpcResponse reversed = MyXmlRpc::decodeResponseBody(
+        faultResponse("<member><value><array><data><value><nil/></value></data></array></value><name>x</name>"
+                      "</member><member><value><int>1007</int></value><name>faultCode</name></member>"
+                      "<member><name>faultString</name><value>žádná</value></member>"));
+    EXPECT_EQ(std::get<Fault>(reversed), Fault(1007, QStringLiteral("žádná")));
 
     for (const QByteArray& bad : {
              faultResponse("<member><name>faultCode</name><value><int>1</int></value></member>"),
              faultResponse("<member><name>faultCode</name><value>1</value></member>"
                            "<member><name>faultString</name><value>x</value></member>"),
              faultResponse("<member><value><int>1</int></value></member>"),
+             faultResponse("<member><value><nil/></value><name>faultCode</name></member>"
+                           "<member><name>faultString</name><value>x</value></member>"),
+             faultResponse("<member><name>faultCode</name><value><int>4294967296</int></value></member>"
+                           "<member><name>faultString</name><value>x</value></member>"),
              QByteArray("<methodResponse><fault></fault></methodResponse>"),
          })
         EXPECT_NE(failureOf([&] { MyXmlRpc::decodeResponseBody(bad); }), "no failure") << bad.constData();
+}
+
+TEST(MyXmlRpcCodec, AReplyHoldingBothParamsAndAFaultIsRefused) {
+    const QByteArray fault = "<fault><value><struct><member><name>faultCode</name><value><int>1</int></value>"
+                             "</member><member><name>faultString</name><value>x</value></member></struct>"
+                             "</value></fault>";
+    const QByteArray params = "<params><param><value><int>1</int></value></param></params>";
+    for (const QByteArray& inner : {fault + params, params + fault, params + fault + fault})
+        EXPECT_EQ(failureOf([&] {
+                      MyXmlRpc::decodeResponseBody("<methodResponse>" + inner + "</methodResponse>");
+                  }),
+                  "The <methodResponse> holds both <params> and <fault>")
+            << inner.constData();
+}
+
+TEST(MyXmlRpcCodec, ADocumentTypeDeclarationIsRefused) {
+    for (const QByteArray& body : {
+             QByteArray("<!DOCTYPE methodResponse [<!ENTITY e \"<value><int>7</int></value>\">]>"
+                        "<methodResponse><params><param>&e;</param></params></methodResponse>"),
+             QByteArray(
+                 "<?xml version=\"1.0\"?><!DOCTYPE methodResponse SYSTEM \"http://example.invalid/x.dtd\">"
+                 "<methodResponse><params><param><value>1</value></param></params></methodResponse>"),
+             QByteArray("<!DOCTYPE methodResponse><methodResponse/>"),
+         })
+        EXPECT_EQ(failureOf([&] {
+                      MyXmlRpc::decodeResponseBody(body);
+                  }).rfind("The reply declares a document type", 0),
+                  0u)
+            << body.constData();
 }
 
 TEST(MyXmlRpcCodec, MalformedRepliesFailClearly) {
@@ -185,6 +293,12 @@ TEST(MyXmlRpcCodec, MalformedRepliesFailClearly) {
         {"<methodCall/>", "The reply holds no <methodResponse> element"},
         {"<methodResponse><params></params></methodResponse>", "The <params> of the reply hold no"},
         {"<methodResponse/>", "The <methodResponse> holds neither"},
+        {"<methodResponse><params><param><value>1</value></param></params>",
+         "The reply is not well-formed XML"},
+        {"<methodResponse><params><param><value>1</value></param></params></methodResponse><x/>",
+         "The reply is not well-formed XML"},
+        {"<methodResponse><params><param><value>&undefined;</value></param></params></methodResponse>",
+         "The reply is not well-formed XML"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(failureOf([&] { MyXmlRpc::decodeResponseBody(c.body); }).rfind(c.messageStart, 0), 0u)
@@ -208,8 +322,12 @@ TEST(MyXmlRpcCodec, NestingAndSizeLimits) {
               }).rfind("The XML reply nests elements deeper than", 0),
               0u);
 
-    QByteArray big = response("<value><string>" + QByteArray(64 * 1024 * 1024, 'x') + "</string></value>");
+    const QByteArray big =
+        response("<value><string>" + QByteArray(64 * 1024 * 1024, 'x') + "</string></value>");
     EXPECT_EQ(failureOf([&] { MyXmlRpc::decodeResponseBody(big); }), "The XML reply is larger than 64 MiB");
+    EXPECT_EQ(failureOf([&] { MyXmlRpc::decodeResponseBody(big, 128 * 1024 * 1024); }), "no failure");
+    EXPECT_EQ(failureOf([&] { MyXmlRpc::decodeResponseBody(response("<value>1</value>"), 16); }),
+              "The XML reply is larger than 0 MiB");
 }
 
 TEST(MyXmlRpcCodec, BodyIsReadAsUtf8WhateverItDeclares) {
@@ -222,4 +340,59 @@ TEST(MyXmlRpcCodec, BodyIsReadAsUtf8WhateverItDeclares) {
         EXPECT_EQ(std::get<XmlRpcValue>(MyXmlRpc::decodeResponseBody(body)),
                   XmlRpcValue(QString::fromUtf8(czech)));
     }
+    // Two-byte letters over every boundary of the pieces the body is read in.
+    const QByteArray many = czech.repeated(4000);
+    const QByteArray body =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><methodResponse><params><param><value>" + many +
+        "</value></param></params></methodResponse>";
+    EXPECT_EQ(std::get<XmlRpcValue>(MyXmlRpc::decodeResponseBody(body)),
+              XmlRpcValue(QString::fromUtf8(many)));
+}
+
+namespace {
+
+QByteArray structReply(int members) {
+    QByteArray body = "<methodResponse><params><param><value><struct>";
+    for (int i = 0; i < members; ++i)
+        body += "<member><name>m" + QByteArray::number(i) + "</name><value><int>" + QByteArray::number(i) +
+                "</int></value></member>";
+    return body + "</struct></value></param></params></methodResponse>";
+}
+
+double secondsToDecode(const QByteArray& body) {
+    QElapsedTimer timer;
+    timer.start();
+    const XmlRpcResponse decoded = MyXmlRpc::decodeResponseBody(body);
+    EXPECT_TRUE(std::holds_alternative<XmlRpcValue>(decoded));
+    return double(timer.nsecsElapsed()) / 1e9;
+}
+
+} // namespace
+
+// Decoding time grows with the size of the reply, not with its square, also for one wide struct.
+TEST(MyXmlRpcCodec, AWideStructDecodesInTimeProportionalToItsSize) {
+    const QByteArray hundredThousand = structReply(100'000);
+    const XmlRpcStruct decoded =
+        std::get<XmlRpcValue>(MyXmlRpc::decodeResponseBody(hundredThousand)).asStruct();
+    ASSERT_EQ(decoded.size(), 100'000u);
+    EXPECT_EQ(decoded.members()[99'999], XmlRpcStruct::Member(QStringLiteral("m99999"), 99'999));
+    const double t = secondsToDecode(hundredThousand);
+    EXPECT_LT(t, 15.0) << "100,000 members took " << t << " s"; // 0.3 s on a loaded machine, 39 s before
+    // Four times the members: about four times the time, far from the sixteen of a quadratic decoder.
+    // The best of rounds taken in turns, so that a busy moment of the machine does not count.
+    const QByteArray small = structReply(25'000);
+    const QByteArray& large = hundredThousand;
+    double t1 = 1e9;
+    double t4 = 1e9;
+    for (int round = 0; round < 3; ++round) {
+        t1 = std::min(t1, secondsToDecode(small));
+        t4 = std::min(t4, secondsToDecode(large));
+    }
+    EXPECT_LT(t4 / t1, 10.0) << "4 times the members took " << t4 / t1 << " times as long";
+
+    // A repeated name keeps its first place and takes the last value.
+    EXPECT_EQ(decodedValue("<value><struct><member><name>a</name><value>1</value></member><member><name>b"
+                           "</name><value>2</value></member><member><name>a</name><value>3</value></member>"
+                           "</struct></value>"),
+              XmlRpcValue(XmlRpcStruct{{"a", "3"}, {"b", "2"}}));
 }

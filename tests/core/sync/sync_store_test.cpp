@@ -382,38 +382,53 @@ TEST_F(SyncStoreTest, IngestOfOurOwnPushedOperationsStoresNothingNew) {
     EXPECT_EQ(after, before);
 }
 
-TEST_F(SyncStoreTest, AnUnreadablePulledTextFailsThePageBeforeAnythingIsWritten) {
-    const QString good = remoteText(cardEdit(QStringLiteral("g_5"), {}), kNoon + 7200, kOther, kOther + ":1");
+TEST_F(SyncStoreTest, AnUnreadablePulledTextIsJournaledOnceAndTheRestOfThePageStored) {
+    const QString before =
+        remoteText(cardEdit(QStringLiteral("g_5"), {}), kNoon + 7200, kOther, kOther + ":1");
+    const QString after = remoteText(cardEdit(QStringLiteral("g_7"), {}), kNoon + 60, kOther, kOther + ":3");
     struct Case {
         const char* name;
         QString bad;
-        bool typeError;
+        const char* why;
     };
     const Case cases[] = {
-        {"not JSON", QStringLiteral("{\"kind\":"), false},
-        {"not an object", QStringLiteral("[1,2]"), false},
+        {"not JSON", QStringLiteral("{\"kind\":"), "malformed operation text"},
+        {"not an object", QStringLiteral("[1,2]"), "the top level is not a JSON object"},
         {"ts a text", QStringLiteral(R"({"kind":"karta.edit","gid":"g_6","ts":"soon","opid":"c_bb:2"})"),
-         true},
+         "\"ts\" is not a number"},
         {"ts out of range", QStringLiteral(R"({"kind":"karta.edit","gid":"g_6","ts":1e999,"opid":"c_bb:2"})"),
-         false},
+         "number out of range"},
+        {"NaN", QStringLiteral(R"({"kind":"karta.edit","gid":"g_6","ts":NaN,"opid":"c_bb:2"})"),
+         "unexpected character"},
+        {"lone surrogate escape",
+         QStringLiteral(R"({"kind":"karta.edit","gid":"g_6","fields":{"jmeno":"\ud800"},"opid":"c_bb:2"})"),
+         "unpaired surrogate"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto [error, rows, lastTs] = onDb([&](db::Sql& sql) {
-            QString caught;
-            try {
-                SyncStore(sql).ingestPulled({good, c.bad});
-            } catch (const TypeError&) {
-                caught = QStringLiteral("type");
-            } catch (const WireError&) {
-                caught = QStringLiteral("wire");
-            }
-            return std::make_tuple(caught, db::countRows(sql, QStringLiteral("sync_oplog")),
-                                   optionText(sql, "SyncLastLocalTs"));
+        test::LogCapture log;
+        const auto [count, stored, lastTs, journaled] = onDb([&](db::Sql& sql) {
+            sql.exec(QStringLiteral("DELETE FROM sync_oplog; DELETE FROM bugreport_journal;"
+                                    "DELETE FROM options WHERE nazev = 'SyncLastLocalTs';"));
+            const int n = SyncStore(sql).ingestPulled({before, c.bad, after});
+            QStringList texts;
+            for (const data::Row& row :
+                 sql.select(QStringLiteral("SELECT op_json FROM sync_oplog ORDER BY seq")))
+                texts << *row.text(u"op_json");
+            QStringList lines;
+            for (const db::JournalRow& row : db::bugJournalRows(sql))
+                lines << row.msg.section(QLatin1Char('\n'), 1);
+            return std::make_tuple(n, texts, optionText(sql, "SyncLastLocalTs"), lines);
         });
-        EXPECT_EQ(error, c.typeError ? QStringLiteral("type") : QStringLiteral("wire"));
-        EXPECT_EQ(rows, 0);
-        EXPECT_EQ(lastTs, QStringLiteral("<absent>"));
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(stored, QStringList({before, after}));
+        EXPECT_EQ(lastTs, QStringLiteral("1714564800.0")); // the greatest readable stamp
+        ASSERT_EQ(journaled.size(), 1);
+        EXPECT_TRUE(journaled[0].startsWith(QStringLiteral("unreadable operation skipped (")))
+            << journaled[0].toStdString();
+        EXPECT_TRUE(journaled[0].contains(QString::fromUtf8(c.why))) << journaled[0].toStdString();
+        EXPECT_TRUE(journaled[0].endsWith(QStringLiteral("): ") + c.bad)) << journaled[0].toStdString();
+        EXPECT_EQ(log.lines().filter(QStringLiteral("sync.pull: unreadable operation skipped")).size(), 1);
     }
 }
 

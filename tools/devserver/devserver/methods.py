@@ -15,7 +15,7 @@ import time
 import traceback
 import xmlrpc.client
 
-from . import ingest
+from . import ingest, wire
 
 FAULT_REFUSED = 1
 FAULT_LOGIN = 1001
@@ -181,9 +181,9 @@ class Protocol:
             if not isinstance(text, str):
                 refuse("Operace musí být text.")
             try:
-                op = json.loads(text)
-            except ValueError:
-                refuse("Operace není platný JSON.")
+                op = wire.loads_readable_op(text)
+            except wire.UnreadableOperation as error:
+                refuse("Operaci nelze přečíst (%s): %s" % (error, text[:200]))
             if not isinstance(op, dict) or not isinstance(op.get("opid"), str) or not isinstance(op.get("gid"), str):
                 refuse("Operace musí být objekt s položkami opid a gid.")
             items.append((op["opid"], text))

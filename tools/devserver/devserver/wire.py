@@ -6,6 +6,8 @@ inside operations: Tup (an ordered tuple, {"__t": [...]}) and FSet (an unordered
 """
 
 import json
+import math
+import re
 import secrets
 
 
@@ -34,8 +36,10 @@ class FSet(tuple):
 
 
 def json_text(value):
-    """Compact JSON: no whitespace, non-ASCII written as itself."""
-    return json.dumps(value, ensure_ascii=False, separators=(",", ":"), allow_nan=False)
+    """Compact JSON: no whitespace, non-ASCII written as itself, except U+FFFE and U+FFFF, which XML
+    cannot carry and are written as escapes (inside JSON they can only stand in texts)."""
+    text = json.dumps(value, ensure_ascii=False, separators=(",", ":"), allow_nan=False)
+    return text.replace("\ufffe", "\\ufffe").replace("\uffff", "\\uffff")
 
 
 def _code_units(text):
@@ -77,6 +81,76 @@ def loads_op(text):
     if not isinstance(value, dict):
         raise ValueError("an operation must be a JSON object")
     return decode_value(value)
+
+
+# Containers nested inside each other that every client reads (the top-level object counts as one).
+MAX_DEPTH = 512
+
+_SURROGATE = re.compile("[\ud800-\udfff]")
+
+
+class UnreadableOperation(ValueError):
+    """An operation text that a client cannot read."""
+
+
+def _no_constant(name):
+    raise UnreadableOperation("%s není číslo JSON" % name)
+
+
+def _finite(text):
+    if math.isinf(float(text)):
+        raise UnreadableOperation("číslo %s je mimo rozsah" % text[:40])
+    return text
+
+
+def _float(text):
+    return float(_finite(text))
+
+
+def _int(text):
+    return int(_finite(text))
+
+
+def _check_text(text):
+    if _SURROGATE.search(text):
+        raise UnreadableOperation("text obsahuje nespárovaný surrogát")
+
+
+def _check_readable(value, depth):
+    if isinstance(value, str):
+        _check_text(value)
+        return
+    if not isinstance(value, (dict, list)):
+        return
+    if depth > MAX_DEPTH:
+        raise UnreadableOperation("vnoření je hlubší než %d úrovní" % MAX_DEPTH)
+    if isinstance(value, dict):
+        for key in value:
+            _check_text(key)
+        value = value.values()
+    for item in value:
+        _check_readable(item, depth + 1)
+
+
+def loads_readable_op(text):
+    """The JSON object of an operation text, read as strictly as a client reads it: no NaN or
+    Infinity, no number beyond the floating-point range, no unpaired surrogate (escaped or not), no
+    deeper nesting than MAX_DEPTH, and a "ts" that is a number or null. Raises UnreadableOperation."""
+    try:
+        value = json.loads(text, parse_constant=_no_constant, parse_float=_float, parse_int=_int)
+    except RecursionError:
+        raise UnreadableOperation("vnoření je příliš hluboké") from None
+    except UnreadableOperation:
+        raise
+    except ValueError as error:
+        raise UnreadableOperation("není platný JSON: %s" % error) from None
+    if not isinstance(value, dict):
+        raise UnreadableOperation("operace musí být objekt JSON")
+    _check_readable(value, 1)
+    ts = value.get("ts")
+    if ts is not None and (isinstance(ts, bool) or not isinstance(ts, (int, float))):
+        raise UnreadableOperation("\"ts\" není číslo")
+    return value
 
 
 def mint_gid(rng=None):

@@ -79,6 +79,36 @@ class ServerTest(unittest.TestCase):
         empty = self.proxy().sync_pull(user, {"device_id": "c_b", "since_seq": 5, "limit": 3})
         self.assertEqual((empty["ops"], empty["seq"], empty["more"]), ([], 5, False))
 
+    def test_push_of_a_text_a_client_cannot_read_is_refused_and_stores_nothing(self):
+        user = pair("novy", "heslo")
+        good = json.dumps({"kind": "karta.delete", "gid": "g_00000000000000aa", "etype": "karta", "origin": "c_u",
+                           "ts": 2.0, "opid": "c_u:1"})
+
+        def op(tail):
+            return '{"kind":"karta.edit","gid":"g_00000000000000ab","etype":"karta","opid":"c_u:2",' + tail + "}"
+
+        unreadable = {
+            "NaN": op('"fields":{"flags":NaN}'),
+            "Infinity": op('"ts":Infinity'),
+            "minus Infinity": op('"fields":{"time_upraveno":-Infinity}'),
+            "number out of range": op('"ts":1e400'),
+            "integer out of range": op('"fields":{"flags":' + "9" * 400 + "}"),
+            "lone high surrogate": op('"fields":{"jmeno":"a\\ud800"}'),
+            "lone low surrogate in a key": op('"fields":{"\\udc00":1}'),
+            "ts a text": op('"ts":"soon"'),
+            "too deep": op('"x":' + "[" * 512 + "]" * 512),
+        }
+        head = self.store.head("novy")
+        for name, text in unreadable.items():
+            with self.subTest(name):
+                self.assertEqual(self.fault_of(lambda: self.proxy().sync_push(user, {"ops": [good, text]})), 1)
+                self.assertEqual(self.store.head("novy"), head)
+        readable = op('"ts":3.0,"fields":{"jmeno":"\\ud83d\\ude00 \\ufffe","flags":1e-400},"x":'
+                      + "[" * 511 + "]" * 511)
+        self.assertEqual(self.proxy().sync_push(user, {"ops": [good, readable]})["stored"], 2)
+        page = self.proxy().sync_pull(user, {"device_id": "c_b", "since_seq": head, "limit": 10})
+        self.assertEqual(page["ops"], [good, readable])
+
     def test_onboarding_upload_becomes_the_log_once(self):
         user = pair("nahravac", "heslo")
         self.store.set_user("nahravac", "heslo")

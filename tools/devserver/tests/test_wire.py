@@ -30,6 +30,11 @@ class WireFormTest(unittest.TestCase):
         self.assertIsInstance(back["snapshot"][2], FSet)
         self.assertEqual(back, op)
 
+    def test_noncharacters_that_xml_cannot_carry_are_escaped(self):
+        text = wire.dumps_op({"jmeno": "a\ufffe\uffff\ufffd"})
+        self.assertEqual(text, '{"jmeno":"a\\ufffe\\uffff\ufffd"}')
+        self.assertEqual(wire.loads_op(text), {"jmeno": "a\ufffe\uffff\ufffd"})
+
     def test_canonical_forms(self):
         self.assertEqual(wire.pick_fields({"poznamka": None, "date_final": "", "stav": 0, "time_zadano": 5.0}, "pozn"),
                          {"poznamka": "", "time_zadano": 5.0, "stav": 0})

@@ -1,0 +1,326 @@
+#pragma once
+
+#include "app/app_engine.h"
+#include "app/app_state.h"
+#include "app/app_state_fields.h"
+#include "app/karty_model.h"
+#include "app/objednavky_model.h"
+#include "app/poznamky_model.h"
+#include "app/sync_lane.h"
+#include "core/db/objednavky.h"
+#include "core/remote/remote.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QObject>
+#include <QVariant>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The outcome of the last synchronisation or credential check, as the state's four flags show it.
+struct SyncOutcome {
+    bool offline = false;
+    bool error = false;
+    bool authError = false;     // counts only with error
+    bool internalError = false; // counts only with error
+};
+
+// Who asked for a synchronisation run.
+struct SyncRun {
+    bool background = false;
+    bool userTriggered = false;
+};
+
+// The holder of the application state: the only place that publishes new states. Every change is
+// applied to the state current at the moment of publishing, so operations that overlap never undo
+// each other's fields, and a state equal to the current one is never published.
+//
+// QML reads one property per field, each with its own change signal emitted only when that field
+// changed; the lists are list models that report changes row by row. Every method QML can call
+// catches everything; work it starts is spawned, so that no exception reaches the event loop.
+class AppCubit : public QObject {
+    Q_OBJECT
+
+    Q_PROPERTY(QString appVersion READ appVersion NOTIFY appVersionChanged)
+    Q_PROPERTY(QString username READ username NOTIFY usernameChanged)
+    Q_PROPERTY(int navSelected READ navSelected NOTIFY navSelectedChanged)
+    Q_PROPERTY(QVariant snack READ snack NOTIFY snackChanged) // empty (undefined in QML) or a Snack
+    Q_PROPERTY(QVariant syncStatus READ syncStatus NOTIFY syncStatusChanged) // empty or a SyncStatus
+    Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
+    Q_PROPERTY(bool syncError READ syncError NOTIFY syncErrorChanged)
+    Q_PROPERTY(bool syncErrorIsAuth READ syncErrorIsAuth NOTIFY syncErrorIsAuthChanged)
+    Q_PROPERTY(bool syncErrorIsInternal READ syncErrorIsInternal NOTIFY syncErrorIsInternalChanged)
+    Q_PROPERTY(bool hasUnsyncedOps READ hasUnsyncedOps NOTIFY hasUnsyncedOpsChanged)
+    Q_PROPERTY(int dataRevision READ dataRevision NOTIFY dataRevisionChanged)
+    Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
+    Q_PROPERTY(bool onboardPending READ onboardPending NOTIFY onboardPendingChanged)
+    Q_PROPERTY(bool onboardFresh READ onboardFresh NOTIFY onboardFreshChanged)
+    Q_PROPERTY(int appTheme READ appTheme NOTIFY appThemeChanged) // index: light, dark
+    Q_PROPERTY(bool autoCheckVersions READ autoCheckVersions NOTIFY autoCheckVersionsChanged)
+    Q_PROPERTY(bool showQuickObjednavka READ showQuickObjednavka NOTIFY showQuickObjednavkaChanged)
+    Q_PROPERTY(bool showQuickPoznamka READ showQuickPoznamka NOTIFY showQuickPoznamkaChanged)
+    Q_PROPERTY(bool showHelpIcon READ showHelpIcon NOTIFY showHelpIconChanged)
+    Q_PROPERTY(bool firstHelpShown READ firstHelpShown NOTIFY firstHelpShownChanged)
+    Q_PROPERTY(int historySize READ historySize NOTIFY historySizeChanged)
+    Q_PROPERTY(bool katSortByTo READ katSortByTo NOTIFY katSortByToChanged)
+    Q_PROPERTY(int vyrSort READ vyrSort NOTIFY vyrSortChanged)                // index in declaration order
+    Q_PROPERTY(int listStyle READ listStyle NOTIFY listStyleChanged)          // index in declaration order
+    Q_PROPERTY(int objedLayout READ objedLayout NOTIFY objedLayoutChanged)    // index in declaration order
+    Q_PROPERTY(int kartaActions READ kartaActions NOTIFY kartaActionsChanged) // index in declaration order
+    Q_PROPERTY(int allKartyCount READ allKartyCount NOTIFY allKartyChanged)   // -1 until the cards are loaded
+    Q_PROPERTY(KartyModel* visibleKarty READ visibleKarty NOTIFY visibleKartyChanged)
+    Q_PROPERTY(QVariantList starredKarty READ starredKarty NOTIFY starredKartyChanged)
+    Q_PROPERTY(QString lastQuery READ lastQuery NOTIFY lastQueryChanged)
+    Q_PROPERTY(QVariant selectedKartaId READ selectedKartaId NOTIFY selectedKartaIdChanged) // empty when none
+    Q_PROPERTY(QDateTime planFocusedDay READ planFocusedDay NOTIFY planFocusedDayChanged)
+    Q_PROPERTY(QVariant planSelectedDay READ planSelectedDay NOTIFY planSelectedDayChanged) // empty when none
+    Q_PROPERTY(PoznamkyModel* planPoznMonth READ planPoznMonth NOTIFY planPoznMonthChanged)
+    Q_PROPERTY(int poznTodayOpen READ poznTodayOpen NOTIFY poznTodayOpenChanged)
+    Q_PROPERTY(QDateTime vykazDate READ vykazDate NOTIFY vykazDateChanged)
+    Q_PROPERTY(QVariant vypis READ vypis NOTIFY vypisChanged) // empty or a Vypis, for C++ view models
+    Q_PROPERTY(ObjednavkyModel* objednavky READ objednavky NOTIFY objednavkyChanged)
+    Q_PROPERTY(
+        QVariantList objednavkySelectedIds READ objednavkySelectedIds NOTIFY objednavkySelectedIdsChanged)
+    // Derived values.
+    Q_PROPERTY(bool allUnsentSelected READ allUnsentSelected NOTIFY allUnsentSelectedChanged)
+    Q_PROPERTY(int activePreset READ activePreset NOTIFY activePresetChanged) // -1 when none
+
+public:
+    // Starts loading the home panels and follows the count of recorded local operations.
+    explicit AppCubit(AppState initial, std::shared_ptr<AppEngine> engine = AppEngine::program(),
+                      QObject* parent = nullptr);
+    ~AppCubit() override;
+
+    // The state at start: the start-up options, the program's version and whether onboarding is due.
+    static QCoro::Task<AppState> initial(std::shared_ptr<AppEngine> engine = AppEngine::program());
+
+    const AppState& state() const { return m_state; }
+
+    // Publishes change(current state); a closed holder or an equal state publishes nothing.
+    void update(const std::function<AppState(const AppState&)>& change);
+    // Publishes the current state with the changes applied.
+    void publish(const AppStateChanges& changes);
+    // Stops following the operation log and publishes nothing more.
+    QCoro::Task<void> close();
+    bool isClosed() const { return m_closed; }
+
+    // --- Persisted view settings
+    // Publishes a state that differs in persisted settings and stores the options that changed;
+    // a state whose options are all the same changes nothing at all.
+    void emitAndSave(const AppState& next);
+    Q_INVOKABLE void markFirstHelpShown();
+    Q_INVOKABLE void setAppTheme(int index);
+    Q_INVOKABLE void setShowHelpIcon(bool on);
+    Q_INVOKABLE void setShowQuickObjednavka(bool on);
+    Q_INVOKABLE void setShowQuickPoznamka(bool on);
+    Q_INVOKABLE void setKatSortByTo(bool on);
+    Q_INVOKABLE void setVyrSort(int index);
+    Q_INVOKABLE void setListStyle(int index);
+    Q_INVOKABLE void setObjedLayout(int index);
+    Q_INVOKABLE void setKartaActions(int index);
+    Q_INVOKABLE void applyPreset(int index);
+
+    // --- Message bar
+    void errSnack(QString text, std::function<void()> action = {}, std::optional<QString> label = {});
+    void goodSnack(QString text, std::chrono::milliseconds duration = Snack::kShort);
+    // The bar has closed.
+    Q_INVOKABLE void snackDone();
+    // The bar's button was pressed.
+    Q_INVOKABLE void runSnackAction();
+    // The common failure path of server calls: a message bar, and a journal line unless the server
+    // was not reached.
+    void handleNetError(const std::exception_ptr& error,
+                        const remote::Remote::MessageOverrides& overrides = {});
+
+    // --- Home panels
+    QCoro::Task<void> reloadPanely();
+    QCoro::Task<void> reloadKarty();
+    QCoro::Task<void> filterKartyFor(QString query);
+    QCoro::Task<void> reloadVypis();
+    QCoro::Task<void> reloadUnsent();
+    QCoro::Task<void> reloadPlan();
+    QCoro::Task<void> refreshUnsyncedFlag();
+    Q_INVOKABLE void startReloadPanely();
+    Q_INVOKABLE void startFilterKartyFor(const QString& query);
+    Q_INVOKABLE void startReloadVypis();
+    Q_INVOKABLE void startReloadUnsent();
+    Q_INVOKABLE void startReloadPlan();
+    // Each home tab's scroll-to-top action.
+    void regScroller(int tab, std::function<void()> callback);
+    Q_INVOKABLE void scrollTop(int tab);
+    // Today's date text at the last planner reload.
+    const std::optional<QString>& planDay() const { return m_planDay; }
+
+    // --- Selections
+    Q_INVOKABLE void setNavSelected(int index);
+    Q_INVOKABLE void setVykazDate(const QDateTime& day);
+    // A card key, or null to select none.
+    Q_INVOKABLE void selectKarta(const QVariant& id);
+    Q_INVOKABLE void plannerPageChanged(const QDateTime& day);
+    Q_INVOKABLE void plannerDayPick(const QDateTime& selectedDay, const QDateTime& focusedDay);
+    Q_INVOKABLE void toggleObjed(qint64 id);
+    Q_INVOKABLE void selectAll();
+    Q_INVOKABLE void selectNone();
+
+    // --- Sends; each reports its outcome in the message bar and never throws
+    // Sends the orders; once the server took them, awaits onDone (their local confirmation) and only
+    // then reports success.
+    QCoro::Task<void> sendObjeds(QList<db::ObjednavkaExport> exports,
+                                 std::function<QCoro::Task<void>()> onDone);
+    QCoro::Task<void> sendSouhrn(remote::XmlRpcValue rows);
+    QCoro::Task<void> sendVykaz(remote::XmlRpcValue rows);
+
+    // --- Credentials
+    Q_INVOKABLE void setCredentialsEditing(bool on);
+    bool credentialsEditing() const { return m_credentialsEditing; }
+    Q_INVOKABLE void setEditingObjednavka(bool on) { m_editingObjednavka = on; }
+    bool editingObjednavka() const { return m_editingObjednavka; }
+    const std::optional<QString>& loginMessage() const { return m_loginMessage; }
+    // After a first login stored the credentials.
+    QCoro::Task<void> refreshCredentials();
+    // True when the login changed. Another user name switches the user: the old user's operations are
+    // pushed first, the new login is verified, and the old user's data give way to the new login in
+    // one transaction.
+    QCoro::Task<bool> changeCredentials(QString name, QString password);
+    QCoro::Task<void> resetPW(QString name);
+    Q_INVOKABLE void startRefreshCredentials();
+    // Answers with credentialsChangeFinished.
+    Q_INVOKABLE void startChangeCredentials(const QString& name, const QString& password);
+    // Answers with resetPWFinished.
+    Q_INVOKABLE void startResetPW(const QString& name);
+
+    // --- Synchronisation
+    // Serialises synchronisation runs, onboarding and the switch of user.
+    SyncLane& lane() { return m_lane; }
+    QCoro::Task<void> autoSync(SyncRun run = {});
+    Q_INVOKABLE void syncNow();
+    void checkTimerIsUp();
+    void setSyncOutcome(SyncOutcome outcome);
+
+    // --- Property reads
+    QString appVersion() const { return m_state.appVersion; }
+    QString username() const { return m_state.username.value_or(QString()); }
+    int navSelected() const { return m_state.navSelected; }
+    QVariant snack() const;
+    QVariant syncStatus() const;
+    bool isOffline() const { return m_state.isOffline; }
+    bool syncError() const { return m_state.syncError; }
+    bool syncErrorIsAuth() const { return m_state.syncErrorIsAuth; }
+    bool syncErrorIsInternal() const { return m_state.syncErrorIsInternal; }
+    bool hasUnsyncedOps() const { return m_state.hasUnsyncedOps; }
+    int dataRevision() const { return m_state.dataRevision; }
+    bool isSyncing() const { return m_state.isSyncing; }
+    bool onboardPending() const { return m_state.onboardPending; }
+    bool onboardFresh() const { return m_state.onboardFresh; }
+    int appTheme() const { return app::enumIndex(m_state.appTheme); }
+    bool autoCheckVersions() const { return m_state.autoCheckVersions; }
+    bool showQuickObjednavka() const { return m_state.showQuickObjednavka; }
+    bool showQuickPoznamka() const { return m_state.showQuickPoznamka; }
+    bool showHelpIcon() const { return m_state.showHelpIcon; }
+    bool firstHelpShown() const { return m_state.firstHelpShown; }
+    int historySize() const;
+    bool katSortByTo() const { return m_state.katSortByTo; }
+    int vyrSort() const { return app::enumIndex(m_state.vyrSort); }
+    int listStyle() const { return app::enumIndex(m_state.listStyle); }
+    int objedLayout() const { return app::enumIndex(m_state.objedLayout); }
+    int kartaActions() const { return app::enumIndex(m_state.kartaActions); }
+    int allKartyCount() const { return m_state.allKarty ? int(m_state.allKarty->size()) : -1; }
+    KartyModel* visibleKarty() { return &m_visibleKarty; }
+    QVariantList starredKarty() const;
+    QString lastQuery() const { return m_state.lastQuery; }
+    QVariant selectedKartaId() const;
+    QDateTime planFocusedDay() const { return m_state.planFocusedDay; }
+    QVariant planSelectedDay() const;
+    PoznamkyModel* planPoznMonth() { return &m_planPoznMonth; }
+    int poznTodayOpen() const { return int(m_state.poznTodayOpen); }
+    QDateTime vykazDate() const { return m_state.vykazDate; }
+    QVariant vypis() const;
+    ObjednavkyModel* objednavky() { return &m_objednavky; }
+    QVariantList objednavkySelectedIds() const;
+    bool allUnsentSelected() const { return m_allUnsentSelected; }
+    int activePreset() const { return m_activePreset; }
+
+signals:
+    // A new state was published.
+    void stateChanged();
+
+    void appVersionChanged();
+    void usernameChanged();
+    void passwordChanged();
+    void navSelectedChanged();
+    void snackChanged();
+    void syncStatusChanged();
+    void isOfflineChanged();
+    void syncErrorChanged();
+    void syncErrorIsAuthChanged();
+    void syncErrorIsInternalChanged();
+    void hasUnsyncedOpsChanged();
+    void dataRevisionChanged();
+    void isSyncingChanged();
+    void onboardPendingChanged();
+    void onboardFreshChanged();
+    void appThemeChanged();
+    void autoCheckVersionsChanged();
+    void showQuickObjednavkaChanged();
+    void showQuickPoznamkaChanged();
+    void showHelpIconChanged();
+    void firstHelpShownChanged();
+    void historySizeChanged();
+    void katSortByToChanged();
+    void vyrSortChanged();
+    void listStyleChanged();
+    void objedLayoutChanged();
+    void kartaActionsChanged();
+    void allKartyChanged();
+    void visibleKartyChanged();
+    void starredKartyChanged();
+    void lastQueryChanged();
+    void selectedKartaIdChanged();
+    void planFocusedDayChanged();
+    void planSelectedDayChanged();
+    void planPoznMonthChanged();
+    void poznTodayOpenChanged();
+    void vykazDateChanged();
+    void vypisChanged();
+    void objednavkyChanged();
+    void objednavkySelectedIdsChanged();
+    void allUnsentSelectedChanged();
+    void activePresetChanged();
+
+    void credentialsChangeFinished(bool changed);
+    void resetPWFinished();
+
+private:
+    void emitState(AppState next);
+    void updateModels(const AppStateFields& changed);
+    void notifyFields(const AppStateFields& changed);
+    void updateDerived();
+    void emitAndSaveChanges(const AppStateChanges& changes);
+
+    // The panels and the onboarding of a user who just took over this device.
+    QCoro::Task<void> commitUserSwitch();
+    // Sends one export; true when the server took it. A failure is reported in the message bar, and
+    // the journal never receives what was sent.
+    QCoro::Task<bool> sendExport(QString method, QString member, remote::XmlRpcValue value);
+
+    AppState m_state;
+    bool m_closed = false;
+    std::shared_ptr<AppEngine> m_engine;
+    SyncLane m_lane;
+    KartyModel m_visibleKarty;
+    PoznamkyModel m_planPoznMonth;
+    ObjednavkyModel m_objednavky;
+    bool m_allUnsentSelected = true;
+    int m_activePreset = -1;
+    QHash<int, std::function<void()>> m_scrollers;
+    bool m_credentialsEditing = false;
+    bool m_editingObjednavka = false;
+    std::optional<QString> m_planDay;
+    std::optional<QString> m_loginMessage;
+    QMetaObject::Connection m_revisionListener;
+};

@@ -1,0 +1,96 @@
+// AppCubit: the exports sent to the server (orders, goods summary, monthly report).
+#include "app/app_cubit.h"
+
+#include "app/net_error.h"
+#include "app/objednavka_export.h"
+#include "app/spawn.h"
+#include "core/db/db.h"
+
+#include <QDebug>
+#include <QPointer>
+
+namespace {
+
+constexpr std::chrono::seconds kSendTimeLimit{60};
+
+} // namespace
+
+QCoro::Task<bool> AppCubit::sendExport(QString method, QString member, remote::XmlRpcValue value) {
+    const QPointer<AppCubit> alive(this);
+    remote::XmlRpcStruct params;
+    params.insert(member, std::move(value));
+    params.insert(QStringLiteral("Tarvik2Version"), m_state.appVersion);
+    remote::Credentials credentials = m_state.credentials();
+    std::exception_ptr failure;
+    try {
+        auto call = remote::Remote::call(std::move(credentials), method, std::move(params), kSendTimeLimit);
+        co_await std::move(call);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return false;
+    if (!failure)
+        co_return true;
+    const app::NetError error = app::describeSendError(failure, method);
+    if (error.journal)
+        app::spawn(DB::pushIntoJournal(*error.journal), QStringLiteral("AppCubit.") + method);
+    errSnack(error.message);
+    co_return false;
+}
+
+QCoro::Task<void> AppCubit::sendObjeds(QList<db::ObjednavkaExport> exports,
+                                       std::function<QCoro::Task<void>()> onDone) {
+    const QPointer<AppCubit> alive(this);
+    qDebug().noquote() << QStringLiteral("sending objednavky %1").arg(exports.size());
+    remote::XmlRpcValue orders = app::toXmlRpc(exports);
+    qDebug().noquote() << QStringLiteral("exports: ") + orders.toString();
+    auto send = sendExport(QStringLiteral("confirm_OBJED"), QStringLiteral("Objednavky"), std::move(orders));
+    const bool sent = co_await std::move(send);
+    if (!alive || !sent)
+        co_return;
+    // Success is reported only once the sent orders are confirmed here too.
+    std::exception_ptr failure;
+    try {
+        if (onDone) {
+            auto confirm = onDone();
+            co_await std::move(confirm);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return;
+    if (failure) {
+        const QString text = remote::errorText(failure);
+        qDebug().noquote() << QStringLiteral("sendObjeds: sent, but not confirmed here: ") + text;
+        app::spawn(DB::pushIntoJournal(QStringLiteral("sendObjeds: the orders were sent, but confirming them "
+                                                      "failed:\n") +
+                                       text),
+                   QStringLiteral("AppCubit.sendObjeds"));
+        errSnack(QStringLiteral("Objednávky byly odeslány, ale nepodařilo se je označit jako odeslané. "
+                                "Označte je prosím tlačítkem Potvrdit."));
+        co_return;
+    }
+    goodSnack(QStringLiteral("Úspěšně odesláno!"));
+}
+
+QCoro::Task<void> AppCubit::sendSouhrn(remote::XmlRpcValue rows) {
+    const QPointer<AppCubit> alive(this);
+    qDebug().noquote() << "sendSouhrn";
+    auto send = sendExport(QStringLiteral("generate_souhrn_unpickled"), QStringLiteral("SouhrnDataUnpickled"),
+                           std::move(rows));
+    const bool sent = co_await std::move(send);
+    if (alive && sent)
+        goodSnack(QStringLiteral("Souhrn zboží úspěšně odeslán. Do několika minut Vám přijde na mail."));
+}
+
+QCoro::Task<void> AppCubit::sendVykaz(remote::XmlRpcValue rows) {
+    const QPointer<AppCubit> alive(this);
+    qDebug().noquote() << "sendVykaz";
+    auto send = sendExport(QStringLiteral("generate_vypis_unpickled"), QStringLiteral("VypisDataV2Unpickled"),
+                           std::move(rows));
+    const bool sent = co_await std::move(send);
+    if (alive && sent)
+        goodSnack(QStringLiteral("Výkaz úspěšně odeslán. Do několika minut Vám přijde na mail."));
+}

@@ -1,0 +1,149 @@
+#include "app/app_state.h"
+
+#include "app/app_state_fields.h"
+#include "core/misc/dates.h"
+
+#include <QDebug>
+
+namespace {
+
+template <typename T> void take(T& field, const std::optional<T>& given) {
+    if (given)
+        field = *given;
+}
+
+template <typename T> void take(std::optional<T>& field, const std::optional<T>& given) {
+    if (given)
+        field = *given;
+}
+
+QString flagText(bool flag) {
+    return flag ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+} // namespace
+
+AppState::AppState(QDateTime planFocusedDay, QString appVersion, QDateTime vykazDate)
+    : appVersion(std::move(appVersion))
+    , planFocusedDay(std::move(planFocusedDay))
+    , vykazDate(std::move(vykazDate)) {}
+
+AppState AppState::copyWith(const AppStateChanges& c) const {
+    AppState s = *this;
+    take(s.username, c.username);
+    take(s.password, c.password);
+    take(s.navSelected, c.navSelected);
+    take(s.snack, c.snack);
+    take(s.syncStatus, c.syncStatus);
+    take(s.isOffline, c.isOffline);
+    take(s.syncError, c.syncError);
+    take(s.syncErrorIsAuth, c.syncErrorIsAuth);
+    take(s.syncErrorIsInternal, c.syncErrorIsInternal);
+    take(s.hasUnsyncedOps, c.hasUnsyncedOps);
+    take(s.dataRevision, c.dataRevision);
+    take(s.isSyncing, c.isSyncing);
+    take(s.onboardPending, c.onboardPending);
+    take(s.onboardFresh, c.onboardFresh);
+    take(s.appTheme, c.appTheme);
+    take(s.showQuickObjednavka, c.showQuickObjednavka);
+    take(s.showQuickPoznamka, c.showQuickPoznamka);
+    take(s.showHelpIcon, c.showHelpIcon);
+    take(s.firstHelpShown, c.firstHelpShown);
+    take(s.katSortByTo, c.katSortByTo);
+    take(s.vyrSort, c.vyrSort);
+    take(s.listStyle, c.listStyle);
+    take(s.objedLayout, c.objedLayout);
+    take(s.kartaActions, c.kartaActions);
+    take(s.allKarty, c.allKarty);
+    take(s.visibleKarty, c.visibleKarty);
+    take(s.starredKarty, c.starredKarty);
+    take(s.lastQuery, c.lastQuery);
+    take(s.selectedKartaId, c.selectedKartaId);
+    take(s.planFocusedDay, c.planFocusedDay);
+    take(s.planSelectedDay, c.planSelectedDay);
+    take(s.planPoznMonth, c.planPoznMonth);
+    take(s.poznTodayOpen, c.poznTodayOpen);
+    take(s.vykazDate, c.vykazDate);
+    take(s.vypis, c.vypis);
+    take(s.objednavky, c.objednavky);
+    take(s.objednavkySelectedIds, c.objednavkySelectedIds);
+    if (c.nullSnack)
+        s.snack.reset();
+    if (c.nullSyncStatus)
+        s.syncStatus.reset();
+    if (c.nullSelectedKartaId)
+        s.selectedKartaId.reset();
+    return s;
+}
+
+remote::Credentials AppState::credentials() const {
+    return {username.value_or(QString()), password.value_or(QString())};
+}
+
+QList<Poznamka> AppState::poznForDay(const std::optional<QDateTime>& day) const {
+    if (!day) {
+        qDebug().noquote() << "poznForDay: no day";
+        return {};
+    }
+    const QString date = misc::fmtDbDate(*day);
+    QList<Poznamka> out;
+    for (const Poznamka& p : planPoznMonth)
+        if (p.date_final() == date)
+            out.append(p);
+    return out;
+}
+
+QList<Objednavka> AppState::selectedObjeds() const {
+    QList<Objednavka> out;
+    for (const Objednavka& o : objednavky)
+        if (objednavkySelectedIds.contains(o.id_objed()))
+            out.append(o);
+    return out;
+}
+
+bool AppState::allUnsentSelected() const {
+    for (const Objednavka& o : objednavky)
+        if (!objednavkySelectedIds.contains(o.id_objed()))
+            return false;
+    return true;
+}
+
+AppState AppState::withPreset(VzhledPreset preset) const {
+    AppState s = *this;
+    switch (preset) {
+    case VzhledPreset::staryProgram:
+        s.objedLayout = ObjedLayout::seznam;
+        s.katSortByTo = true;
+        s.vyrSort = VyrSort::poradiTO;
+        s.kartaActions = KartaActions::vZahlavi;
+        break;
+    case VzhledPreset::tarvik2:
+        s.objedLayout = ObjedLayout::auto_;
+        s.katSortByTo = false;
+        s.vyrSort = VyrSort::jmeno;
+        s.kartaActions = KartaActions::vpravoDole;
+        break;
+    }
+    return s;
+}
+
+std::optional<VzhledPreset> AppState::activePreset() const {
+    for (const VzhledPreset preset : {VzhledPreset::staryProgram, VzhledPreset::tarvik2})
+        if (withPreset(preset) == *this)
+            return preset;
+    return std::nullopt;
+}
+
+QString AppState::toString() const {
+    // Concatenated, so that a "%1" typed into the search stays as it is.
+    return QStringLiteral("AppState<username='") + username.value_or(QStringLiteral("null")) +
+           QStringLiteral("' ") + app::enumText(appTheme) + QStringLiteral(" firstHelpShown=") +
+           flagText(firstHelpShown) + QStringLiteral(" showHelp=") + flagText(showHelpIcon) +
+           QStringLiteral(" Q='") + lastQuery + QStringLiteral("' ") + QString::number(visibleKarty.size()) +
+           QLatin1Char('/') + QString::number(allKarty ? allKarty->size() : 0) + QStringLiteral(" snack='") +
+           (snack ? snack->toString() : QStringLiteral("null")) + QStringLiteral("'>");
+}
+
+bool operator==(const AppState& a, const AppState& b) {
+    return changedFields(a, b).none();
+}

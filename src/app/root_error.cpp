@@ -1,0 +1,81 @@
+#include "app/root_error.h"
+
+#include "app/spawn.h"
+#include "core/db/db.h"
+#include "core/misc/app_version.h"
+#include "core/remote/remote.h"
+
+#include <QDebug>
+
+#include <chrono>
+
+namespace app {
+
+namespace {
+
+const QString kPrefix = QStringLiteral("rootError: ");
+const QString kNoUser = QStringLiteral("No-Username");
+
+QCoro::Task<void> sendEmergencyReport(QString journalError, QString text) {
+    remote::XmlRpcStruct versions;
+    versions.insert(QStringLiteral("NewAppVersion"), misc::appVersion());
+    versions.insert(QStringLiteral("Platform"), remote::Remote::platformInfo());
+    versions.insert(QStringLiteral("Username"), kNoUser);
+    remote::XmlRpcStruct report;
+    report.insert(QStringLiteral("ClientVersions"), std::move(versions));
+    report.insert(QStringLiteral("BugReport"),
+                  QStringLiteral("EMERGENCY - Failed to write to DB journal:\nJournal Error: ") +
+                      journalError + QStringLiteral("\n\nOriginal Error:\n") + text);
+    auto send =
+        remote::Remote::call(remote::Credentials(kNoUser, QString()), QStringLiteral("send_bugreport"),
+                             std::move(report), std::chrono::seconds(60));
+    co_await std::move(send);
+}
+
+} // namespace
+
+QString rootErrorText(const std::exception_ptr& error, const QString& where) {
+    return QStringLiteral("Uncaught error in root zone:\nError: ") + remote::errorText(error) +
+           QStringLiteral("\nStackTrace:\n") + where;
+}
+
+QCoro::Task<void> handleRootError(std::exception_ptr error, QString where) {
+    QString text;
+    std::exception_ptr journalFailure;
+    try {
+        text = rootErrorText(error, where);
+        qDebug().noquote() << kPrefix + text;
+        auto write = DB::pushIntoJournal(text);
+        co_await std::move(write);
+        qDebug().noquote() << kPrefix + QStringLiteral("written into the journal");
+        co_return;
+    } catch (...) {
+        journalFailure = std::current_exception();
+    }
+    std::exception_ptr sendFailure;
+    try {
+        const QString journalError = remote::errorText(journalFailure);
+        qDebug().noquote() << kPrefix + QStringLiteral("Failed to write to journal: ") + journalError +
+                                  QStringLiteral(". Attempting direct send...");
+        auto send = sendEmergencyReport(journalError, text);
+        co_await std::move(send);
+        qDebug().noquote() << kPrefix + QStringLiteral("sent to the server");
+        co_return;
+    } catch (...) {
+        sendFailure = std::current_exception();
+    }
+    try {
+        qDebug().noquote() << kPrefix + QStringLiteral("Failed to send error to server: ") +
+                                  remote::errorText(sendFailure);
+        qDebug().noquote() << kPrefix + QStringLiteral("UNABLE TO RECORD ERROR ANYWHERE");
+    } catch (...) {
+    }
+}
+
+void reportRootError(std::exception_ptr error, QString where) {
+    QString what = where;
+    detail::startGuarded(
+        detail::guarded(handleRootError(std::move(error), std::move(where)), std::move(what)));
+}
+
+} // namespace app

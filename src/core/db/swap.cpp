@@ -1,0 +1,97 @@
+#include "core/db/swap.h"
+
+#include "core/db/db_files.h"
+#include "core/db/received_file.h"
+#include "core/sqlite/db_error.h"
+
+#include <QDebug>
+#include <QFileInfo>
+#include <QMutex>
+
+namespace db {
+
+namespace {
+
+QMutex hookMutex;
+SwapStepHook installedHook;
+
+const QString kDownloaded = QStringLiteral("tarvik.downloaded.db");
+const QString kBackup = QStringLiteral("tarvik.backup.db");
+
+// Finishes a restore that stopped before its file was in place.
+bool recoverFromDownloaded(const QString& downloaded, const QString& workingPath) {
+    const QString backup = siblingPath(workingPath, kBackup);
+    try {
+        installReceivedFile(downloaded, QFileInfo::exists(backup) ? loginIn(backup) : KeptLogin{});
+        removeSideFiles(workingPath);
+        renameReplacing(downloaded, workingPath);
+        return true;
+    } catch (const DbError& e) {
+        qDebug().noquote() << QStringLiteral("DB: %1 cannot be used: %2").arg(downloaded, e.message());
+        return false;
+    }
+}
+
+bool recoverFromBackup(const QString& backup, const QString& workingPath) {
+    try {
+        const QByteArray bytes = readWholeFile(backup);
+        checkReceivedBytes(bytes);
+        checkReceivedDatabase(backup);
+        removeSideFiles(workingPath);
+        writeWholeFile(workingPath, bytes); // the backup copy stays
+        return true;
+    } catch (const DbError& e) {
+        qDebug().noquote() << QStringLiteral("DB: %1 cannot be used: %2").arg(backup, e.message());
+        return false;
+    }
+}
+
+} // namespace
+
+QByteArray swapFiles(const QString& newPath, const QString& workingPath) {
+    swapStepDone(u"working-closed");
+    const QString backup = siblingPath(workingPath, kBackup);
+    qDebug().noquote() << QStringLiteral("DB swap\nold=") + workingPath + QStringLiteral("\nnew=") + backup;
+    QByteArray old = readWholeFile(workingPath);
+    writeWholeFile(backup, old);
+    swapStepDone(u"backup-written");
+    qDebug().noquote() << QStringLiteral("DB swap\nold=") + newPath + QStringLiteral("\nnew=") + workingPath;
+    renameReplacing(newPath, workingPath);
+    swapStepDone(u"working-replaced");
+    return old;
+}
+
+void recoverMissingWorkingFile(const QString& workingPath) {
+    if (QFileInfo::exists(workingPath))
+        return;
+    const QString downloaded = siblingPath(workingPath, kDownloaded);
+    const QString backup = siblingPath(workingPath, kBackup);
+    if (QFileInfo::exists(downloaded)) {
+        qDebug().noquote() << QStringLiteral("DB: working db missing, finishing the restore of ") +
+                                  downloaded;
+        if (recoverFromDownloaded(downloaded, workingPath))
+            return;
+    }
+    if (QFileInfo::exists(backup)) {
+        qDebug().noquote() << QStringLiteral("DB: working db missing, recovering it from ") + backup;
+        if (recoverFromBackup(backup, workingPath))
+            return;
+    }
+}
+
+void setSwapStepHookForTesting(SwapStepHook hook) {
+    QMutexLocker lock(&hookMutex);
+    installedHook = std::move(hook);
+}
+
+void swapStepDone(QStringView step) {
+    SwapStepHook hook;
+    {
+        QMutexLocker lock(&hookMutex);
+        hook = installedHook;
+    }
+    if (hook)
+        hook(step);
+}
+
+} // namespace db

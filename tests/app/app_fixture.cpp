@@ -1,0 +1,99 @@
+#include "app_fixture.h"
+
+#include "app/spawn.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+
+namespace test {
+
+QCoro::Task<int> FakeEngine::push(remote::Credentials credentials) {
+    ++pushes;
+    pushedAs = credentials;
+    if (beforePush)
+        beforePush();
+    if (pushFailure)
+        std::rethrow_exception(pushFailure);
+    co_return 0;
+}
+
+QCoro::Task<bool> FakeEngine::hasUnpushed() {
+    ++unpushedAsked;
+    if (unpushedFailure)
+        std::rethrow_exception(unpushedFailure);
+    co_return unpushed;
+}
+
+QCoro::Task<bool> FakeEngine::needsOnboarding() {
+    co_return onboarding;
+}
+
+DbGate::DbGate()
+    : m_semaphore(std::make_shared<QSemaphore>()) {
+    QSemaphore entered;
+    auto wait = [semaphore = m_semaphore, &entered](db::Sql&) {
+        entered.release();
+        semaphore->acquire();
+    };
+    app::spawn(DB::run(std::move(wait)), QStringLiteral("DbGate"));
+    entered.acquire();
+}
+
+void DbGate::open() {
+    if (!std::exchange(m_open, true))
+        m_semaphore->release();
+}
+
+void settle(int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    // Several rounds: a database answer arrives as a queued event after its task started.
+    int quietRounds = 0;
+    while (!deadline.hasExpired() && quietRounds < 3) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        quietRounds = app::spawnedRunning() == 0 ? quietRounds + 1 : 0;
+    }
+    ASSERT_EQ(app::spawnedRunning(), 0) << "spawned work still running";
+}
+
+PropertySignals::PropertySignals(QObject& object) {
+    const QMetaObject* meta = object.metaObject();
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QMetaProperty property = meta->property(i);
+        if (property.hasNotifySignal())
+            m_spies.emplace_back(property.name(),
+                                 std::make_unique<QSignalSpy>(&object, property.notifySignal()));
+    }
+}
+
+std::map<std::string, int> PropertySignals::counts() const {
+    std::map<std::string, int> out;
+    for (const auto& [name, spy] : m_spies)
+        if (spy->count())
+            out[name] = int(spy->count());
+    return out;
+}
+
+void PropertySignals::reset() {
+    for (const auto& entry : m_spies)
+        entry.second->clear();
+}
+
+QStringList AppTest::journal() {
+    QStringList messages;
+    for (const db::JournalRow& row : run(DB::getBugJournalRows()))
+        messages << row.msg.section(QLatin1Char('\n'), 1);
+    return messages;
+}
+
+QStringList AppTest::options() {
+    return onDb([](db::Sql& sql) {
+        QStringList out;
+        for (const auto& row :
+             sql.select(QStringLiteral("SELECT nazev, hodnota FROM options ORDER BY nazev")))
+            out << row.text(u"nazev").value_or(QString()) + QLatin1Char('=') +
+                       row.text(u"hodnota").value_or(QString());
+        return out;
+    });
+}
+
+} // namespace test
