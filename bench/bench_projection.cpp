@@ -168,12 +168,12 @@ void BM_RawInsertBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_RawInsertBaseline)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// SyncEngine::reproject after one remote edit of one order, on a projected log.
+// The engine's reprojection after one remote edit of one order, on a projected log.
 void BM_DeltaOneEntity(benchmark::State& state) {
     LogDatabase& log = LogDatabase::of(std::size_t(state.range(0)));
     log.forgetProjection();
     log.rebuild();
-    DB::useDatabase(log.database);
+    engine::SyncEngine engine(log.database, remote::Channel(), misc::clock());
     auto findOrder = [](db::Sql& sql) {
         return sql
             .selectOne(QStringLiteral("SELECT gid FROM sync_gid WHERE etype = 'order' AND local_id = "
@@ -182,7 +182,9 @@ void BM_DeltaOneEntity(benchmark::State& state) {
             .value_or(QString());
     };
     const QString order = test::run(log.database->run(findOrder));
-    qint64 edit = 0;
+    // Counted over every run of the benchmark: an edit whose opid the log already holds is skipped
+    // by the ingest and would leave the delta nothing to do.
+    static qint64 edit = 0;
     for (auto _ : state) {
         state.PauseTiming();
         ++edit;
@@ -202,9 +204,11 @@ void BM_DeltaOneEntity(benchmark::State& state) {
         const QStringList texts{QString::fromUtf8(synchro::dumpsOp(op))};
         test::run(log.database->run([texts](db::Sql& sql) { synchro::SyncStore(sql).ingestPulled(texts); }));
         state.ResumeTiming();
-        test::run(SyncEngine::reproject({}));
+        if (test::run(engine.reproject({})) != engine::Reprojection::Delta) {
+            state.SkipWithError("the edit was not projected by the delta");
+            break;
+        }
     }
-    DB::useDatabase(nullptr);
 }
 BENCHMARK(BM_DeltaOneEntity)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -41,7 +41,7 @@ BENCHMARK(BM_PullIngest)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecon
 
 // SyncStore::ingestPulled of one page while as many local operations wait to be pushed: this device
 // has its own cards, reminders and orders in the log, unpushed; the page is another device's, and
-// one in 25 of its card edits edits one of this device's cards, so that the conflict check reports.
+// one in 50 of its card edits edits one of this device's cards, so that the conflict check reports.
 void BM_PullIngestWithUnpushed(benchmark::State& state) {
     const std::size_t count = std::size_t(state.range(0));
     const QString device = QStringLiteral("c_00000000000000aa");
@@ -67,7 +67,7 @@ void BM_PullIngestWithUnpushed(benchmark::State& state) {
     QStringList page;
     int cardEdits = 0;
     for (synchro::Op op : testgen::realisticLog(count, 7)) {
-        if (op.get(u"kind").isText(u"karta.edit") && ++cardEdits % 25 == 0)
+        if (op.get(u"kind").isText(u"karta.edit") && ++cardEdits % 50 == 0)
             op.set(QStringLiteral("gid"), localCards[cardEdits % localCards.size()]);
         page << QString::fromUtf8(synchro::dumpsOp(op));
     }

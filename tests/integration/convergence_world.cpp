@@ -95,12 +95,17 @@ World::World(std::uint64_t seed, const QString& folder, int maxPull)
         m_devices.push_back(std::move(d));
         Device& device = use(i);
         run(DB::updateTOS(catalogue));
-        device.deviceId = run(SyncEngine::probe()).deviceId;
+        device.deviceId = run(engineOf(device).probe()).deviceId;
     }
 }
 
 World::~World() {
     DB::useDatabase(nullptr);
+}
+
+engine::SyncEngine World::engineOf(const Device& device) const {
+    // The channel follows the server over its restarts.
+    return engine::SyncEngine(device.database, remote::Channel(), m_clock);
 }
 
 World::Device& World::use(int device) {
@@ -196,13 +201,13 @@ void World::settle() {
 
 int World::push(int device) {
     Device& d = use(device);
-    const int sent = run(SyncEngine::push(m_user));
+    const int sent = run(engineOf(d).push(m_user));
     note(QStringLiteral("%1 push: %2 sent").arg(d.name).arg(sent));
     return sent;
 }
 
 qint64 World::serverHead(int device) {
-    const SyncProbe probe = run(SyncEngine::probe());
+    const engine::SyncProbe probe = run(engineOf(m_devices[std::size_t(device)]).probe());
     remote::XmlRpcStruct request;
     request.insert(QStringLiteral("Tarvik2Version"), kVersion);
     request.insert(QStringLiteral("device_id"), m_devices[std::size_t(device)].deviceId);
@@ -217,7 +222,7 @@ int World::pull(int device, bool withHead) {
     std::optional<qint64> head;
     if (withHead)
         head = serverHead(device);
-    const int received = run(SyncEngine::pull(m_user, {}, head));
+    const int received = run(engineOf(d).pull(m_user, {}, head));
     note(QStringLiteral("%1 pull (head %2): %3 received")
              .arg(d.name, head ? QString::number(*head) : QStringLiteral("-"))
              .arg(received));
@@ -226,14 +231,14 @@ int World::pull(int device, bool withHead) {
 
 void World::pushWithLostReply(int device) {
     Device& d = use(device);
-    if (!run(SyncEngine::hasUnpushed())) {
+    if (!run(engineOf(d).hasUnpushed())) {
         push(device);
         return;
     }
     m_server->armReplyCut(m_user, QStringLiteral("sync_push"), 0);
     std::exception_ptr error;
     try {
-        run(SyncEngine::push(m_user));
+        run(engineOf(d).push(m_user));
     } catch (...) {
         error = std::current_exception();
     }
@@ -244,7 +249,7 @@ void World::pushWithLostReply(int device) {
         m_problems << QStringLiteral(
                           "device %1: a push whose reply was cut off did not fail as a lost connection (%2)")
                           .arg(d.name, error ? describe(error) : QStringLiteral("it succeeded"));
-    if (!run(SyncEngine::hasUnpushed()))
+    if (!run(engineOf(d).hasUnpushed()))
         m_problems
             << QStringLiteral("device %1: operations were marked sent although the push failed").arg(d.name);
 }
@@ -252,7 +257,7 @@ void World::pushWithLostReply(int device) {
 void World::pullFailingOnSecondPage(int device) {
     Device& d = use(device);
     const qint64 head = serverHead(device);
-    const qint64 since = run(SyncEngine::probe()).sinceSeq;
+    const qint64 since = run(engineOf(d).probe()).sinceSeq;
     if (head - since <= m_maxPull) {
         pull(device, false);
         return;
@@ -260,11 +265,11 @@ void World::pullFailingOnSecondPage(int device) {
     m_server->armReplyCut(m_user, QStringLiteral("sync_pull"), 1);
     std::exception_ptr error;
     try {
-        run(SyncEngine::pull(m_user, {}));
+        run(engineOf(d).pull(m_user, {}));
     } catch (...) {
         error = std::current_exception();
     }
-    const qint64 after = run(SyncEngine::probe()).sinceSeq;
+    const qint64 after = run(engineOf(d).probe()).sinceSeq;
     ++m_brokenPulls;
     note(QStringLiteral("%1 pull, second page lost: %2; watermark %3 -> %4")
              .arg(d.name, error ? describe(error) : QStringLiteral("no failure"))
@@ -533,7 +538,7 @@ void World::confirmObjednavka(Device& d) {
     };
     const std::optional<QString> gid = run(DB::run(std::move(gidOf)));
     Confirmation c;
-    c.projectionCurrent = !run(SyncEngine::needsReproject());
+    c.projectionCurrent = !run(engineOf(d).needsReproject());
     run(DB::objednavkaStavBatch({id}));
     note(QStringLiteral("%1 confirm order %2").arg(d.name).arg(id));
     scan(d);
@@ -633,9 +638,9 @@ QStringList World::problems() {
         snapshots.push_back(run(DB::run(std::move(read))));
         for (const QString& anomaly : snapshots.back().anomalies)
             out << QStringLiteral("device %1: %2").arg(d.name, anomaly);
-        if (run(SyncEngine::hasUnpushed()))
+        if (run(engineOf(d).hasUnpushed()))
             out << QStringLiteral("device %1 still has unsent operations").arg(d.name);
-        if (run(SyncEngine::needsReproject()))
+        if (run(engineOf(d).needsReproject()))
             out << QStringLiteral("device %1's tables lag its log").arg(d.name);
         auto logged = [](db::Sql& sql) {
             std::map<QString, QString> texts;

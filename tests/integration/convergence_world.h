@@ -3,6 +3,7 @@
 #include "convergence_ledger.h"
 #include "devserver_process.h"
 
+#include "core/engine/sync_engine.h"
 #include "core/misc/clock.h"
 #include "core/remote/credentials.h"
 
@@ -60,6 +61,8 @@ private:
     };
 
     Device& use(int device);
+    // The synchronisation engine of a device, through the server's current address.
+    engine::SyncEngine engineOf(const Device& device) const;
     void note(const QString& line) { m_trace << line; }
     int below(int n) { return int(std::uniform_int_distribution<int>(0, n - 1)(m_rng)); }
     bool chance(double p) { return std::bernoulli_distribution(p)(m_rng); }

@@ -19,6 +19,9 @@
 #include <utility>
 #include <vector>
 
+using engine::Reprojection;
+using engine::SyncEngine;
+using engine::SyncProbe;
 using remote::XmlRpcList;
 using remote::XmlRpcStruct;
 using remote::XmlRpcValue;
@@ -83,11 +86,7 @@ protected:
         GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
         DbTest::SetUp();
-        remote::Remote::setUrlForTesting(server.url());
-    }
-    void TearDown() override {
-        remote::Remote::setUrlForTesting(QUrl());
-        DbTest::TearDown();
+        sync.emplace(DB::currentDatabase(), remote::Channel(server.url()), clock);
     }
 
     template <typename F> auto onDb(F body) {
@@ -108,7 +107,7 @@ protected:
         return onDb([](db::Sql& sql) { return synchro::SyncStore(sql).sinceSeq(); });
     }
     bool lags() {
-        return run(SyncEngine::needsReproject());
+        return run(sync->needsReproject());
     }
     qint64 count(const QString& table) {
         return run(DB::countRows(table));
@@ -123,6 +122,7 @@ protected:
     }
 
     ScriptedXmlRpcServer server;
+    std::optional<SyncEngine> sync;
 };
 
 template <typename E> bool throwsA(const std::function<void()>& fn) {
@@ -143,7 +143,7 @@ TEST_F(SyncEngineTest, HeadAtTheWatermarkFetchesNothingButCatchesUpALaggingProje
     ProgressLog progress;
     {
         test::LogCapture log;
-        EXPECT_EQ(run(SyncEngine::pull(jan, progress.callback(), 7)), 0);
+        EXPECT_EQ(run(sync->pull(jan, progress.callback(), 7)), 0);
         EXPECT_TRUE(
             log.lines().contains(QStringLiteral("sync.pull: caught up (head=7 <= since=7), no fetch")));
         EXPECT_FALSE(log.joined().contains(QStringLiteral("sync.reproject")));
@@ -153,7 +153,7 @@ TEST_F(SyncEngineTest, HeadAtTheWatermarkFetchesNothingButCatchesUpALaggingProje
     ingest({cardOp(1)});
     ASSERT_TRUE(lags());
     test::LogCapture log;
-    EXPECT_EQ(run(SyncEngine::pull(jan, progress.callback(), 5)), 0);
+    EXPECT_EQ(run(sync->pull(jan, progress.callback(), 5)), 0);
     EXPECT_TRUE(server.calls().isEmpty());
     EXPECT_FALSE(lags());
     EXPECT_EQ(count(QStringLiteral("karta")), 1);
@@ -177,11 +177,11 @@ TEST_F(SyncEngineTest, PagesAreFetchedUntilNoMoreEachWatermarkStoredBeforeTheNex
         return remote::Fault(1, "unexpected");
     });
     onDb([](db::Sql& sql) { synchro::SyncStore(sql).setSinceSeq(100); });
-    const QString device = run(SyncEngine::probe()).deviceId;
+    const QString device = run(sync->probe()).deviceId;
 
     ProgressLog progress;
     test::LogCapture log;
-    EXPECT_EQ(run(SyncEngine::pull(jan, progress.callback(), 130)), 3);
+    EXPECT_EQ(run(sync->pull(jan, progress.callback(), 130)), 3);
 
     const QList<ScriptedXmlRpcServer::Call> calls = server.callsOf(QStringLiteral("sync_pull"));
     ASSERT_EQ(calls.size(), 3);
@@ -218,10 +218,10 @@ TEST_F(SyncEngineTest, AnEmptyPageStoresItsWatermarkAndACurrentProjectionIsLeftA
     servePages({{0, page({}, qint64(42), false)}});
     ProgressLog progress;
     test::LogCapture log;
-    EXPECT_EQ(run(SyncEngine::pull(jan, progress.callback())), 0);
+    EXPECT_EQ(run(sync->pull(jan, progress.callback())), 0);
     EXPECT_EQ(sinceSeq(), 42);
     EXPECT_TRUE(log.lines().contains(QStringLiteral("sync.pull: start (device=%1, since=0, headSeq=null)")
-                                         .arg(run(SyncEngine::probe()).deviceId)));
+                                         .arg(run(sync->probe()).deviceId)));
     EXPECT_TRUE(log.lines().contains(
         QStringLiteral("sync.pull: received 0 ops; reproject=false (needsReproject=false)")));
     EXPECT_FALSE(log.joined().contains(QStringLiteral("sync.reproject")));
@@ -242,27 +242,27 @@ TEST_F(SyncEngineTest, OurOwnOperationsPulledBackAreCountedButNotStoredAgain) {
         }
         return page(sent, qint64(sent.size()), false);
     });
-    EXPECT_EQ(run(SyncEngine::push(jan)), 2);
+    EXPECT_EQ(run(sync->push(jan)), 2);
     const qint64 logRows = count(QStringLiteral("sync_oplog"));
 
-    EXPECT_EQ(run(SyncEngine::pull(jan, {})), 2);
+    EXPECT_EQ(run(sync->pull(jan, {})), 2);
     EXPECT_EQ(count(QStringLiteral("sync_oplog")), logRows);
     EXPECT_EQ(count(QStringLiteral("karta")), 2);
-    EXPECT_FALSE(run(SyncEngine::hasUnpushed()));
+    EXPECT_FALSE(run(sync->hasUnpushed()));
 }
 
 TEST_F(SyncEngineTest, AFailedPageKeepsThePagesBeforeItForTheNextPullToProject) {
     servePages(
         {{0, page({cardOp(1), cardOp(2)}, qint64(2), true)}, {2, ScriptedXmlRpcServer::HttpStatus{503}}});
     test::LogCapture log;
-    EXPECT_TRUE(throwsA<remote::HttpStatusError>([] { run(SyncEngine::pull(jan, {})); }));
+    EXPECT_TRUE(throwsA<remote::HttpStatusError>([this] { run(sync->pull(jan, {})); }));
     EXPECT_EQ(sinceSeq(), 2);
     EXPECT_EQ(count(QStringLiteral("sync_oplog")), 2);
     EXPECT_FALSE(log.joined().contains(QStringLiteral("sync.reproject")));
     EXPECT_TRUE(lags());
 
     servePages({{2, page({}, qint64(2), false)}});
-    EXPECT_EQ(run(SyncEngine::pull(jan, {})), 0);
+    EXPECT_EQ(run(sync->pull(jan, {})), 0);
     EXPECT_FALSE(lags());
     EXPECT_EQ(count(QStringLiteral("karta")), 2);
 }
@@ -279,7 +279,7 @@ TEST_F(SyncEngineTest, AnswersOfTheWrongShapeFailAndStoreNothing) {
     };
     for (const auto& [name, answer] : cases) {
         servePages({{0, answer}});
-        EXPECT_TRUE(throwsA<synchro::TypeError>([] { run(SyncEngine::pull(jan, {})); })) << name;
+        EXPECT_TRUE(throwsA<synchro::TypeError>([this] { run(sync->pull(jan, {})); })) << name;
         EXPECT_EQ(count(QStringLiteral("sync_oplog")), 0) << name;
         EXPECT_EQ(sinceSeq(), 0) << name;
     }
@@ -287,36 +287,36 @@ TEST_F(SyncEngineTest, AnswersOfTheWrongShapeFailAndStoreNothing) {
 
 TEST_F(SyncEngineTest, MorePagesWithoutAMovingWatermarkEndTheLoopWithAnError) {
     servePages({{0, page({cardOp(1)}, qint64(0), true)}});
-    EXPECT_TRUE(throwsA<synchro::TypeError>([] { run(SyncEngine::pull(jan, {})); }));
+    EXPECT_TRUE(throwsA<synchro::TypeError>([this] { run(sync->pull(jan, {})); }));
     EXPECT_EQ(server.calls().size(), 1);
     EXPECT_EQ(count(QStringLiteral("sync_oplog")), 1); // the page itself is kept
 }
 
 TEST_F(SyncEngineTest, PushWithoutUnsentOperationsMakesNoCall) {
     ProgressLog progress;
-    EXPECT_EQ(run(SyncEngine::push(jan, progress.callback())), 0);
+    EXPECT_EQ(run(sync->push(jan, progress.callback())), 0);
     EXPECT_TRUE(server.calls().isEmpty());
     EXPECT_TRUE(progress.reports.empty());
-    EXPECT_FALSE(run(SyncEngine::hasUnpushed()));
+    EXPECT_FALSE(run(sync->hasUnpushed()));
 }
 
 TEST_F(SyncEngineTest, PushSendsEveryUnsentOperationAndMarksOnlyThoseAfterSuccess) {
     saveKarta(QStringLiteral("První"));
     saveKarta(QStringLiteral("Druhá"));
     ingest({cardOp(9)}); // pulled, never sent back
-    ASSERT_TRUE(run(SyncEngine::hasUnpushed()));
+    ASSERT_TRUE(run(sync->hasUnpushed()));
     const synchro::UnpushedOps before = onDb([](db::Sql& sql) { return synchro::SyncStore(sql).unpushed(); });
     ASSERT_EQ(before.jsons.size(), 2);
 
     // A failed call marks nothing.
     server.setHandler(
         [](const ScriptedXmlRpcServer::Call&) { return ScriptedXmlRpcServer::HttpStatus{500}; });
-    EXPECT_TRUE(throwsA<remote::HttpStatusError>([] { run(SyncEngine::push(jan)); }));
+    EXPECT_TRUE(throwsA<remote::HttpStatusError>([this] { run(sync->push(jan)); }));
     server.setHandler([](const ScriptedXmlRpcServer::Call&) { return ScriptedXmlRpcServer::CutReply{}; });
-    EXPECT_TRUE(throwsA<remote::ConnectionError>([] { run(SyncEngine::push(jan)); }));
+    EXPECT_TRUE(throwsA<remote::ConnectionError>([this] { run(sync->push(jan)); }));
     server.setHandler([](const ScriptedXmlRpcServer::Call&) { return remote::Fault(1008, "Bez oprávnění"); });
-    EXPECT_TRUE(throwsA<remote::Fault>([] { run(SyncEngine::push(jan)); }));
-    EXPECT_TRUE(run(SyncEngine::hasUnpushed()));
+    EXPECT_TRUE(throwsA<remote::Fault>([this] { run(sync->push(jan)); }));
+    EXPECT_TRUE(run(sync->hasUnpushed()));
 
     // A card saved while the call runs waits for the next push.
     std::optional<QCoro::Task<void>> duringCall;
@@ -325,7 +325,7 @@ TEST_F(SyncEngineTest, PushSendsEveryUnsentOperationAndMarksOnlyThoseAfterSucces
         return XmlRpcValue(XmlRpcStruct{{"stored", qint64(2)}});
     });
     ProgressLog progress;
-    EXPECT_EQ(run(SyncEngine::push(jan, progress.callback())), 2);
+    EXPECT_EQ(run(sync->push(jan, progress.callback())), 2);
     ASSERT_TRUE(duringCall);
     run(std::move(*duringCall));
 
@@ -348,11 +348,11 @@ TEST_F(SyncEngineTest, PushSendsEveryUnsentOperationAndMarksOnlyThoseAfterSucces
 }
 
 TEST_F(SyncEngineTest, ProbeMintsTheDeviceIdOnceAndReadsTheWatermark) {
-    const SyncProbe first = run(SyncEngine::probe());
+    const SyncProbe first = run(sync->probe());
     EXPECT_TRUE(first.deviceId.startsWith(QStringLiteral("c_")));
     EXPECT_EQ(first.sinceSeq, 0);
     onDb([](db::Sql& sql) { synchro::SyncStore(sql).setSinceSeq(314); });
-    EXPECT_EQ(run(SyncEngine::probe()), (SyncProbe{first.deviceId, 314}));
+    EXPECT_EQ(run(sync->probe()), (SyncProbe{first.deviceId, 314}));
 }
 
 TEST_F(SyncEngineTest, OnboardingIsNeededBelowVersion110) {
@@ -371,22 +371,21 @@ TEST_F(SyncEngineTest, OnboardingIsNeededBelowVersion110) {
             if (stored)
                 db::setOption(sql, QStringLiteral("LastVersionRunning"), *stored);
         });
-        EXPECT_EQ(run(SyncEngine::needsOnboarding()), needed)
+        EXPECT_EQ(run(sync->needsOnboarding()), needed)
             << stored.value_or(QStringLiteral("absent")).toStdString();
     }
 
     onDb([](db::Sql& sql) { db::deleteOption(sql, QStringLiteral("LastVersionRunning")); });
-    run(SyncEngine::markOnboarded());
+    run(sync->markOnboarded());
     EXPECT_EQ(run(DB::getOption(QStringLiteral("LastVersionRunning"))),
               std::optional<QString>(misc::appVersion()));
-    EXPECT_FALSE(run(SyncEngine::needsOnboarding()));
+    EXPECT_FALSE(run(sync->needsOnboarding()));
 }
 
 TEST_F(SyncEngineTest, CardsOrdersAndRemindersAreLocalUserDataButWholesalersAreNot) {
-    const std::shared_ptr<db::Database> database = DB::currentDatabase();
     run(DB::saveVOS(
         {Velkoobchod(VelkoobchodFields{.id = 2, .jmeno = QStringLiteral("Velkosklad"), .priorita = 2})}));
-    EXPECT_FALSE(run(SyncEngine::hasLocalUserData(database)));
+    EXPECT_FALSE(run(sync->hasLocalUserData()));
 
     const std::vector<std::pair<const char*, const char*>> rows{
         {"karta", "INSERT INTO karta (id_karty, jmeno) VALUES (1, 'A')"},
@@ -398,7 +397,7 @@ TEST_F(SyncEngineTest, CardsOrdersAndRemindersAreLocalUserDataButWholesalersAreN
             sql.exec(QStringLiteral("DELETE FROM objednavka; DELETE FROM poznamka; DELETE FROM karta;"));
             sql.exec(QString::fromLatin1(insert));
         });
-        EXPECT_TRUE(run(SyncEngine::hasLocalUserData(database))) << table;
+        EXPECT_TRUE(run(sync->hasLocalUserData())) << table;
     }
 }
 
@@ -406,8 +405,52 @@ TEST_F(SyncEngineTest, AFailingProjectionFailsThePullAfterThePageAndItsWatermark
     const QString unfoldable = QStringLiteral(
         R"({"kind":"karta.new","gid":5,"etype":"karta","origin":"c_00000000000000b1","ts":1.5,"opid":"c_00000000000000b1:1"})");
     servePages({{0, page({unfoldable}, qint64(1), false)}});
-    EXPECT_ANY_THROW(run(SyncEngine::pull(jan, {})));
+    EXPECT_ANY_THROW(run(sync->pull(jan, {})));
     EXPECT_EQ(sinceSeq(), 1);
     EXPECT_EQ(count(QStringLiteral("sync_oplog")), 1);
     EXPECT_TRUE(lags());
+}
+
+// The engine stores into and projects the database it was made for, whichever database the program
+// uses meanwhile.
+TEST_F(SyncEngineTest, PullsIntoItsOwnDatabaseWhicheverTheProgramUses) {
+    servePages({{0, page({cardOp(1), cardOp(2)}, qint64(2), false)}});
+    const std::shared_ptr<db::Database> own = DB::currentDatabase();
+    DB::useDatabase(DB::openAt(dir.filePath(QStringLiteral("other.db"))));
+    EXPECT_EQ(run(sync->pull(jan, {})), 2);
+    EXPECT_EQ(count(QStringLiteral("sync_oplog")), 0);
+    EXPECT_EQ(count(QStringLiteral("karta")), 0);
+
+    DB::useDatabase(own);
+    EXPECT_EQ(count(QStringLiteral("karta")), 2);
+    EXPECT_EQ(sinceSeq(), 2);
+    EXPECT_FALSE(lags());
+}
+
+// A pulled edit of a field that an unsent local edit also changed leaves its line in the error
+// journal, stamped by the engine's clock.
+TEST_F(SyncEngineTest, APullJournalsConcurrentEditsOfUnsentLocalWrites) {
+    saveKarta(QStringLiteral("Drogerie"));
+    const QString gid = onDb([](db::Sql& sql) {
+        return *sql.selectOne(QStringLiteral("SELECT gid FROM sync_gid WHERE etype = 'karta'"))->text(u"gid");
+    });
+    const synchro::Op edit{{"kind", "karta.edit"},
+                           {"gid", gid},
+                           {"etype", "karta"},
+                           {"fields", synchro::Map{{"jmeno", "Drogerie Nová"}}},
+                           {"origin", "c_00000000000000b1"},
+                           {"ts", 1714557700.5},
+                           {"opid", "c_00000000000000b1:1"}};
+    servePages({{0, page({QString::fromUtf8(synchro::dumpsOp(edit))}, qint64(1), false)}});
+    clock.advance(std::chrono::minutes(5));
+
+    EXPECT_EQ(run(sync->pull(jan, {})), 1);
+    const std::vector<db::JournalRow> journal = run(DB::getBugJournalRows());
+    ASSERT_EQ(journal.size(), 1u);
+    EXPECT_TRUE(journal[0].msg.startsWith(
+        QStringLiteral("2024-05-01T12:05:00.000\nLWW-CONFLICT karta gid=%1 field:jmeno: concurrent edit — "
+                       "local \"Drogerie\" @1714557600.0/")
+            .arg(gid)))
+        << journal[0].msg.toStdString();
+    EXPECT_TRUE(journal[0].msg.endsWith(QStringLiteral("→ LOCAL value lost (LWW)")));
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QString>
+#include "core/misc/error.h"
 
-#include <stdexcept>
+#include <QString>
 
 // A record could not be built: a required column is missing or unreadable, or a reference
 // (a product id, a field name) does not resolve.
-class RecordError : public std::runtime_error {
+class RecordError : public misc::Error {
 public:
     explicit RecordError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
+        : misc::Error(misc::ErrorKind::Record, message) {}
 };

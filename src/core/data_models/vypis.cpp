@@ -13,7 +13,9 @@ qint64 cenaPoSleve(const Objednavka& objednavka) {
 
 namespace {
 
-int isoWeekOf(const Objednavka& objednavka) {
+int isoWeekOf(const Objednavka& objednavka, const QHash<qint64, QDate>& days) {
+    if (const QDate day = days.value(objednavka.id_objed()); day.isValid())
+        return day.weekNumber();
     const auto date = misc::parseDate(objednavka.date_zavozu());
     if (!date)
         throw RecordError(QStringLiteral("Vypis: order %1 has an unreadable delivery date '%2'")
@@ -33,9 +35,12 @@ bool weekOrderBefore(const Objednavka& a, const Objednavka& b) {
 } // namespace
 
 Vypis::Vypis(int year, int month, QList<Objednavka> orders)
+    : Vypis(year, month, VypisOrders{std::move(orders), {}}) {}
+
+Vypis::Vypis(int year, int month, VypisOrders selected)
     : m_year(year)
     , m_month(month)
-    , m_orders(std::move(orders)) {
+    , m_orders(std::move(selected.orders)) {
     QSet<Velkoobchod> seen;
     for (const Objednavka& o : std::as_const(m_orders)) {
         const Velkoobchod& vo = o.velkoobchod();
@@ -43,7 +48,7 @@ Vypis::Vypis(int year, int month, QList<Objednavka> orders)
             seen.insert(vo);
             m_velkoobchody.append(vo);
         }
-        const int week = isoWeekOf(o);
+        const int week = isoWeekOf(o, selected.days);
         m_iso2os[week].append(o);
         const qint64 sum = cenaPoSleve(o);
         const VoSleva voSleva(vo, o.sleva());

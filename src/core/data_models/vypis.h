@@ -5,10 +5,19 @@
 #include "core/data_models/velkoobchod.h"
 #include "core/misc/ordered_map.h"
 
+#include <QDate>
+#include <QHash>
 #include <QList>
 
 // An order's sum after its discount, in hundredths: cena × (100 − sleva) / 100, truncated toward zero.
 qint64 cenaPoSleve(const Objednavka& objednavka);
+
+// The orders of a statement, with each one's delivery day as the database read it when it selected
+// the order for the month (a stored date text may be in any form the database's date() reads).
+struct VypisOrders {
+    QList<Objednavka> orders;
+    QHash<qint64, QDate> days; // id_objed -> delivery day
+};
 
 // The monthly statement: one month's confirmed orders grouped by ISO week, summed per wholesaler and
 // discount, with the commission per margin, discount and firm. Maps keep their keys in the order first
@@ -20,6 +29,8 @@ public:
     Vypis() = default;
     // Throws RecordError for an order whose delivery date does not parse.
     Vypis(int year, int month, QList<Objednavka> orders);
+    // Weeks from the days given; an order without a valid day has its date parsed.
+    Vypis(int year, int month, VypisOrders selected);
 
     int year() const { return m_year; }
     int month() const { return m_month; }

@@ -1,5 +1,6 @@
 #include "core/db/db.h"
 
+#include "core/db/diagnostics.h"
 #include "core/misc/clock.h"
 #include "core/sqlite/schema.h"
 
@@ -85,8 +86,8 @@ void DB::checkSqliteLibrary() {
 }
 
 QCoro::Task<std::optional<QString>> DB::getOption(QString key) {
-    auto read = [key](db::Sql& sql) { return db::getOption(sql, key); };
-    auto value = co_await run(std::move(read));
+    QCoro::Task<std::optional<QString>> read = call(db::getOption, key);
+    std::optional<QString> value = co_await std::move(read);
     qDebug().noquote() << QStringLiteral("DB.getOption: %1 -> %2").arg(key, db::optionForLog(key, value));
     co_return value;
 }
@@ -96,14 +97,17 @@ QCoro::Task<void> DB::setOptionMap(db::OptionMap options) {
     for (const auto& [key, value] : options)
         shown << key + QStringLiteral(": ") + db::optionForLog(key, value);
     qDebug().noquote() << QStringLiteral("DB.setOptionMap: {%1}").arg(shown.join(QStringLiteral(", ")));
-    auto write = [options = std::move(options)](db::Sql& sql) { db::setOptions(sql, options); };
-    co_await transaction(std::move(write));
+    const auto write = [](db::Sql& sql, const db::OptionMap& pairs) {
+        sql.transaction([&pairs](db::Sql& tx) { db::setOptions(tx, pairs); });
+    };
+    QCoro::Task<void> written = call(write, std::move(options));
+    co_await std::move(written);
 }
 
 QCoro::Task<void> DB::setOption(QString key, QString value) {
     db::OptionMap one;
     one.emplace_back(std::move(key), std::move(value));
-    co_await setOptionMap(std::move(one));
+    return setOptionMap(std::move(one));
 }
 
 QCoro::Task<db::OptionMap> DB::getOptionMap() {
@@ -117,54 +121,42 @@ QCoro::Task<db::OptionMap> DB::getOptionMap() {
 }
 
 QCoro::Task<void> DB::saveCredentials(QString username, QString password) {
-    const QString digest = db::hashPassword(password);
-    auto write = [username, digest](db::Sql& sql) {
-        db::setOptions(sql, {{QStringLiteral("Username"), username}, {QStringLiteral("PassSha512"), digest}});
+    const auto write = [](db::Sql& sql, const QString& user, const QString& digest) {
+        sql.transaction([&](db::Sql& tx) {
+            db::setOptions(tx, {{QStringLiteral("Username"), user}, {QStringLiteral("PassSha512"), digest}});
+        });
     };
-    co_await transaction(std::move(write));
+    return call(write, std::move(username), db::hashPassword(password));
 }
 
 QCoro::Task<int> DB::getVersion() {
-    co_return co_await run([](db::Sql& sql) {
-        return int(
-            sql.selectOne(QStringLiteral("PRAGMA user_version;"))->integer(u"user_version").value_or(0));
-    });
+    return call(db::schemaVersion);
 }
 
 QCoro::Task<qint64> DB::getLastOdmenaID() {
-    co_return co_await run([](db::Sql& sql) {
-        return sql.selectOne(QStringLiteral("SELECT COALESCE(MAX(id_odmena), 0) maxid FROM odmena"))
-            ->integer(u"maxid")
-            .value_or(0);
-    });
+    return call(db::lastOdmenaId);
 }
 
 QCoro::Task<qint64> DB::countRows(QString table) {
-    auto count = [table](db::Sql& sql) { return db::countRows(sql, table); };
-    co_return co_await run(std::move(count));
+    return call(db::countRows, std::move(table));
 }
 
 QCoro::Task<void> DB::refreshSearchCollation() {
-    co_await run([](db::Sql& sql) { db::refreshSearchCollation(sql); });
+    return call(db::refreshSearchCollation);
 }
 
 QCoro::Task<void> DB::pushIntoJournal(QString message) {
-    const qint64 now = misc::clock().nowMicros();
-    auto write = [message, now](db::Sql& sql) { db::pushIntoJournal(sql, message, now); };
-    co_await run(std::move(write));
+    return call(db::pushIntoJournal, std::move(message), misc::clock().nowMicros());
 }
 
 QCoro::Task<std::vector<db::JournalRow>> DB::getBugJournalRows() {
-    co_return co_await run([](db::Sql& sql) { return db::bugJournalRows(sql); });
+    return call(db::bugJournalRows);
 }
 
 QCoro::Task<bool> DB::claimBugreportUpload() {
-    const qint64 nowMillis = misc::millisNow();
-    auto claim = [nowMillis](db::Sql& sql) { return db::claimBugreportUpload(sql, nowMillis); };
-    co_return co_await run(std::move(claim));
+    return call(db::claimBugreportUpload, misc::millisNow());
 }
 
 QCoro::Task<void> DB::flushJournal(std::optional<qint64> lastId) {
-    auto flush = [lastId](db::Sql& sql) { db::flushJournal(sql, lastId); };
-    co_await run(std::move(flush));
+    return call(db::flushJournal, lastId);
 }

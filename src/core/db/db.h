@@ -45,6 +45,11 @@ public:
 
     template <typename F> static auto run(F body) { return _database().run(std::move(body)); }
     template <typename F> static auto transaction(F body) { return _database().transaction(std::move(body)); }
+    // `fn(sql, args...)` on the program's database (see Database::call, which keeps the closure out
+    // of the co_await expression).
+    template <typename F, typename... Args> static auto call(F fn, Args... args) {
+        return _database().call(std::move(fn), std::move(args)...);
+    }
 
     // Options
     static QCoro::Task<std::optional<QString>> getOption(QString key);

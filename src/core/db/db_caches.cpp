@@ -3,5 +3,5 @@
 #include "core/db/db.h"
 
 QCoro::Task<void> DB::clearCaches() {
-    co_await run([](db::Sql& sql) { db::clearCaches(db::caches(sql)); });
+    return call([](db::Sql& sql) { db::clearCaches(db::caches(sql)); });
 }

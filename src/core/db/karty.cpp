@@ -134,19 +134,15 @@ void uncacheKarta(DbCaches& caches, qint64 id_karty) {
 // --- DB facade ---------------------------------------------------------------------------------------
 
 QCoro::Task<db::KartaMap> DB::getKarty() {
-    co_return co_await run([](db::Sql& sql) { return db::getKarty(sql); });
+    return call(db::getKarty);
 }
 
 QCoro::Task<std::optional<Karta>> DB::getKarta(qint64 id_karty, bool skipCache) {
-    auto read = [id_karty, skipCache](db::Sql& sql) { return db::getKarta(sql, id_karty, skipCache); };
-    co_return co_await run(std::move(read));
+    return call(db::getKarta, id_karty, skipCache);
 }
 
 QCoro::Task<QList<qint64>> DB::searchKarty(QStringList tokens, QSet<qint64> starred) {
-    auto search = [tokens = std::move(tokens), starred = std::move(starred)](db::Sql& sql) {
-        return db::searchKarty(sql, tokens, starred);
-    };
-    co_return co_await run(std::move(search));
+    return call(db::searchKarty, std::move(tokens), std::move(starred));
 }
 
 QCoro::Task<QSet<qint64>> DB::getStarredKarty() {
@@ -154,17 +150,17 @@ QCoro::Task<QSet<qint64>> DB::getStarredKarty() {
 }
 
 QCoro::Task<void> DB::saveKarta(Karta karta) {
-    auto save = [karta = std::move(karta)](db::Sql& sql) {
-        const qint64 key = db::saveKarta(sql, karta);
-        db::cacheSavedKarta(db::caches(sql), karta, key);
+    const auto save = [](db::Sql& sql, const Karta& k) {
+        const qint64 key = db::saveKarta(sql, k);
+        db::cacheSavedKarta(db::caches(sql), k, key);
     };
-    co_await run(std::move(save));
+    return call(save, std::move(karta));
 }
 
 QCoro::Task<void> DB::rmKarta(qint64 id_karty) {
-    auto remove = [id_karty](db::Sql& sql) {
-        db::rmKarta(sql, id_karty);
-        db::uncacheKarta(db::caches(sql), id_karty);
+    const auto remove = [](db::Sql& sql, qint64 id) {
+        db::rmKarta(sql, id);
+        db::uncacheKarta(db::caches(sql), id);
     };
-    co_await run(std::move(remove));
+    return call(remove, id_karty);
 }

@@ -165,33 +165,30 @@ QList<TObjed> getEnabledTOs(Sql& sql) {
 // --- DB facade ---------------------------------------------------------------------------------------
 
 QCoro::Task<void> DB::updateTOS(db::TosBatch batch) {
-    auto store = [batch = std::move(batch)](db::Sql& sql) {
-        db::updateTOS(sql, batch);
+    const auto store = [](db::Sql& sql, const db::TosBatch& tos) {
+        db::updateTOS(sql, tos);
         // A replaced catalogue row must not be served from the cache.
         db::caches(sql).simpleTObjed.clear();
     };
-    co_await run(std::move(store));
+    return call(store, std::move(batch));
 }
 
 QCoro::Task<qint64> DB::getLastTobjedID() {
-    co_return co_await run([](db::Sql& sql) { return db::getLastTobjedID(sql); });
+    return call(db::getLastTobjedID);
 }
 
 QCoro::Task<QStringList> DB::getNewTobjedNames(qint64 lastKnown) {
-    auto read = [lastKnown](db::Sql& sql) { return db::getNewTobjedNames(sql, lastKnown); };
-    co_return co_await run(std::move(read));
+    return call(db::getNewTobjedNames, lastKnown);
 }
 
 QCoro::Task<std::optional<TObjed>> DB::getSimpleTO(qint64 id_to) {
-    auto read = [id_to](db::Sql& sql) { return db::getSimpleTO(sql, id_to); };
-    co_return co_await run(std::move(read));
+    return call(db::getSimpleTO, id_to);
 }
 
 QCoro::Task<TObjed> DB::getFullTO(TObjed simple) {
-    auto read = [simple = std::move(simple)](db::Sql& sql) { return db::getFullTO(sql, simple); };
-    co_return co_await run(std::move(read));
+    return call(db::getFullTO, std::move(simple));
 }
 
 QCoro::Task<QList<TObjed>> DB::getEnabledTOs() {
-    co_return co_await run([](db::Sql& sql) { return db::getEnabledTOs(sql); });
+    return call(db::getEnabledTOs);
 }

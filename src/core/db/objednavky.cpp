@@ -121,18 +121,14 @@ misc::OrderedMap<qint64, qint64> saveOstatni(Sql& sql, const QList<Vyrobek>& ost
     for (const Vyrobek& v : ostatni) {
         if (zbozi.value(v.id(), 0) < 1)
             continue;
-        std::optional<Row> equal;
-        if (v.cislo())
-            equal = sql.selectOne(QStringLiteral("SELECT id_vyrobku FROM vyrobek WHERE id_vyrobku < 0 AND "
-                                                 "cislo_vyrobku = ? AND jmeno = ? AND obsah_baleni = ? AND "
-                                                 "ks_ktn = ? AND cena = ?"),
-                                  {*v.cislo(), v.jmeno(), v.obsah_baleni(), v.ks_ktn(), v.cena()});
-        else
-            equal =
-                sql.selectOne(QStringLiteral("SELECT id_vyrobku FROM vyrobek WHERE id_vyrobku < 0 AND "
-                                             "cislo_vyrobku is NULL AND jmeno = ? AND obsah_baleni = ? AND "
-                                             "ks_ktn = ? AND cena = ?"),
-                              {v.jmeno(), v.obsah_baleni(), v.ks_ktn(), v.cena()});
+        // A stored product that reads back as this one (an empty column reads as "" or 0).
+        const std::optional<Row> equal = sql.selectOne(
+            QStringLiteral(
+                "SELECT id_vyrobku FROM vyrobek WHERE id_vyrobku < 0 AND cislo_vyrobku IS ? AND "
+                "IFNULL(jmeno, '') = ? AND IFNULL(obsah_baleni, '') = ? AND IFNULL(ks_ktn, '') = ? "
+                "AND IFNULL(cena, 0) = ?"),
+            {v.cislo() ? SqlValue(*v.cislo()) : SqlValue(), v.jmeno(), v.obsah_baleni(), v.ks_ktn(),
+             v.cena()});
         if (equal) {
             stored.insert(v.id(), equal->integer(u"id_vyrobku").value_or(0));
             continue;
@@ -157,11 +153,39 @@ void rmZbozi(Sql& sql, qint64 id_objed) {
     sql.execute(QStringLiteral("DELETE FROM objed_zbozi WHERE id_objed = ?"), {id_objed});
 }
 
+namespace {
+
+// Nudges the visit time of an order row until no other order has the same values in the columns of
+// the table's UNIQUE constraint, so that REPLACE only ever replaces the order's own row.
+void keepOtherOrders(Sql& tx, data::Row& row) {
+    Statement other = tx.prepare(QStringLiteral(
+        "SELECT 1 FROM objednavka WHERE id_karty = ? AND id_to = ? AND id_velkoobchod = ? AND "
+        "time_navstevy = ? AND date_zavozu = ? AND poznamka = ? AND cena = ? AND id_objed IS NOT ?"));
+    const auto column = [&row](QStringView name) { return row.find(name) ? *row.find(name) : SqlValue(); };
+    for (;;) {
+        other.bindAll({column(u"id_karty"), column(u"id_to"), column(u"id_velkoobchod"),
+                       column(u"time_navstevy"), column(u"date_zavozu"), column(u"poznamka"), column(u"cena"),
+                       column(u"id_objed")});
+        const bool taken = other.step();
+        other.reset();
+        if (!taken)
+            return;
+        const SqlValue time = column(u"time_navstevy");
+        const double t = std::holds_alternative<double>(time)   ? std::get<double>(time)
+                         : std::holds_alternative<qint64>(time) ? double(std::get<qint64>(time))
+                                                                : 0.0;
+        row.set(QStringLiteral("time_navstevy"), t + 0.001);
+    }
+}
+
+} // namespace
+
 qint64 saveObjednavka(Sql& sql, const Objednavka& objednavka) {
     return sql.transaction([&objednavka](Sql& tx) {
         data::Row row = objednavka.toMap();
         if (objednavka.id_objed() == -1)
             row = withFreshKey(tx, TrackedTable::Objednavka, std::move(row));
+        keepOtherOrders(tx, row);
         insertRow(tx, QStringLiteral("objednavka"), row, OnConflict::Replace);
         const qint64 key = tx.lastInsertRowId();
         rmZbozi(tx, key);
@@ -246,78 +270,58 @@ ObjednavkaExport exportObjednavka(Sql& sql, const Objednavka& objednavka) {
 // --- DB facade ---------------------------------------------------------------------------------------
 
 QCoro::Task<QList<Objednavka>> DB::getObjednavky(db::ObjednavkyQuery query) {
-    auto read = [query = std::move(query)](db::Sql& sql) { return db::getObjednavky(sql, query); };
-    co_return co_await run(std::move(read));
+    return call(db::getObjednavky, std::move(query));
 }
 
 QCoro::Task<QList<Vyrobek>> DB::getOstatni(qint64 id_objed) {
-    auto read = [id_objed](db::Sql& sql) { return db::getOstatni(sql, id_objed); };
-    co_return co_await run(std::move(read));
+    return call(db::getOstatni, id_objed);
 }
 
 QCoro::Task<Objednavka> DB::loadFullObjed(Objednavka objednavka, bool fixupOstatni) {
-    auto read = [objednavka = std::move(objednavka), fixupOstatni](db::Sql& sql) {
-        return db::loadFullObjed(sql, objednavka, fixupOstatni);
-    };
-    co_return co_await run(std::move(read));
+    return call(db::loadFullObjed, std::move(objednavka), fixupOstatni);
 }
 
 QCoro::Task<QList<Objednavka>> DB::loadAllFullObjed(QList<Objednavka> objednavky) {
-    auto read = [objednavky = std::move(objednavky)](db::Sql& sql) {
-        return db::loadAllFullObjed(sql, objednavky);
-    };
-    co_return co_await run(std::move(read));
+    return call(db::loadAllFullObjed, std::move(objednavky));
 }
 
 QCoro::Task<qint64> DB::sumCenaTOYear(QString toJmeno, int year, qint64 skipIdObjed) {
-    auto read = [toJmeno = std::move(toJmeno), year, skipIdObjed](db::Sql& sql) {
-        return db::sumCenaTOYear(sql, toJmeno, year, skipIdObjed);
-    };
-    co_return co_await run(std::move(read));
+    return call(db::sumCenaTOYear, std::move(toJmeno), year, skipIdObjed);
 }
 
 QCoro::Task<std::pair<QString, QString>> DB::objednavkaRange(QString defaultDate) {
-    auto read = [defaultDate = std::move(defaultDate)](db::Sql& sql) {
-        return db::objednavkaRange(sql, defaultDate);
-    };
-    co_return co_await run(std::move(read));
+    return call(db::objednavkaRange, std::move(defaultDate));
 }
 
 QCoro::Task<qint64> DB::saveObjednavka(Objednavka objednavka) {
-    auto save = [objednavka = std::move(objednavka)](db::Sql& sql) {
-        return db::saveObjednavka(sql, objednavka);
-    };
-    co_return co_await run(std::move(save));
+    return call(db::saveObjednavka, std::move(objednavka));
 }
 
 QCoro::Task<void> DB::rmObjednavka(Objednavka objednavka) {
-    auto remove = [objednavka = std::move(objednavka)](db::Sql& sql) {
-        db::rmObjednavka(sql, objednavka);
+    const auto remove = [](db::Sql& sql, const Objednavka& o) {
+        db::rmObjednavka(sql, o);
         // A deleted confirmed order must leave the statements.
         db::caches(sql).vypisy.clear();
     };
-    co_await run(std::move(remove));
+    return call(remove, std::move(objednavka));
 }
 
 QCoro::Task<void> DB::objednavkaStav(Objednavka objednavka) {
-    auto reopen = [objednavka = std::move(objednavka)](db::Sql& sql) {
-        db::objednavkaStav(sql, objednavka);
+    const auto reopen = [](db::Sql& sql, const Objednavka& o) {
+        db::objednavkaStav(sql, o);
         db::caches(sql).vypisy.clear();
     };
-    co_await run(std::move(reopen));
+    return call(reopen, std::move(objednavka));
 }
 
 QCoro::Task<void> DB::objednavkaStavBatch(QList<qint64> ids) {
-    auto confirm = [ids = std::move(ids)](db::Sql& sql) {
-        db::objednavkaStavBatch(sql, ids);
+    const auto confirm = [](db::Sql& sql, const QList<qint64>& keys) {
+        db::objednavkaStavBatch(sql, keys);
         db::caches(sql).vypisy.clear();
     };
-    co_await run(std::move(confirm));
+    return call(confirm, std::move(ids));
 }
 
 QCoro::Task<db::ObjednavkaExport> DB::exportObjednavka(Objednavka objednavka) {
-    auto read = [objednavka = std::move(objednavka)](db::Sql& sql) {
-        return db::exportObjednavka(sql, objednavka);
-    };
-    co_return co_await run(std::move(read));
+    return call(db::exportObjednavka, std::move(objednavka));
 }

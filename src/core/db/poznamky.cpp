@@ -80,28 +80,21 @@ void rmPoznamka(Sql& sql, const Poznamka& poznamka) {
 // --- DB facade ---------------------------------------------------------------------------------------
 
 QCoro::Task<QList<Poznamka>> DB::getPoznamky(db::PoznamkyQuery query) {
-    auto read = [query = std::move(query)](db::Sql& sql) { return db::getPoznamky(sql, query); };
-    co_return co_await run(std::move(read));
+    return call(db::getPoznamky, std::move(query));
 }
 
 QCoro::Task<qint64> DB::countOpenPoznamky(QString date) {
-    auto count = [date = std::move(date)](db::Sql& sql) { return db::countOpenPoznamky(sql, date); };
-    co_return co_await run(std::move(count));
+    return call(db::countOpenPoznamky, std::move(date));
 }
 
 QCoro::Task<qint64> DB::savePoznamka(Poznamka poznamka) {
-    auto save = [poznamka = std::move(poznamka)](db::Sql& sql) { return db::savePoznamka(sql, poznamka); };
-    co_return co_await run(std::move(save));
+    return call(db::savePoznamka, std::move(poznamka));
 }
 
 QCoro::Task<void> DB::poznamkaStav(Poznamka poznamka, qint64 stav) {
-    auto update = [poznamka = std::move(poznamka), stav](db::Sql& sql) {
-        db::poznamkaStav(sql, poznamka, stav);
-    };
-    co_await run(std::move(update));
+    return call(db::poznamkaStav, std::move(poznamka), stav);
 }
 
 QCoro::Task<void> DB::rmPoznamka(Poznamka poznamka) {
-    auto remove = [poznamka = std::move(poznamka)](db::Sql& sql) { db::rmPoznamka(sql, poznamka); };
-    co_await run(std::move(remove));
+    return call(db::rmPoznamka, std::move(poznamka));
 }

@@ -45,20 +45,18 @@ void saveVOS(Sql& sql, const QList<Velkoobchod>& velkoobchody) {
 // --- DB facade ---------------------------------------------------------------------------------------
 
 QCoro::Task<QList<Velkoobchod>> DB::getVOs(db::VOsQuery query) {
-    auto read = [query](db::Sql& sql) { return db::getVOs(sql, query); };
-    co_return co_await run(std::move(read));
+    return call(db::getVOs, query);
 }
 
 QCoro::Task<std::optional<Velkoobchod>> DB::getVelkoobchod(qint64 id) {
-    auto read = [id](db::Sql& sql) { return db::getVelkoobchod(sql, id); };
-    co_return co_await run(std::move(read));
+    return call(db::getVelkoobchod, id);
 }
 
 QCoro::Task<void> DB::saveVOS(QList<Velkoobchod> velkoobchody) {
-    auto save = [velkoobchody = std::move(velkoobchody)](db::Sql& sql) {
-        db::saveVOS(sql, velkoobchody);
+    const auto save = [](db::Sql& sql, const QList<Velkoobchod>& list) {
+        db::saveVOS(sql, list);
         // A statement holds the wholesalers' margins as they were.
         db::caches(sql).vypisy.clear();
     };
-    co_await run(std::move(save));
+    return call(save, std::move(velkoobchody));
 }

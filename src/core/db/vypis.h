@@ -11,6 +11,8 @@ namespace db {
 
 // The confirmed orders of the month whose card counts in the statement, earliest delivery first.
 QList<Objednavka> getVypisObjednavky(Sql& sql, int year, int month);
+// The same orders with each one's delivery day as SQLite's date() read it when selecting it.
+VypisOrders getVypisOrders(Sql& sql, int year, int month);
 // The month's statement, from the statement cache or built and cached.
 Vypis getVypis(Sql& sql, int year, int month);
 

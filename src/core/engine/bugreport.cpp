@@ -1,14 +1,19 @@
 // The start-up upload of the error journal.
 #include "core/engine/bugreport.h"
 
-#include "core/remote/remote.h"
-
-#include "core/db/db.h"
+#include "core/db/diagnostics.h"
+#include "core/db/katalog.h"
 #include "core/misc/app_version.h"
-#include "core/misc/clock.h"
+#include "core/remote/remote.h"
+#include "core/sqlite/database.h"
+#include "core/sqlite/journal.h"
+#include "core/sqlite/options.h"
 
 #include <QDebug>
 #include <QStringList>
+
+#include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -19,25 +24,33 @@ using remote::XmlRpcValue;
 
 namespace {
 
-// GCC 12 destroys a class-type argument twice when it is materialised from a prvalue inside a
-// co_await expression and passed by value to an ordinary function (such as DB::run). The closures
-// below are therefore named first, and DB::pushIntoJournal, which passes a capturing closure that
-// way, is spelled out here.
+// What the report is made of, read in one request once the lease is won.
+struct Gathered {
+    std::vector<db::JournalRow> rows;
+    bool claimed = false;
+    std::optional<QString> user;
+    std::optional<QString> digest;
+    int dbVersion = 0;
+    qint64 lastTo = 0;
+    qint64 lastOdmena = 0;
+    std::optional<QString> tosCheckTime;
+};
 
-// The newest local catalogue key.
-QCoro::Task<qint64> lastTobjedId() {
-    const auto read = [](db::Sql& sql) {
-        return sql.selectOne(QStringLiteral("SELECT COALESCE(MAX(id_to), 0) maxid FROM tobjed"))
-            ->integer(u"maxid")
-            .value_or(0);
-    };
-    co_return co_await DB::run(read);
-}
-
-QCoro::Task<void> pushIntoJournal(QString message) {
-    const qint64 now = misc::clock().nowMicros();
-    const auto write = [message, now](db::Sql& sql) { db::pushIntoJournal(sql, message, now); };
-    co_await DB::run(write);
+Gathered gather(db::Sql& sql, qint64 nowMillis) {
+    Gathered out;
+    out.rows = db::bugJournalRows(sql);
+    if (out.rows.empty())
+        return out;
+    out.claimed = db::claimBugreportUpload(sql, nowMillis);
+    if (!out.claimed)
+        return out;
+    out.user = db::getOption(sql, QStringLiteral("Username"));
+    out.digest = db::getOption(sql, QStringLiteral("PassSha512"));
+    out.dbVersion = db::schemaVersion(sql);
+    out.lastTo = db::getLastTobjedID(sql);
+    out.lastOdmena = db::lastOdmenaId(sql);
+    out.tosCheckTime = db::getOption(sql, QStringLiteral("TOSCheckTime"));
+    return out;
 }
 
 QString passwordHint(const QString& digest) {
@@ -45,76 +58,78 @@ QString passwordHint(const QString& digest) {
                             : QStringLiteral("nonempty=") + digest.left(8) + QStringLiteral("...");
 }
 
+XmlRpcStruct report(const Gathered& g, const QString& user, const QString& digest) {
+    XmlRpcStruct clientVersions;
+    clientVersions.insert(QStringLiteral("NewAppVersion"), misc::appVersion());
+    clientVersions.insert(QStringLiteral("Platform"), Remote::platformInfo());
+    clientVersions.insert(QStringLiteral("DBversion"), QString::number(g.dbVersion));
+    clientVersions.insert(QStringLiteral("LastTOId"), QString::number(g.lastTo));
+    clientVersions.insert(QStringLiteral("LastOdmenaId"), QString::number(g.lastOdmena));
+    clientVersions.insert(QStringLiteral("TOSCheckTime"), g.tosCheckTime.value_or(QStringLiteral("never")));
+    clientVersions.insert(QStringLiteral("Username"), user);
+    clientVersions.insert(QStringLiteral("Password"), passwordHint(digest));
+    QStringList messages;
+    for (const db::JournalRow& row : g.rows)
+        messages << row.msg;
+    XmlRpcStruct out;
+    out.insert(QStringLiteral("ClientVersions"), clientVersions);
+    out.insert(QStringLiteral("BugReport"), messages.join(QStringLiteral("\n\n")));
+    return out;
+}
+
 } // namespace
 
-QCoro::Task<bool> handleBugreport() {
-    const std::vector<db::JournalRow> rows = co_await DB::getBugJournalRows();
-    qDebug().noquote() << QStringLiteral("handleBugreport: got %1 rows").arg(rows.size());
-    if (rows.empty())
+BugreportUpload::BugreportUpload(std::shared_ptr<db::Database> database, remote::Channel channel,
+                                 const misc::Clock& clock)
+    : m_database(std::move(database))
+    , m_channel(std::move(channel))
+    , m_clock(clock) {}
+
+QCoro::Task<bool> BugreportUpload::handleBugreport() {
+    auto read = [nowMillis = m_clock.millisNow()](db::Sql& sql) { return gather(sql, nowMillis); };
+    const Gathered g = co_await m_database->run(std::move(read));
+    qDebug().noquote() << QStringLiteral("handleBugreport: got %1 rows").arg(g.rows.size());
+    if (g.rows.empty())
         co_return false;
-    if (!co_await DB::claimBugreportUpload()) {
+    if (!g.claimed) {
         qDebug().noquote() << "handleBugreport: upload already started recently, skipping";
         co_return false;
     }
 
-    const qint64 lastId = rows.back().idErr;
-    const std::optional<QString> storedUser = co_await DB::getOption(QStringLiteral("Username"));
-    const std::optional<QString> storedDigest = co_await DB::getOption(QStringLiteral("PassSha512"));
-    const QString user = storedUser.value_or(QStringLiteral("No-Username"));
-    const QString digest = storedDigest.value_or(QString());
-
-    const int dbVersion = co_await DB::getVersion();
-    const qint64 lastTo = co_await lastTobjedId();
-    const qint64 lastOdmena = co_await DB::getLastOdmenaID();
-    const std::optional<QString> tosCheckTime = co_await DB::getOption(QStringLiteral("TOSCheckTime"));
-
-    XmlRpcStruct clientVersions;
-    clientVersions.insert(QStringLiteral("NewAppVersion"), misc::appVersion());
-    clientVersions.insert(QStringLiteral("Platform"), Remote::platformInfo());
-    clientVersions.insert(QStringLiteral("DBversion"), QString::number(dbVersion));
-    clientVersions.insert(QStringLiteral("LastTOId"), QString::number(lastTo));
-    clientVersions.insert(QStringLiteral("LastOdmenaId"), QString::number(lastOdmena));
-    clientVersions.insert(QStringLiteral("TOSCheckTime"), tosCheckTime.value_or(QStringLiteral("never")));
-    clientVersions.insert(QStringLiteral("Username"), user);
-    clientVersions.insert(QStringLiteral("Password"), passwordHint(digest));
-    QStringList messages;
-    for (const db::JournalRow& row : rows)
-        messages << row.msg;
-    XmlRpcStruct report;
-    report.insert(QStringLiteral("ClientVersions"), clientVersions);
-    report.insert(QStringLiteral("BugReport"), messages.join(QStringLiteral("\n\n")));
+    const qint64 lastId = g.rows.back().idErr;
+    const QString user = g.user.value_or(QStringLiteral("No-Username"));
+    const QString digest = g.digest.value_or(QString());
+    XmlRpcStruct sent = report(g, user, digest);
     qDebug().noquote() << QStringLiteral("handleBugreport: ") +
-                              XmlRpcValue(report).toString().replace(QLatin1Char('\n'),
-                                                                     QStringLiteral("\n   > "));
+                              XmlRpcValue(sent).toString().replace(QLatin1Char('\n'),
+                                                                   QStringLiteral("\n   > "));
 
     std::exception_ptr failure;
     try {
-        const Credentials credentials{user, digest};
-        co_await Remote::call(credentials, QStringLiteral("send_bugreport"), report,
-                              std::chrono::seconds(60));
+        QCoro::Task<XmlRpcValue> call =
+            m_channel.call(Credentials(user, digest), QStringLiteral("send_bugreport"), std::move(sent),
+                           std::chrono::seconds(60));
+        co_await std::move(call);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!failure) {
         qDebug().noquote() << "handleBugreport: sent bugreport successfully! removing from DB";
-        co_await DB::flushJournal(lastId);
+        auto flush = [lastId](db::Sql& sql) { db::flushJournal(sql, lastId); };
+        co_await m_database->run(std::move(flush));
         co_return true;
     }
 
-    bool offline = false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const std::exception& e) {
-        offline = Remote::isConnectionFailure(e);
-    } catch (...) {
-    }
-    if (offline) {
+    if (misc::errorKind(failure) == misc::ErrorKind::Offline) {
         qDebug().noquote() << "handleBugreport: offline, keeping journal for later: " +
                                   remote::errorText(failure);
     } else {
         const QString text = QStringLiteral("Error while submitting journal.\n") + Remote::err2Msg(failure) +
                              QLatin1Char('\n') + remote::errorText(failure);
-        co_await pushIntoJournal(text);
+        auto write = [text, nowMicros = m_clock.nowMicros()](db::Sql& sql) {
+            db::pushIntoJournal(sql, text, nowMicros);
+        };
+        co_await m_database->run(std::move(write));
     }
     co_return false;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/engine/sync_probe.h"
+#include "core/misc/clock.h"
+#include "core/remote/channel.h"
 #include "core/remote/credentials.h"
 #include "core/sync/progress.h"
 
@@ -13,37 +15,68 @@ namespace db {
 class Database;
 }
 
-// The synchronisation engine: static operations on the program's database (DB).
+namespace engine {
+
+// The way reproject brought the tables up to the operation log.
+enum class Reprojection {
+    Nothing,     // the tables were current (at most SyncMaterializedSeq moved)
+    Delta,       // the rows of the changed entities were rewritten
+    FullRebuild, // every user table was written anew from the whole log
+};
+
+// The synchronisation engine: exchanges operations with the server and brings the tables up to the
+// operation log, for one database, through one server channel, by one clock. The application owns
+// it; it keeps nothing between calls (the device id, the watermark, the pushed flags and the markers
+// live in its database). Every operation runs on the main thread, where the owner keeps the engine
+// alive until the operation has finished, and runs one synchronisation at a time.
+//
+// Failures pass on unchanged: those of the server call by their kind (offline, server fault,
+// protocol; see remote::Remote::err2Msg), a database error, and a synchro::TypeError for an answer
+// of the wrong form.
 class SyncEngine {
 public:
-    // Brings the tables up to the operation log: the delta when it is safe, else the full rebuild;
-    // then refreshes the card search table and empties the data layer's caches. Errors of either
-    // projection are passed on (the search table and caches stay as they were then).
-    static QCoro::Task<void> reproject(synchro::Progress progress);
-    // The tables lag the operation log.
-    static QCoro::Task<bool> needsReproject();
+    // `clock` stamps the conflict lines a pull journals; it must outlive the engine.
+    SyncEngine(std::shared_ptr<db::Database> database, remote::Channel channel, const misc::Clock& clock);
 
-    // This device's id (minted on first use) and the stored server watermark.
-    static QCoro::Task<SyncProbe> probe();
+    // This device's id (minted and stored on first use) and the stored server watermark.
+    QCoro::Task<SyncProbe> probe();
 
-    // Fetches the operations after the watermark page by page, storing each page with its watermark,
-    // and reprojects when anything came or the projection lags. With a known server head not above
-    // the watermark nothing is fetched. Answers the number of operation texts received (our own and
-    // known ones included). Server failures pass on unchanged; pages stored before stay stored.
-    static QCoro::Task<int> pull(remote::Credentials credentials, synchro::Progress progress,
-                                 std::optional<qint64> headSeq = std::nullopt);
+    // Fetches the operations after the watermark page by page (sync_pull, 60 s each), storing each
+    // page with its watermark in one transaction and journaling its conflicts with unsent local
+    // writes, then reprojects when anything came or the projection lags. With a known server head
+    // not above the watermark nothing is fetched. Answers the number of operation texts received (our
+    // own and known ones included). Pages stored before a failure stay stored; the next pull or
+    // reprojection catches the tables up.
+    QCoro::Task<int> pull(remote::Credentials credentials, synchro::Progress progress,
+                          std::optional<qint64> headSeq = std::nullopt);
 
-    // Sends every unsent local operation in one call and marks exactly those sent once it succeeded.
-    // Answers their number; 0 without a call when there are none. A failure marks nothing.
-    static QCoro::Task<int> push(remote::Credentials credentials, synchro::Progress onProgress = {});
+    // Sends every unsent local operation in one call (sync_push, 60 s) and marks exactly those sent
+    // once it succeeded; reports "Odesílám změny" before and at the end. Answers their number; 0
+    // without a call when there are none. A failure marks nothing.
+    QCoro::Task<int> push(remote::Credentials credentials, synchro::Progress onProgress = {});
 
     // The log holds local operations not yet sent.
-    static QCoro::Task<bool> hasUnpushed();
+    QCoro::Task<bool> hasUnpushed();
+
+    // The tables lag the operation log.
+    QCoro::Task<bool> needsReproject();
+    // Brings the tables up to the operation log: the delta when it is safe, else the full rebuild;
+    // then empties the data layer's caches (the card search table is brought up to date inside the
+    // projection's own transaction). Answers the way it took. Errors of either projection pass on,
+    // with the tables and caches as they were.
+    QCoro::Task<Reprojection> reproject(synchro::Progress progress);
 
     // Onboarding is pending while LastVersionRunning (absent: "1.0.7") is below 1.1.0.
-    static QCoro::Task<bool> needsOnboarding();
-    // Stores the program version as LastVersionRunning.
-    static QCoro::Task<void> markOnboarded();
+    QCoro::Task<bool> needsOnboarding();
+    // Stores the program version (up to its first blank) as LastVersionRunning.
+    QCoro::Task<void> markOnboarded();
     // The database holds a card, an order or a reminder (wholesalers do not count).
-    static QCoro::Task<bool> hasLocalUserData(std::shared_ptr<db::Database> database);
+    QCoro::Task<bool> hasLocalUserData();
+
+private:
+    std::shared_ptr<db::Database> m_database;
+    remote::Channel m_channel;
+    const misc::Clock& m_clock;
 };
+
+} // namespace engine

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace engine {
+
 // What the version check tells the server about this device's log.
 struct SyncProbe {
     QString deviceId;    // minted and stored on first use
@@ -9,3 +11,5 @@ struct SyncProbe {
 
     friend bool operator==(const SyncProbe&, const SyncProbe&) = default;
 };
+
+} // namespace engine

@@ -1,14 +1,14 @@
-#include "core/db/db.h"
 #include "core/engine/sync_engine.h"
 #include "core/engine/sync_pull_page.h"
 #include "core/oplog/type_error.h"
-#include "core/remote/my_xml_rpc.h"
-#include "core/remote/remote.h"
+#include "core/sqlite/database.h"
 #include "core/sync/sync_store.h"
 
 #include <QDebug>
 
 #include <chrono>
+
+namespace engine {
 
 namespace {
 
@@ -39,24 +39,12 @@ remote::XmlRpcStruct pullRequest(const QString& deviceId, qint64 since) {
     return request;
 }
 
-QCoro::Task<bool> lags(std::shared_ptr<db::Database> database) {
-    auto read = [](db::Sql& sql) { return synchro::SyncStore(sql).needsReproject(); };
-    co_return co_await database->run(std::move(read));
-}
-
 } // namespace
 
 QCoro::Task<int> SyncEngine::pull(remote::Credentials credentials, synchro::Progress progress,
                                   std::optional<qint64> headSeq) {
-    // Every page goes into the database the pull started on, even if the program switches meanwhile.
-    DB::_database();
-    const std::shared_ptr<db::Database> database = DB::currentDatabase();
-
-    auto readStart = [](db::Sql& sql) {
-        synchro::SyncStore store(sql);
-        return SyncProbe{store.deviceId(), store.sinceSeq()};
-    };
-    const SyncProbe start = co_await database->run(std::move(readStart));
+    QCoro::Task<SyncProbe> readStart = probe();
+    const SyncProbe start = co_await std::move(readStart);
     const qint64 since0 = start.sinceSeq;
     log(QStringLiteral("start (device=%1, since=%2, headSeq=%3)")
             .arg(start.deviceId)
@@ -65,8 +53,11 @@ QCoro::Task<int> SyncEngine::pull(remote::Credentials credentials, synchro::Prog
 
     if (headSeq && *headSeq <= since0) {
         log(QStringLiteral("caught up (head=%1 <= since=%2), no fetch").arg(*headSeq).arg(since0));
-        if (co_await lags(database))
-            co_await SyncEngine::reproject(progress);
+        QCoro::Task<bool> lags = needsReproject();
+        if (co_await std::move(lags)) {
+            QCoro::Task<Reprojection> projection = reproject(progress);
+            co_await std::move(projection);
+        }
         log(QStringLiteral("done (0 ops)"));
         co_return 0;
     }
@@ -75,22 +66,22 @@ QCoro::Task<int> SyncEngine::pull(remote::Credentials credentials, synchro::Prog
     bool more = true;
     for (int pageNo = 0; more; ++pageNo) {
         auto readSince = [](db::Sql& sql) { return synchro::SyncStore(sql).sinceSeq(); };
-        const qint64 since = co_await database->run(std::move(readSince));
+        const qint64 since = co_await m_database->run(std::move(readSince));
 
-        remote::XmlRpcList params{credentials.toXmlRpc(), pullRequest(start.deviceId, since)};
-        QCoro::Task<remote::XmlRpcValue> call = remote::MyXmlRpc::call(
-            remote::Remote::url(), QStringLiteral("sync_pull"), std::move(params), kPullTimeLimit);
+        QCoro::Task<remote::XmlRpcValue> call = m_channel.call(
+            credentials, QStringLiteral("sync_pull"), pullRequest(start.deviceId, since), kPullTimeLimit);
         const remote::XmlRpcValue answer = co_await std::move(call);
         const synchro::PullPage page = synchro::readPullPage(answer);
 
-        // The page and its watermark commit together: a stored page is never fetched again.
-        auto store = [ops = page.ops, seq = page.seq](db::Sql& tx) {
-            synchro::SyncStore store(tx);
+        // The page, its conflict lines and its watermark commit together: a stored page is never
+        // fetched again.
+        auto store = [ops = page.ops, seq = page.seq, &clock = m_clock](db::Sql& tx) {
+            synchro::SyncStore store(tx, clock);
             if (!ops.isEmpty())
                 store.ingestPulled(ops);
             store.setSinceSeq(seq);
         };
-        co_await database->transaction(std::move(store));
+        co_await m_database->transaction(std::move(store));
         received += int(page.ops.size());
 
         log(QStringLiteral("page %1 since=%2 -> %3 ops, wm=%4, more=%5")
@@ -111,14 +102,19 @@ QCoro::Task<int> SyncEngine::pull(remote::Credentials credentials, synchro::Prog
         more = page.more;
     }
 
-    const bool needs = co_await lags(database);
-    const bool reproject = received >= 1 || needs;
+    QCoro::Task<bool> lags = needsReproject();
+    const bool needs = co_await std::move(lags);
+    const bool reprojects = received >= 1 || needs;
     log(QStringLiteral("received %1 ops; reproject=%2 (needsReproject=%3)")
             .arg(received)
-            .arg(text(reproject))
+            .arg(text(reprojects))
             .arg(text(needs)));
-    if (reproject)
-        co_await SyncEngine::reproject(progress);
+    if (reprojects) {
+        QCoro::Task<Reprojection> projection = reproject(progress);
+        co_await std::move(projection);
+    }
     log(QStringLiteral("done (%1 ops)").arg(received));
     co_return received;
 }
+
+} // namespace engine

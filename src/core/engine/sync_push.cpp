@@ -1,9 +1,10 @@
-#include "core/db/db.h"
 #include "core/engine/sync_engine.h"
-#include "core/remote/remote.h"
+#include "core/sqlite/database.h"
 #include "core/sync/sync_store.h"
 
 #include <chrono>
+
+namespace engine {
 
 namespace {
 
@@ -16,11 +17,8 @@ QString pushLabel() {
 } // namespace
 
 QCoro::Task<int> SyncEngine::push(remote::Credentials credentials, synchro::Progress onProgress) {
-    DB::_database();
-    const std::shared_ptr<db::Database> database = DB::currentDatabase();
-
     auto readUnpushed = [](db::Sql& sql) { return synchro::SyncStore(sql).unpushed(); };
-    const synchro::UnpushedOps unpushed = co_await database->run(std::move(readUnpushed));
+    const synchro::UnpushedOps unpushed = co_await m_database->run(std::move(readUnpushed));
     if (unpushed.jsons.isEmpty())
         co_return 0;
 
@@ -32,13 +30,13 @@ QCoro::Task<int> SyncEngine::push(remote::Credentials credentials, synchro::Prog
         ops.emplace_back(json);
     remote::XmlRpcStruct request;
     request.insert(QStringLiteral("ops"), std::move(ops));
-    QCoro::Task<remote::XmlRpcValue> call = remote::Remote::call(
+    QCoro::Task<remote::XmlRpcValue> call = m_channel.call(
         std::move(credentials), QStringLiteral("sync_push"), std::move(request), kPushTimeLimit);
     co_await std::move(call);
 
     // Only what was sent: operations recorded while the call ran go with the next push.
     auto mark = [opids = unpushed.opids](db::Sql& tx) { synchro::SyncStore(tx).markPushed(opids); };
-    co_await database->transaction(std::move(mark));
+    co_await m_database->transaction(std::move(mark));
     if (onProgress)
         onProgress(pushLabel(), 1.0);
     co_return int(unpushed.jsons.size());
@@ -46,5 +44,7 @@ QCoro::Task<int> SyncEngine::push(remote::Credentials credentials, synchro::Prog
 
 QCoro::Task<bool> SyncEngine::hasUnpushed() {
     auto read = [](db::Sql& sql) { return !synchro::SyncStore(sql).unpushed().jsons.isEmpty(); };
-    co_return co_await DB::run(std::move(read));
+    co_return co_await m_database->run(std::move(read));
 }
+
+} // namespace engine

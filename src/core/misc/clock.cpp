@@ -2,8 +2,6 @@
 
 #include <QDebug>
 
-#include <chrono>
-
 namespace misc {
 
 namespace {
@@ -12,6 +10,23 @@ const SystemClock systemClock;
 std::atomic<const Clock*> installed{nullptr};
 
 } // namespace
+
+qint64 Clock::millisNow() const {
+    const qint64 micros = nowMicros();
+    return micros >= 0 ? micros / 1000 : -((-micros + 999) / 1000);
+}
+
+double Clock::seconds() const {
+    return double(nowMicros()) / 1'000'000.0;
+}
+
+QDateTime Clock::now() const {
+    return QDateTime::fromMSecsSinceEpoch(millisNow());
+}
+
+std::chrono::milliseconds Clock::since(qint64 startMillis) const {
+    return std::chrono::milliseconds(millisNow() - startMillis);
+}
 
 qint64 SystemClock::nowMicros() const {
     using namespace std::chrono;
@@ -35,21 +50,19 @@ ScopedClock::~ScopedClock() {
 }
 
 double time() {
-    return double(clock().nowMicros()) / 1'000'000.0;
+    return clock().seconds();
 }
 
 qint64 millisNow() {
-    const qint64 micros = clock().nowMicros();
-    // Whole milliseconds, rounded down also before 1970.
-    return micros >= 0 ? micros / 1000 : -((-micros + 999) / 1000);
+    return clock().millisNow();
 }
 
 QDateTime now() {
-    return QDateTime::fromMSecsSinceEpoch(millisNow());
+    return clock().now();
 }
 
 qint64 took(qint64 startMillis, QStringView what) {
-    const qint64 elapsed = millisNow() - startMillis;
+    const qint64 elapsed = clock().since(startMillis).count();
     qDebug().noquote() << QStringLiteral("took %1 ms: %2").arg(elapsed).arg(what);
     return elapsed;
 }

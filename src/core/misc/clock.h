@@ -4,15 +4,27 @@
 #include <QStringView>
 
 #include <atomic>
+#include <chrono>
 
 namespace misc {
 
-// The source of "now" for everything that decides behaviour by time. Tests install their own.
+// The source of "now" for everything that decides behaviour by time: the wall clock in the program, a
+// clock the test sets and advances in tests. Owners that run on their own (the synchronisation engine,
+// the bug-report upload) are handed one; the rest of the program reads the installed one (clock()).
 class Clock {
 public:
     virtual ~Clock() = default;
     // Microseconds since 1970.
     virtual qint64 nowMicros() const = 0;
+
+    // Whole milliseconds since 1970, rounded down also before 1970.
+    qint64 millisNow() const;
+    // Seconds since 1970.
+    double seconds() const;
+    // Now as a local date-time.
+    QDateTime now() const;
+    // The time passed since an earlier reading of millisNow().
+    std::chrono::milliseconds since(qint64 startMillis) const;
 };
 
 // The wall clock.
@@ -29,7 +41,8 @@ public:
     qint64 nowMicros() const override { return m_micros.load(); }
     void setMicros(qint64 micros) { m_micros.store(micros); }
     void setDateTime(const QDateTime& at) { m_micros.store(at.toMSecsSinceEpoch() * 1000); }
-    void advanceMillis(qint64 ms) { m_micros.fetch_add(ms * 1000); }
+    void advance(std::chrono::microseconds by) { m_micros.fetch_add(by.count()); }
+    void advanceMillis(qint64 ms) { advance(std::chrono::milliseconds(ms)); }
 
 private:
     std::atomic<qint64> m_micros;
@@ -52,14 +65,13 @@ private:
     const Clock* m_previous;
 };
 
-// Now in seconds since 1970.
+// Readings of the installed clock: seconds, whole milliseconds and the local date-time.
 double time();
-// Now in whole milliseconds since 1970.
 qint64 millisNow();
-// Now as a local date-time.
 QDateTime now();
 
-// Writes "took <ms> ms: <what>" to the debug log and returns the milliseconds since start.
+// Writes "took <ms> ms: <what>" to the debug log and returns the milliseconds since start, both by
+// the installed clock.
 qint64 took(qint64 startMillis, QStringView what);
 
 } // namespace misc

@@ -1,13 +1,19 @@
 #pragma once
 
-#include <stdexcept>
+#include "core/misc/error.h"
+
+#include <string>
 
 namespace synchro {
 
-// An operation or snapshot whose parts are not of the kind the merge needs.
-class TypeError : public std::runtime_error {
+// An operation or snapshot whose parts are not of the kind the merge needs, or an answer of the
+// server that does not have the form of its method.
+class TypeError : public misc::Error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit TypeError(const std::string& message)
+        : misc::Error(misc::ErrorKind::Protocol, message) {}
+    explicit TypeError(const char* message)
+        : misc::Error(misc::ErrorKind::Protocol, message) {}
 };
 
 } // namespace synchro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/misc/error.h"
 #include "core/oplog/value.h"
 
 #include <QByteArray>
@@ -7,14 +8,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <stdexcept>
-
 namespace synchro {
 
 // A text that is not a readable operation, or a value that cannot be written as JSON.
-class WireError : public std::runtime_error {
+class WireError : public misc::Error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit WireError(const std::string& message)
+        : misc::Error(misc::ErrorKind::Protocol, message) {}
 };
 
 // Tup -> {"__t": [items]}, FSet -> {"__s": [items sorted by their JSON text]}, maps and lists

@@ -29,11 +29,13 @@ public:
     static QCoro::Task<XmlRpcValue> call(Credentials credentials, QString method, XmlRpcStruct params,
                                          std::chrono::milliseconds timeLimit = std::chrono::seconds(15));
 
-    // The message shown for a failed call; a fault whose code is a key of overrides shows that text.
+    // The Czech message the user sees for a failure, chosen by its kind (misc::ErrorKind): offline,
+    // a server fault by its code (a code that is a key of overrides shows that text), anything else
+    // "Došlo k chybě. " and the error's text. Logs the error first.
     static QString err2Msg(const std::exception& error, const MessageOverrides& overrides = {});
     static QString err2Msg(const std::exception_ptr& error, const MessageOverrides& overrides = {});
 
-    // True for failures that count as "offline": connection, TLS, time limit, HTTP status.
+    // True for failures of the kind "offline": connection, TLS, time limit, HTTP status.
     static bool isConnectionFailure(const std::exception& error);
 
     // The operating system's name and version, e.g. "windows 10" or "debian 12".

@@ -24,8 +24,8 @@ HttpStatusError::HttpStatusError(int status, const QString& reason, const QStrin
     , m_url(url) {}
 
 Fault::Fault(int code, QString text)
-    : m_code(code)
-    , m_text(std::move(text))
-    , m_what(QStringLiteral("Fault %1: %2").arg(code).arg(m_text).toUtf8()) {}
+    : misc::Error(misc::ErrorKind::ServerFault, QStringLiteral("Fault %1: %2").arg(code).arg(text))
+    , m_code(code)
+    , m_text(std::move(text)) {}
 
 } // namespace remote

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "core/misc/error.h"
+
 #include <QString>
 
 #include <exception>
-#include <stdexcept>
 
 namespace remote {
 
@@ -13,10 +14,10 @@ QString errorText(const std::exception_ptr& error);
 
 // A failed connection: the server was not reached, TLS failed or the reply broke off.
 // Callers count this class and its subclasses as "offline".
-class ConnectionError : public std::runtime_error {
+class ConnectionError : public misc::Error {
 public:
     explicit ConnectionError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
+        : misc::Error(misc::ErrorKind::Offline, message) {}
 };
 
 // The call's total time limit expired; the request was abandoned.
@@ -39,19 +40,19 @@ private:
 };
 
 // A value that cannot be encoded, a reply that cannot be decoded, or a value of an unexpected type.
-class XmlRpcError : public std::runtime_error {
+class XmlRpcError : public misc::Error {
 public:
     explicit XmlRpcError(const QString& message)
-        : std::runtime_error(message.toStdString()) {}
+        : misc::Error(misc::ErrorKind::Protocol, message) {}
 };
 
-// A failure answered by the server (the "fault" of a methodResponse).
-class Fault : public std::exception {
+// A failure answered by the server (the "fault" of a methodResponse). The message is
+// "Fault <code>: <text>".
+class Fault : public misc::Error {
 public:
     Fault(int code, QString text);
     int code() const { return m_code; }
     const QString& text() const { return m_text; }
-    const char* what() const noexcept override { return m_what.constData(); }
 
     friend bool operator==(const Fault& a, const Fault& b) {
         return a.m_code == b.m_code && a.m_text == b.m_text;
@@ -60,7 +61,6 @@ public:
 private:
     int m_code;
     QString m_text;
-    QByteArray m_what;
 };
 
 } // namespace remote

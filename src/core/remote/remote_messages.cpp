@@ -1,26 +1,16 @@
-// Remote::err2Msg: the Czech message of a failed server call.
+// Remote::err2Msg: the one place where a failure becomes the Czech text the user sees.
 #include "core/remote/remote.h"
 
 #include <QDebug>
 
 namespace remote {
 
-bool Remote::isConnectionFailure(const std::exception& error) {
-    return dynamic_cast<const ConnectionError*>(&error) != nullptr;
-}
+namespace {
 
-QString Remote::err2Msg(const std::exception& error, const MessageOverrides& overrides) {
-    qDebug().noquote() << "err2Msg: " + errorText(error);
-    if (isConnectionFailure(error))
-        return QStringLiteral(
-            "Nepodařilo se navázat spojení se serverem. Zkontrolujte připojení k internetu a "
-            "zkuste to znovu za několik minut.");
-    const auto* fault = dynamic_cast<const Fault*>(&error);
-    if (!fault)
-        return QStringLiteral("Došlo k chybě. ") + errorText(error);
-    if (const auto it = overrides.constFind(fault->code()); it != overrides.constEnd())
+QString faultMessage(const Fault& fault, const Remote::MessageOverrides& overrides) {
+    if (const auto it = overrides.constFind(fault.code()); it != overrides.constEnd())
         return *it;
-    switch (fault->code()) {
+    switch (fault.code()) {
     case 1:
         return QStringLiteral("Server požadavek zamítl. Opakujte později.");
     case 1001:
@@ -31,8 +21,27 @@ QString Remote::err2Msg(const std::exception& error, const MessageOverrides& ove
     case 1008:
         return QStringLiteral("K této akci nemáte oprávnění.");
     default:
-        return QStringLiteral("Chyba <%1> při komunikaci se serverem. Opakujte později.").arg(fault->code());
+        return QStringLiteral("Chyba <%1> při komunikaci se serverem. Opakujte později.").arg(fault.code());
     }
+}
+
+} // namespace
+
+bool Remote::isConnectionFailure(const std::exception& error) {
+    return misc::errorKind(error) == misc::ErrorKind::Offline;
+}
+
+QString Remote::err2Msg(const std::exception& error, const MessageOverrides& overrides) {
+    qDebug().noquote() << "err2Msg: " + errorText(error);
+    const std::optional<misc::ErrorKind> kind = misc::errorKind(error);
+    if (kind == misc::ErrorKind::Offline)
+        return QStringLiteral(
+            "Nepodařilo se navázat spojení se serverem. Zkontrolujte připojení k internetu a "
+            "zkuste to znovu za několik minut.");
+    if (const auto* fault = dynamic_cast<const Fault*>(&error); fault && kind == misc::ErrorKind::ServerFault)
+        return faultMessage(*fault, overrides);
+    // Database, protocol and record failures, and exceptions that are not the program's own.
+    return QStringLiteral("Došlo k chybě. ") + errorText(error);
 }
 
 QString Remote::err2Msg(const std::exception_ptr& error, const MessageOverrides& overrides) {

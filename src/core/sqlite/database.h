@@ -54,6 +54,20 @@ public:
         co_return co_await future;
     }
 
+    // Runs `fn(sql, args...)` on the database thread and returns its result. GCC 12 destroys a
+    // capturing closure written inline in a co_await expression twice; the closure that carries the
+    // arguments is made here, once, so a caller never writes one: `return db.call(db::getOstatni, id);`.
+    // A coroutine makes the task first and awaits it by name, since GCC 12 also destroys a class-type
+    // argument twice that goes to an ordinary function inside a co_await expression:
+    // `auto read = db.call(db::getOption, key); auto value = co_await std::move(read);`.
+    template <typename F, typename... Args>
+    auto call(F fn, Args... args) -> QCoro::Task<std::invoke_result_t<F&, Sql&, Args&...>> {
+        auto body = [fn = std::move(fn), ... args = std::move(args)](Sql& sql) mutable {
+            return fn(sql, args...);
+        };
+        co_return co_await run(std::move(body));
+    }
+
     // Runs `body(Sql&)` in one transaction on the database thread.
     template <typename F>
     auto transaction(F body, TxMode mode = TxMode::Immediate) -> QCoro::Task<std::invoke_result_t<F, Sql&>> {

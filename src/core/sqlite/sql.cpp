@@ -1,5 +1,7 @@
 #include "core/sqlite/sql.h"
 
+#include <QDebug>
+
 #include <sqlite3.h>
 
 namespace db {
@@ -216,6 +218,35 @@ void Sql::begin(TxMode mode) {
 
 void Sql::commit() {
     exec(QStringLiteral("COMMIT"));
+    runAfterCommit();
+}
+
+void Sql::releaseSavepoint(bool outermost) {
+    exec(QStringLiteral("RELEASE sp"));
+    if (outermost)
+        runAfterCommit();
+}
+
+void Sql::afterCommit(std::function<void()> fn) {
+    if (inTransaction())
+        m_afterCommit.push_back(std::move(fn));
+    else
+        fn();
+}
+
+void Sql::runAfterCommit() {
+    std::vector<std::function<void()>> due;
+    due.swap(m_afterCommit);
+    // The transaction has committed: a failing follower must not make it look failed.
+    for (const std::function<void()>& fn : due) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            qDebug().noquote() << QStringLiteral("Sql.afterCommit: ") + QString::fromUtf8(e.what());
+        } catch (...) {
+            qDebug().noquote() << "Sql.afterCommit: unknown error";
+        }
+    }
 }
 
 void Sql::rollbackQuietly(const QString& statement) {

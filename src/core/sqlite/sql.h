@@ -88,6 +88,11 @@ public:
     int changes() const;
     bool inTransaction() const;
 
+    // Runs `fn` once what was written so far is committed: at once outside a transaction, else right
+    // after the transaction commits. A rollback drops it, a savepoint's rollback drops what was
+    // queued under the savepoint. On the database thread, after the commit, in the order queued.
+    void afterCommit(std::function<void()> fn);
+
     // Runs `body` in a transaction: commits when it returns, rolls back when it throws. Inside an
     // open transaction it runs as part of that one.
     template <typename F> auto transaction(F&& body, TxMode mode = TxMode::Immediate) {
@@ -99,18 +104,21 @@ public:
 
     // Runs `body` under a savepoint: its writes roll back alone when it throws, the exception passes on.
     template <typename F> auto savepoint(F&& body) {
+        const bool outermost = !inTransaction();
+        const std::size_t queued = m_afterCommit.size();
         exec(QStringLiteral("SAVEPOINT sp"));
         try {
             if constexpr (std::is_void_v<decltype(body(*this))>) {
                 body(*this);
-                exec(QStringLiteral("RELEASE sp"));
+                releaseSavepoint(outermost);
             } else {
                 auto result = body(*this);
-                exec(QStringLiteral("RELEASE sp"));
+                releaseSavepoint(outermost);
                 return result;
             }
         } catch (...) {
             rollbackQuietly(QStringLiteral("ROLLBACK TO sp; RELEASE sp"));
+            m_afterCommit.resize(queued);
             throw;
         }
     }
@@ -120,7 +128,9 @@ public:
 private:
     void begin(TxMode mode);
     void commit();
+    void releaseSavepoint(bool outermost); // the outermost savepoint commits
     void rollbackQuietly(const QString& statement);
+    void runAfterCommit();
 
     template <typename F> auto finishTransaction(F&& body) {
         try {
@@ -134,6 +144,7 @@ private:
             }
         } catch (...) {
             rollbackQuietly(QStringLiteral("ROLLBACK"));
+            m_afterCommit.clear();
             throw;
         }
     }
@@ -145,6 +156,7 @@ private:
     std::unique_ptr<ConnectionState> m_state;
     QHash<QString, sqlite3_stmt*> m_idle; // cached statements not in use
     QHash<sqlite3_stmt*, QString> m_cachedSql;
+    std::vector<std::function<void()>> m_afterCommit;
 };
 
 } // namespace db

@@ -1,6 +1,5 @@
 #include "core/sync/delta.h"
 
-#include "core/misc/text.h"
 #include "core/oplog/fold.h"
 #include "core/oplog/wire.h"
 #include "core/sqlite/database.h"
@@ -186,8 +185,6 @@ bool entityIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, c
     }
     return true;
 }
-
-enum class DeltaState { Current, Applied, NeedsRebuild };
 
 struct DeltaOutcome {
     DeltaState state = DeltaState::Current;
@@ -441,7 +438,7 @@ void DeltaApply::applyOne(ProjectionWriter& out, const EntityTable& table, const
     }
 }
 
-QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progress progress) {
+QCoro::Task<DeltaState> reprojectDelta(std::shared_ptr<db::Database> database, Progress progress) {
     QElapsedTimer watch;
     watch.start();
     const ThreadRelay relay;
@@ -460,9 +457,9 @@ QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progres
             qDebug().noquote() << QStringLiteral(
                                       "sync.render.delta: cascade/VO-relevant delta (%1 gids) — full rebuild")
                                       .arg(out.gids);
-        co_return false;
+        co_return out.state;
     case DeltaState::Current:
-        co_return true;
+        co_return out.state;
     case DeltaState::Applied:
         break;
     }
@@ -475,7 +472,7 @@ QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progres
                               .arg(out.maxSeq)
                               .arg(watch.elapsed())
                               .arg(out.overlay ? QStringLiteral("true") : QStringLiteral("false"));
-    co_return true;
+    co_return out.state;
 }
 
 } // namespace synchro

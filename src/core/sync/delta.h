@@ -21,12 +21,15 @@ namespace synchro {
 class SyncStore;
 class ProjectionWriter;
 
+// What the delta found: the tables were current (at most SyncMaterializedSeq moved over log rows that
+// name no entity), it rewrote the changed entities, or the change needs the full rebuild.
+enum class DeltaState { Current, Applied, NeedsRebuild };
+
 // Brings the tables up to the log by rewriting only the rows of the entities that operations after
 // SyncMaterializedSeq touched: reads, safety check and writes run in one transaction on the
-// database thread. Answers true when the tables are current afterwards, false when the change needs
-// the full rebuild (nothing is written then). Errors roll back and are passed on. Call on the main
-// thread; progress is reported only from 200 changed entities.
-QCoro::Task<bool> reprojectDelta(std::shared_ptr<db::Database> database, Progress progress);
+// database thread. With NeedsRebuild nothing is written. Errors roll back and are passed on. Call
+// on the main thread; progress is reported only from 200 changed entities.
+QCoro::Task<DeltaState> reprojectDelta(std::shared_ptr<db::Database> database, Progress progress);
 
 // The entities touched after SyncMaterializedSeq, each folded alone (deleted ones included, no card
 // revival), with what the safety check needs to know about the state before them.

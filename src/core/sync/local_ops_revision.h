@@ -6,9 +6,9 @@
 
 namespace synchro {
 
-// The count of operations recorded on this device since start. It changes on the database thread,
-// inside the recording transaction; `changed` reaches listeners on the main thread as a queued
-// signal, so a query a listener starts runs after that transaction has ended.
+// The count of operations recorded on this device since start. It changes on the database thread
+// once the recording has committed (a recording that rolls back does not count); `changed` reaches
+// listeners on the main thread as a queued signal, so a listener's query sees the recorded rows.
 class LocalOpsRevision : public QObject {
     Q_OBJECT
 
@@ -17,7 +17,7 @@ public:
     static LocalOpsRevision& instance();
     static qint64 value() { return s_value.load(); }
 
-    // Counts one recorded operation and queues `changed` with the new value.
+    // Counts one committed operation and queues `changed` with the new value.
     static void bump();
 
 signals:

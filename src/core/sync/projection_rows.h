@@ -20,8 +20,8 @@ enum class Conflict { Abort, Replace, Ignore };
 QStringList rowColumns(const EntityTable& table);
 // The statements are made once per table.
 const QString& insertSql(const EntityTable& table, Conflict rule = Conflict::Abort);
-// The row with the key of the first value, written in place with the values of insertSql. A parent
-// row keeps its key so, and SQLite need not look for rows that refer to it.
+// Updates the row whose key is the first value with the other values, in the order of insertSql.
+// Written in place, a parent row keeps its key, so SQLite need not look for rows that refer to it.
 const QString& updateSql(const EntityTable& table);
 const QString& deleteSql(const EntityTable& table); // the row with the key bound first
 const QString& existsSql(const EntityTable& table); // one row, 1, when a row has the key bound first
@@ -47,8 +47,8 @@ bool orderHasRow(const MaterialisedEntity& m);
 std::optional<qint64> builtInVelkoobchodKey(const QString& name);
 MaterialisedEntity builtInVelkoobchod(qint64 key);
 
-// The text a wholesaler's `jmeno` column will hold (a missing name is the empty text); wholesalers
-// are merged by it, as the column is unique.
+// The text a wholesaler's name column will hold (a missing name is the empty text); wholesalers are
+// merged by it, as the column is unique.
 QString velkoobchodName(const MaterialisedEntity& m);
 
 // A line key: Tup("cat", id) gives the catalogue product id; Tup("ost", parts) is a custom product.

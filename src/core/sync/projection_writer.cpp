@@ -5,7 +5,6 @@
 #include <QDebug>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace synchro {
 

@@ -13,7 +13,6 @@
 
 #include <QDebug>
 #include <QHash>
-#include <QMutex>
 #include <QSet>
 
 #include <algorithm>
@@ -32,10 +31,6 @@ const QString kMaterializedSeqKey = QStringLiteral("SyncMaterializedSeq");
 const QString kSinceSeqKey = QStringLiteral("SyncSinceSeq");
 
 constexpr double kOneMicrosecond = 0.000001;
-
-QMutex hooksMutex;
-SyncStore::Clock installedClock;
-SyncStore::ConflictJournal installedJournal;
 
 QString doubleText(double d) {
     std::string s;
@@ -189,7 +184,7 @@ Op SyncStore::record(const Op& op) {
     if (added > 0) {
         if (materialized == maxSeq)
             setMaterializedSeq(m_sql.lastInsertRowId());
-        LocalOpsRevision::bump();
+        m_sql.afterCommit(&LocalOpsRevision::bump);
     }
     return out;
 }
@@ -395,10 +390,6 @@ void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
     if (fresh.empty())
         return;
 
-    const ConflictJournal journal = [] {
-        QMutexLocker lock(&hooksMutex);
-        return installedJournal;
-    }();
     for (const Op* remote : fresh) {
         const QString* gid = remote->get(u"gid").text();
         const auto byKey = gid ? localWrites.constFind(*gid) : localWrites.constEnd();
@@ -410,10 +401,8 @@ void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
                 continue;
             const QString line = conflictLine(*remote, key, remoteValue, localOps[local->op], local->value);
             qDebug().noquote() << QStringLiteral("sync.conflict: ") + line;
-            if (!journal)
-                continue;
             try {
-                journal(m_sql, line);
+                journalConflictLine(m_sql, line, m_clock);
             } catch (const std::exception& e) {
                 qDebug().noquote() << QStringLiteral("sync.conflict: journal failed: ") +
                                           QString::fromUtf8(e.what());
@@ -422,31 +411,12 @@ void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
     }
 }
 
-void SyncStore::setClock(Clock clock) {
-    QMutexLocker lock(&hooksMutex);
-    installedClock = std::move(clock);
-}
-
-double SyncStore::nowTs() {
-    Clock clock;
-    {
-        QMutexLocker lock(&hooksMutex);
-        clock = installedClock;
-    }
-    return clock ? clock() : misc::time();
-}
-
-void SyncStore::setConflictJournal(ConflictJournal journal) {
-    QMutexLocker lock(&hooksMutex);
-    installedJournal = std::move(journal);
-}
-
 qint64 SyncStore::localOpsRevision() {
     return LocalOpsRevision::value();
 }
 
-void journalConflictLine(db::Sql& sql, const QString& line) {
-    db::pushIntoJournal(sql, line, misc::clock().nowMicros());
+void journalConflictLine(db::Sql& sql, const QString& line, const misc::Clock& clock) {
+    db::pushIntoJournal(sql, line, clock.nowMicros());
 }
 
 } // namespace synchro

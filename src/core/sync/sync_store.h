@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/misc/clock.h"
 #include "core/oplog/ent.h"
 #include "core/oplog/fold.h"
 #include "core/oplog/value.h"
@@ -33,21 +34,24 @@ struct FoldedLog {
 };
 
 // The operation log (`sync_oplog`), the bindings of local rows to global identifiers (`sync_gid`)
-// and the log's options, over one executor: the connection or the caller's open transaction.
-// Synchronous; database thread only. It caches nothing, so two stores over one executor agree.
+// and the log's options, over one executor: the connection or the caller's open transaction, and a
+// clock that stamps local operations and journal lines. Synchronous; database thread only. It
+// caches nothing, so two stores over one executor agree.
 class SyncStore {
 public:
     static constexpr int kPageSize = 10000;
     static constexpr int kMaxIdsPerStatement = 500;
 
-    explicit SyncStore(db::Sql& sql)
-        : m_sql(sql) {}
+    explicit SyncStore(db::Sql& sql, const misc::Clock& clock = misc::clock())
+        : m_sql(sql)
+        , m_clock(clock) {}
 
     // This database's device identifier, minted and stored on first use.
     QString deviceId();
 
     // Stamps `op` with "origin", "ts" (unless it has one) and "opid", appends it to the log and
-    // returns the completed copy. Keeps a current projection current. Counts in localOpsRevision.
+    // returns the completed copy. Keeps a current projection current. Counts in localOpsRevision
+    // once the recording has committed.
     Op record(const Op& op);
 
     qint64 materializedSeq();
@@ -75,20 +79,14 @@ public:
     FoldedLog foldedStoreBatched(const std::function<void(qint64 lastSeq)>& progress = {});
 
     // Stores a page of operation texts pulled from the server, exactly as received, marked pushed;
-    // known opids are skipped. Journals concurrent edits of unpushed local writes first. Returns the
-    // number of texts given. A text that does not read, or whose "ts" is not a number, fails the
+    // known opids are skipped. Logs and journals concurrent edits of unpushed local writes first
+    // ("LWW-CONFLICT" lines, see journalConflictLine), in the same transaction as the page. Returns
+    // the number of texts given. A text that does not read, or whose "ts" is not a number, fails the
     // whole page before anything is written.
     int ingestPulled(const QStringList& texts);
 
-    // Seconds since 1970 as the store stamps operations; misc::time() unless a clock is set.
-    using Clock = std::function<double()>;
-    static void setClock(Clock clock); // an empty function restores misc::time()
-    static double nowTs();
-
-    // Receives each "LWW-CONFLICT" line synchronously, on the executor of the ingest, inside its
-    // transaction (see journalConflictLine). While none is set, conflicts are only logged.
-    using ConflictJournal = std::function<void(db::Sql& sql, const QString& line)>;
-    static void setConflictJournal(ConflictJournal journal);
+    // Seconds since 1970 as the store stamps operations.
+    double nowTs() const { return m_clock.seconds(); }
 
     // Operations recorded by this device since start (see LocalOpsRevision for listening).
     static qint64 localOpsRevision();
@@ -99,10 +97,11 @@ private:
     void reportConflicts(const std::vector<Op>& pulled);
 
     db::Sql& m_sql;
+    const misc::Clock& m_clock;
 };
 
-// The conflict journal the program installs: the line goes into the error journal on the same
-// executor, so it commits with the pulled page.
-void journalConflictLine(db::Sql& sql, const QString& line);
+// A conflict line into the error journal on the same executor, stamped by `clock`, so that it
+// commits with the pulled page.
+void journalConflictLine(db::Sql& sql, const QString& line, const misc::Clock& clock);
 
 } // namespace synchro

@@ -115,6 +115,44 @@ TEST_F(ObjednavkyTest, ResavingReplacesTheRowAndAllGoodsAndWithoutGoodsKeepsNone
     EXPECT_TRUE(goodsRows(key).empty());
 }
 
+TEST_F(ObjednavkyTest, ANewOrderEqualToAnotherInEveryUniqueColumnKeepsTheOther) {
+    const Objednavka o = novaObjednavka().copyWith({.zbozi = Zbozi{{5, 2}}, .time_navstevy = 1700000000.0});
+    const qint64 first = run(DB::saveObjednavka(o));
+    const qint64 second = run(DB::saveObjednavka(o));
+    EXPECT_NE(first, second);
+    EXPECT_EQ(count(QStringLiteral("objednavka")), 2);
+    EXPECT_EQ(goodsRows(first), (Goods{{5, 2}}));
+    EXPECT_EQ(goodsRows(second), (Goods{{5, 2}}));
+    const QList<Objednavka> stored = run(DB::getObjednavky({.ids = QList<qint64>{second}}));
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_NEAR(stored.first().time_navstevy(), 1700000000.001, 1e-6);
+    // Resaving either one keeps both.
+    run(DB::saveObjednavka(run(DB::getObjednavky({.ids = QList<qint64>{first}})).first()));
+    EXPECT_EQ(count(QStringLiteral("objednavka")), 2);
+}
+
+TEST_F(ObjednavkyTest, AStoredCustomProductWithEmptyColumnsIsReusedOnEverySave) {
+    // As a projected row may stand: no number, NULL texts.
+    onDb([](db::Sql& sql) {
+        sql.exec(
+            QStringLiteral("INSERT INTO vyrobek (id_vyrobku, cislo_vyrobku, jmeno, obsah_baleni, ks_ktn, "
+                           "cena) VALUES (-7, NULL, 'Koš', NULL, NULL, 500)"));
+    });
+    const Vyrobek kos(VyrobekFields{.id = -1, .jmeno = QStringLiteral("Koš"), .cena = 500});
+    Objednavka o = novaObjednavka().copyWith({.zbozi = Zbozi{{-1, 2}}, .ostatni = QList<Vyrobek>{kos}});
+    const qint64 key = run(DB::saveObjednavka(o));
+    EXPECT_EQ(goodsRows(key), (Goods{{-7, 2}}));
+    for (int i = 0; i < 2; ++i)
+        run(DB::saveObjednavka(
+            run(DB::loadFullObjed(run(DB::getObjednavky({.ids = QList<qint64>{key}})).first()))));
+    EXPECT_EQ(goodsRows(key), (Goods{{-7, 2}}));
+    EXPECT_EQ(onDb([](db::Sql& sql) {
+                  return *sql.selectOne(QStringLiteral("SELECT COUNT(*) n FROM vyrobek WHERE id_vyrobku < 0"))
+                              ->integer(u"n");
+              }),
+              1);
+}
+
 TEST_F(ObjednavkyTest, GoodsOfAnUnknownCustomProductFailTheWholeSave) {
     const Objednavka o = novaObjednavka().copyWith({.zbozi = Zbozi{{5, 1}, {-9, 1}}});
     EXPECT_ANY_THROW(run(DB::saveObjednavka(o)));

@@ -123,6 +123,23 @@ TEST_F(VypisTest, OnlyConfirmedOrdersOfCardsCountingInTheStatement) {
     EXPECT_EQ(ids(run(DB::getVypis(2024, 5)).orders()), (QList<qint64>{counted, nullFlags}));
 }
 
+TEST_F(VypisTest, DeliveryDatesThatTheDatabaseReadsCountInTheirWeek) {
+    const qint64 plain = potvrzena(QStringLiteral("2024-05-06"), 100);
+    const qint64 trailingSpace = potvrzena(QStringLiteral("2024-05-13 "), 200);
+    onDb([id = idKarty](db::Sql& sql) { // 2024-05-20 as a Julian day number
+        sql.execute(
+            QStringLiteral("INSERT INTO objednavka (id_karty, id_to, id_velkoobchod, date_zavozu, stav, "
+                           "sleva, cena) VALUES (?, 1, 1, '2460450.5', 1, 0, 300)"),
+            {id});
+    });
+    const Vypis v = run(DB::getVypis(2024, 5));
+    ASSERT_EQ(v.orders().size(), 3);
+    EXPECT_EQ(v.weeks(), (QList<int>{19, 20, 21}));
+    EXPECT_EQ(ids(v.iso2os().at(19)), QList<qint64>{plain});
+    EXPECT_EQ(ids(v.iso2os().at(20)), QList<qint64>{trailingSpace});
+    EXPECT_EQ(v.iso2os().at(21).front().cena(), 300);
+}
+
 TEST_F(VypisTest, SumsPerWholesalerDiscountMarginAndFirm) {
     const Velkoobchod jiny = addVelkoobchod(5, QStringLiteral("Alfa"), 25, 1); // same key as Morvane
     const Velkoobchod tri = addVelkoobchod(6, QStringLiteral("Beta"), 25, 3);  // not the firm's

@@ -34,14 +34,11 @@ protected:
         reproject();
     }
 
-    // Projects what was ingested and tells whether the delta did it.
+    // Projects what was ingested and tells whether the delta did it (else the full rebuild).
     bool reprojectedByDelta(synchro::Progress progress = {}) {
-        LogCapture log;
-        reproject(std::move(progress));
-        const QString lines = log.joined();
-        EXPECT_EQ(lines.contains(QLatin1String("sync.render.delta: applied")),
-                  !lines.contains(QLatin1String("sync.render: folded+materialised")));
-        return lines.contains(QLatin1String("sync.render.delta: applied"));
+        const engine::Reprojection path = reproject(std::move(progress));
+        EXPECT_NE(path, engine::Reprojection::Nothing);
+        return path == engine::Reprojection::Delta;
     }
 
     // The tables as a full rebuild of the same log writes them.
@@ -196,11 +193,11 @@ TEST_F(DeltaTest, ProgressIsShownFrom200ChangedEntities) {
 }
 
 TEST_F(DeltaTest, NeedsReprojectWhileTheTablesLagTheLog) {
-    EXPECT_FALSE(run(SyncEngine::needsReproject()));
+    EXPECT_FALSE(needsReproject());
     ingest({other.karta(K1, "Potraviny Nováková", "karta.edit")});
-    EXPECT_TRUE(run(SyncEngine::needsReproject()));
+    EXPECT_TRUE(needsReproject());
     reproject();
-    EXPECT_FALSE(run(SyncEngine::needsReproject()));
+    EXPECT_FALSE(needsReproject());
     EXPECT_EQ(rows(QStringLiteral("SELECT search_coll FROM karta_search WHERE id_karty = 1")),
               QStringList{R"("Potraviny Novakova")"});
 }

@@ -2,6 +2,7 @@
 // on its own line ("progress <fraction>") and "done" at the end. The crash test kills it midway.
 #include "core/db/db.h"
 #include "core/engine/sync_engine.h"
+#include "core/misc/clock.h"
 
 #include "support/coro.h"
 
@@ -14,11 +15,11 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    DB::useDatabase(DB::openAt(QString::fromLocal8Bit(argv[1])));
+    engine::SyncEngine engine(DB::openAt(QString::fromLocal8Bit(argv[1])), remote::Channel(), misc::clock());
     QTextStream out(stdout);
     int status = 0;
     try {
-        test::run(SyncEngine::reproject([&out](const QString&, std::optional<double> fraction) {
+        test::run(engine.reproject([&out](const QString&, std::optional<double> fraction) {
             out << "progress " << fraction.value_or(-1) << Qt::endl;
         }));
         out << "done" << Qt::endl;
@@ -26,6 +27,5 @@ int main(int argc, char** argv) {
         out << "failed " << e.what() << Qt::endl;
         status = 1;
     }
-    DB::useDatabase(nullptr);
     return status;
 }

@@ -189,7 +189,15 @@ protected:
             texts << QString::fromUtf8(synchro::dumpsOp(op));
         onDb([texts](db::Sql& sql) { synchro::SyncStore(sql).ingestPulled(texts); });
     }
-    void reproject(synchro::Progress progress = {}) { run(SyncEngine::reproject(std::move(progress))); }
+    // The engine's reprojection of the program's database.
+    engine::Reprojection reproject(synchro::Progress progress = {}) {
+        engine::SyncEngine engine(DB::currentDatabase(), remote::Channel(), clock);
+        return run(engine.reproject(std::move(progress)));
+    }
+    bool needsReproject() {
+        engine::SyncEngine engine(DB::currentDatabase(), remote::Channel(), clock);
+        return run(engine.needsReproject());
+    }
 
     QStringList rows(const QString& select) {
         return onDb([select](db::Sql& sql) { return dumpRows(sql, select); });

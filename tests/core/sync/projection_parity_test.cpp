@@ -48,7 +48,7 @@ QString differences(const std::map<QString, QString>& delta, const std::map<QStr
     return out;
 }
 
-// Projects a log slice by slice, by SyncEngine::reproject in one database and by a full rebuild in
+// Projects a log slice by slice, by the engine's reprojection in one database and by a full rebuild in
 // another, and compares the rows after each slice. Counts the deltas and the rebuilds of the first.
 struct ParityRun {
     std::size_t deltas = 0;
@@ -59,23 +59,23 @@ void projectInSlices(ParityTest& t, const std::vector<synchro::Op>& ops, std::ui
                      std::size_t maxSlice, ParityRun& counts) {
     const auto sliced = t.open(QStringLiteral("sliced%1.db").arg(seed));
     const auto whole = t.open(QStringLiteral("whole%1.db").arg(seed));
-    DB::useDatabase(sliced);
+    engine::SyncEngine engine(sliced, remote::Channel(), t.clock);
     std::mt19937_64 rng(seed);
     for (std::size_t from = 0; from < ops.size();) {
         const std::size_t to = std::min(ops.size(), from + 1 + std::size_t(rng() % maxSlice));
         ingest(*sliced, ops, from, to);
         ingest(*whole, ops, from, to);
-        LogCapture log;
+        const LogCapture quiet; // thousands of projection lines
+        engine::Reprojection path = engine::Reprojection::Nothing;
         try {
-            run(SyncEngine::reproject({}));
+            path = run(engine.reproject({}));
             run(synchro::rebuildUserData(whole, {}));
         } catch (const std::exception& e) {
             ADD_FAILURE() << "seed " << seed << ", operations " << from << "-" << to << ": " << e.what();
             break;
         }
-        const QString lines = log.joined();
-        counts.deltas += lines.count(QStringLiteral("sync.render.delta: applied"));
-        counts.rebuilds += lines.count(QStringLiteral("sync.render: wrote projection")) - 1;
+        counts.deltas += path == engine::Reprojection::Delta;
+        counts.rebuilds += path == engine::Reprojection::FullRebuild;
 
         const auto byDelta = run(sliced->run([](db::Sql& sql) { return rowsByGid(sql); }));
         const auto rebuilt = run(whole->run([](db::Sql& sql) { return rowsByGid(sql); }));
@@ -86,7 +86,6 @@ void projectInSlices(ParityTest& t, const std::vector<synchro::Op>& ops, std::ui
         }
         from = to;
     }
-    DB::useDatabase(nullptr);
 }
 
 // Random logs of several devices editing a few entities at once, applied in random slices with a

@@ -139,8 +139,8 @@ TEST_F(RebuildTest, ACustomProductUsedByTwoOrdersIsOneRowAndCatalogueProductsSta
             peer.line("g_000000000000o001", catKey(7), 1), peer.order("g_000000000000o002", card, nullptr, 2),
             peer.line("g_000000000000o002", ostKey("Pivo"), 1),
             peer.line("g_000000000000o002", ostKey("Limonáda"), 5)});
-    reproject();
-    reproject(); // already current: changes nothing
+    EXPECT_EQ(reproject(), engine::Reprojection::FullRebuild);
+    EXPECT_EQ(reproject(), engine::Reprojection::Nothing); // already current: changes nothing
 
     EXPECT_THAT(rows(QStringLiteral("SELECT * FROM vyrobek WHERE id_vyrobku < 0 ORDER BY 1 DESC")),
                 ElementsAre(R"(-1|NULL|"Limonáda"|"0,5 l"|""|1500)", R"(-2|NULL|"Pivo"|"0,5 l"|""|1500)"));

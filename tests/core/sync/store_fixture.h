@@ -24,12 +24,6 @@ protected:
         DbTest::SetUp();
         run(DB::run([](db::Sql& sql) { db::setOption(sql, QStringLiteral("SyncDeviceId"), kDevice); }));
     }
-    void TearDown() override {
-        synchro::SyncStore::setClock({});
-        synchro::SyncStore::setConflictJournal({});
-        DbTest::TearDown();
-    }
-
     template <typename F> auto onDb(F body) { return run(DB::run(std::move(body))); }
     template <typename F> auto inTransaction(F body) { return run(DB::transaction(std::move(body))); }
 };

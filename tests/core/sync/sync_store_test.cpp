@@ -50,6 +50,21 @@ void fillLog(db::Sql& sql, int count) {
     });
 }
 
+// A clock that reads the given seconds one after the other, then stays at the last.
+class SequenceClock final : public misc::Clock {
+public:
+    explicit SequenceClock(std::vector<double> seconds)
+        : m_seconds(std::move(seconds)) {}
+    qint64 nowMicros() const override {
+        const double s = m_seconds[std::min(m_next++, m_seconds.size() - 1)];
+        return qint64(std::llround(s * 1'000'000.0));
+    }
+
+private:
+    std::vector<double> m_seconds;
+    mutable std::size_t m_next = 0;
+};
+
 void waitUntil(const std::function<bool()>& condition) {
     QElapsedTimer timer;
     timer.start();
@@ -103,13 +118,12 @@ TEST_F(SyncStoreTest, LocalTimestampsStrictlyIncrease) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto next = std::make_shared<std::size_t>(0);
-        SyncStore::setClock([clock = c.clock, next] { return clock[std::min((*next)++, clock.size() - 1)]; });
-        const auto [stamps, stored] = onDb([&c](db::Sql& sql) {
+        const SequenceClock clock(c.clock);
+        const auto [stamps, stored] = onDb([&c, &clock](db::Sql& sql) {
             sql.execute(QStringLiteral("DELETE FROM options WHERE nazev = 'SyncLastLocalTs'"));
             if (c.storedLast)
                 db::setOption(sql, QStringLiteral("SyncLastLocalTs"), *c.storedLast);
-            SyncStore store(sql);
+            SyncStore store(sql, clock);
             std::vector<double> ts;
             for (std::size_t i = 0; i < c.expected.size(); ++i)
                 ts.push_back(*store.record(cardEdit(QStringLiteral("g_1"), {})).get(u"ts").real());
@@ -518,7 +532,6 @@ TEST_F(SyncStoreTest, ConflictLinesNameEveryRegisterAnUnpushedLocalWriteShares) 
          false,
          {jmenoLine}},
     };
-    SyncStore::setConflictJournal(journalConflictLine);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::LogCapture log;
@@ -553,17 +566,29 @@ TEST_F(SyncStoreTest, ConflictLinesNameEveryRegisterAnUnpushedLocalWriteShares) 
     }
 }
 
-TEST_F(SyncStoreTest, ConflictsAreOnlyLoggedWithoutAJournal) {
-    test::LogCapture log;
-    const qint64 journalRows = onDb([](db::Sql& sql) {
-        SyncStore store(sql);
-        store.record(cardEdit(QStringLiteral("g_c"), {{"jmeno", "A"}}));
-        store.ingestPulled({remoteText(cardEdit(QStringLiteral("g_c"), {{"jmeno", "B"}}), kNoon + 1, kOther,
-                                       kOther + ":1")});
-        return db::countRows(sql, QStringLiteral("bugreport_journal"));
+// The journal line is written by the ingest itself, stamped by the store's clock, and commits or
+// rolls back with the page.
+TEST_F(SyncStoreTest, AConflictLineIsJournaledWithThePageByTheStoresClock) {
+    const misc::ManualClock storeClock(1'714'561'200'250'000); // 2024-05-01 13:00:00.250 in Prague
+    const QString pulled =
+        remoteText(cardEdit(QStringLiteral("g_c"), {{"jmeno", "B"}}), kNoon + 1, kOther, kOther + ":1");
+    onDb([](db::Sql& sql) { SyncStore(sql).record(cardEdit(QStringLiteral("g_c"), {{"jmeno", "A"}})); });
+
+    EXPECT_ANY_THROW(inTransaction([&](db::Sql& tx) {
+        SyncStore(tx, storeClock).ingestPulled({pulled});
+        throw std::runtime_error("the page fails after the ingest");
+    }));
+    const auto nothing = onDb([](db::Sql& sql) { return db::bugJournalRows(sql); });
+    EXPECT_TRUE(nothing.empty());
+
+    const auto rows = onDb([&](db::Sql& sql) {
+        SyncStore(sql, storeClock).ingestPulled({pulled});
+        return db::bugJournalRows(sql);
     });
-    EXPECT_EQ(journalRows, 0);
-    EXPECT_EQ(log.lines().filter(QStringLiteral("sync.conflict: LWW-CONFLICT")).size(), 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_TRUE(rows[0].msg.startsWith(QStringLiteral("2024-05-01T13:00:00.250\nLWW-CONFLICT karta gid=g_c "
+                                                      "field:jmeno:")))
+        << rows[0].msg.toStdString();
 }
 
 TEST_F(SyncStoreTest, RevisionChangeReachesTheMainThreadAfterTheRecordingCommits) {
@@ -595,4 +620,45 @@ TEST_F(SyncStoreTest, RevisionChangeReachesTheMainThreadAfterTheRecordingCommits
     EXPECT_EQ(seen->revision, before + 1);
     EXPECT_TRUE(seen->onMainThread);
     EXPECT_EQ(seen->unpushedSeenByListener, 1);
+}
+
+TEST_F(SyncStoreTest, ARecordingCountsOnlyOnceItHasCommitted) {
+    const qint64 before = SyncStore::localOpsRevision();
+    auto seen = std::make_shared<std::vector<qint64>>();
+    QObject context;
+    QObject::connect(&LocalOpsRevision::instance(), &LocalOpsRevision::changed, &context,
+                     [seen](qint64 r) { seen->push_back(r); });
+    const auto record = [](db::Sql& sql) { SyncStore(sql).record(cardEdit(QStringLiteral("g_1"), {})); };
+
+    const qint64 during = inTransaction([&](db::Sql& tx) {
+        record(tx);
+        return SyncStore::localOpsRevision();
+    });
+    EXPECT_EQ(during, before);
+    EXPECT_EQ(SyncStore::localOpsRevision(), before + 1);
+
+    EXPECT_ANY_THROW(inTransaction([&](db::Sql& tx) {
+        record(tx);
+        throw std::runtime_error("rolled back");
+    }));
+    // A savepoint that rolls back inside a transaction that commits drops only its own recording.
+    const bool savepointFailed = inTransaction([&](db::Sql& tx) {
+        record(tx);
+        try {
+            tx.savepoint([&](db::Sql& sp) {
+                record(sp);
+                throw std::runtime_error("rolled back");
+            });
+        } catch (const std::runtime_error&) {
+            return true;
+        }
+        return false;
+    });
+    EXPECT_TRUE(savepointFailed);
+    EXPECT_EQ(SyncStore::localOpsRevision(), before + 2);
+    EXPECT_EQ(onDb([](db::Sql& sql) { return SyncStore(sql).unpushed().opids.size(); }), 2);
+
+    waitUntil([&] { return seen->size() >= 2; });
+    QCoreApplication::processEvents();
+    EXPECT_EQ(*seen, (std::vector<qint64>{before + 1, before + 2}));
 }

@@ -46,20 +46,31 @@ def _table_exists(db, name):
     return db.execute("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", (name,)).fetchone() is not None
 
 
+BUILTIN_VELKOOBCHODY = {0: "Vlastní závoz", 1: "Morvane"}
+
+
+def builtin_velkoobchod_gid(key, row):
+    """The fixed identifier every device gives a built-in wholesaler row, or None for any other row."""
+    if BUILTIN_VELKOOBCHODY.get(key) == row.get("jmeno"):
+        return "g_%016d" % key
+    return None
+
+
 def ops_from_connection(db, recorder, rng=None):
     """Records the operations of every entity of an open client database; returns their JSON texts."""
     db.row_factory = sqlite3.Row
     gids = {"karta": {}, "velkoobchod": {}}
 
-    def new_entity(etype, row, extra=()):
-        gid = wire.mint_gid(rng)
+    def new_entity(etype, row, extra=(), gid=None):
+        gid = gid or wire.mint_gid(rng)
         op = {"kind": etype + ".new", "gid": gid, "etype": etype, "fields": wire.pick_fields(row, etype)}
         op.update(extra)
         recorder.record(op)
         return gid
 
     for row in _rows(db, "SELECT * FROM velkoobchod ORDER BY id_velkoobchod"):
-        gids["velkoobchod"][row["id_velkoobchod"]] = new_entity("velkoobchod", row)
+        key = row["id_velkoobchod"]
+        gids["velkoobchod"][key] = new_entity("velkoobchod", row, gid=builtin_velkoobchod_gid(key, row))
     for row in _rows(db, "SELECT * FROM karta ORDER BY id_karty"):
         gids["karta"][row["id_karty"]] = new_entity("karta", row)
 

@@ -32,6 +32,11 @@ class IngestTest(unittest.TestCase):
         for text in self.texts:
             self.assertEqual(text, wire.dumps_op(wire.loads_op(text)))
 
+    def test_built_in_wholesalers_have_the_identifiers_of_every_device(self):
+        self.assertEqual([o["gid"] for o in self.ops[:2]], ["g_0000000000000000", "g_0000000000000001"])
+        renamed = ingest.builtin_velkoobchod_gid(1, {"jmeno": "Morvane Brno"})
+        self.assertIsNone(renamed)
+
     def test_fields_and_references(self):
         vo, _, karta, pozn, loose, order = self.ops[:6]
         self.assertEqual(karta["fields"], {"jmeno": "Potraviny U Lípy", "ico": "12345678", "tel1": "+420 600 000 001",

@@ -1,4 +1,4 @@
-// handleBugreport against a canned HTTPS server, over a fresh program database.
+// The bug-report upload against a canned HTTPS server, over a fresh program database.
 #include "core/db/db.h"
 #include "core/engine/bugreport.h"
 #include "core/misc/app_version.h"
@@ -54,14 +54,18 @@ protected:
 #endif
         DbTest::SetUp();
         server.respondWith(accepted);
-        Remote::setUrlForTesting(server.url());
-    }
-    void TearDown() override {
-        Remote::setUrlForTesting(QUrl());
-        DbTest::TearDown();
     }
     void advance(std::chrono::seconds s) {
-        clock.advanceMillis(qint64(s.count()) * 1000);
+        clock.advance(s);
+    }
+
+    // An upload of the program's database to `url`, by the test's clock.
+    bool handleBugreport(const QUrl& url) {
+        engine::BugreportUpload upload(DB::currentDatabase(), Channel(url), clock);
+        return test::run(upload.handleBugreport());
+    }
+    bool handleBugreport() {
+        return handleBugreport(server.url());
     }
 
     CannedHttpsServer server;
@@ -75,9 +79,10 @@ TEST_F(HandleBugreport, SendsTheJournalOnceWithinTheLeaseAndKeepsRowsWrittenMean
     storeLogin(QStringLiteral("jan"), DB::hashPassword(QStringLiteral("heslo")));
     const std::vector<db::JournalRow> rows = test::run(DB::getBugJournalRows());
 
-    auto upload = engine::handleBugreport();
+    engine::BugreportUpload upload(DB::currentDatabase(), Channel(server.url()), clock);
+    auto uploading = upload.handleBugreport();
     auto meanwhile = DB::pushIntoJournal(QStringLiteral("mezitím")); // queued behind the upload's first read
-    EXPECT_TRUE(test::run(std::move(upload)));
+    EXPECT_TRUE(test::run(std::move(uploading)));
     test::run(std::move(meanwhile));
 
     ASSERT_EQ(server.requests().size(), 1);
@@ -89,13 +94,13 @@ TEST_F(HandleBugreport, SendsTheJournalOnceWithinTheLeaseAndKeepsRowsWrittenMean
     EXPECT_EQ(journal(), QStringList{QStringLiteral("mezitím")});
 
     test::LogCapture log;
-    EXPECT_FALSE(test::run(engine::handleBugreport()));
+    EXPECT_FALSE(handleBugreport());
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_TRUE(
         log.lines().contains(QStringLiteral("handleBugreport: upload already started recently, skipping")));
 
     advance(60s);
-    EXPECT_TRUE(test::run(engine::handleBugreport()));
+    EXPECT_TRUE(handleBugreport());
     ASSERT_EQ(server.requests().size(), 2);
     EXPECT_TRUE(
         callParams(server.requests()[1])[1].asStruct().at(u"BugReport").asString().endsWith("\nmezitím"));
@@ -127,7 +132,7 @@ TEST_F(HandleBugreport, ClientVersionsDescribeTheInstallationWithoutTheDigest) {
         test::run(DB::pushIntoJournal(QStringLiteral("chyba")));
         const qsizetype before = server.requests().size();
         test::LogCapture log;
-        EXPECT_TRUE(test::run(engine::handleBugreport()));
+        EXPECT_TRUE(handleBugreport());
         ASSERT_EQ(server.requests().size(), before + 1);
         const XmlRpcList params = callParams(server.requests().back());
         EXPECT_EQ(params[0], c.sentAs.toXmlRpc());
@@ -168,17 +173,17 @@ TEST_F(HandleBugreport, FailedUploadKeepsTheJournalAndJournalsAllButConnectionFa
     test::run(DB::pushIntoJournal(QStringLiteral("stará chyba")));
     for (const auto& c : cases) {
         std::optional<CannedHttpsServer> failing;
+        QUrl url;
         if (c.response.isEmpty()) {
-            QUrl closed = CannedHttpsServer().url();
-            Remote::setUrlForTesting(closed);
+            url = CannedHttpsServer().url();
         } else {
             failing.emplace();
             failing->respondWith(c.response);
-            Remote::setUrlForTesting(failing->url());
+            url = failing->url();
         }
         const QStringList before = journal();
         test::LogCapture log;
-        EXPECT_FALSE(test::run(engine::handleBugreport()));
+        EXPECT_FALSE(handleBugreport(url));
         QStringList expected = before;
         if (!c.journaled.isEmpty())
             expected << c.journaled;
@@ -191,7 +196,26 @@ TEST_F(HandleBugreport, FailedUploadKeepsTheJournalAndJournalsAllButConnectionFa
 }
 
 TEST_F(HandleBugreport, EmptyJournalSendsNothing) {
-    EXPECT_FALSE(test::run(engine::handleBugreport()));
+    EXPECT_FALSE(handleBugreport());
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(test::run(DB::getOption(QStringLiteral("BugreportUploadStarted"))), std::nullopt);
+}
+
+TEST_F(HandleBugreport, SendsAndEmptiesTheJournalOfItsOwnDatabase) {
+    test::run(DB::pushIntoJournal(QStringLiteral("chyba zařízení")));
+    const std::shared_ptr<db::Database> own = DB::currentDatabase();
+    DB::useDatabase(DB::openAt(dir.filePath(QStringLiteral("other.db"))));
+    test::run(DB::pushIntoJournal(QStringLiteral("jiná databáze")));
+
+    engine::BugreportUpload upload(own, Channel(server.url()), clock);
+    EXPECT_TRUE(test::run(upload.handleBugreport()));
+    ASSERT_EQ(server.requests().size(), 1);
+    EXPECT_TRUE(callParams(server.requests()[0])[1]
+                    .asStruct()
+                    .at(u"BugReport")
+                    .asString()
+                    .endsWith(QStringLiteral("\nchyba zařízení")));
+    EXPECT_EQ(journal(), QStringList{QStringLiteral("jiná databáze")});
+    DB::useDatabase(own);
+    EXPECT_TRUE(journal().isEmpty());
 }
