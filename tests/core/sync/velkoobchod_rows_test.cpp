@@ -76,7 +76,7 @@ TEST_F(VelkoobchodRowsTest, ASaveOfARowOfSeveralWholesalersRecordsItOnEachTheSho
     qint64 before = maxSeq();
     run(DB::saveVOS({velkoobchod(2).copyWith({.marze = 33})}));
     EXPECT_THAT(recordedSince(before), ElementsAre("velkoobchod.edit " + V1, "velkoobchod.edit " + V2));
-    EXPECT_FALSE(run(SyncEngine::needsReproject()));
+    EXPECT_FALSE(needsReproject());
     EXPECT_EQ(rows(QStringLiteral("SELECT jmeno, priorita, marze FROM velkoobchod WHERE id_velkoobchod = 2")),
               QStringList{R"("Makro"|7|33)"});
     expectRebuiltAlike();
@@ -118,10 +118,10 @@ TEST_F(VelkoobchodRowsTest, AnOrderSavedOnTheSameRowKeepsItsWholesaler) {
 // built-in row comes back; an edit that keeps the name keeps the projection current.
 TEST_F(VelkoobchodRowsTest, ALocalRenameOfABuiltInRowMovesItAtTheNextProjection) {
     run(DB::saveVOS({velkoobchod(1).copyWith({.marze = 30})}));
-    EXPECT_FALSE(run(SyncEngine::needsReproject()));
+    EXPECT_FALSE(needsReproject());
 
     run(DB::saveVOS({velkoobchod(1).copyWith({.jmeno = QStringLiteral("Morvane Brno")})}));
-    EXPECT_TRUE(run(SyncEngine::needsReproject()));
+    EXPECT_TRUE(needsReproject());
     reproject();
     EXPECT_THAT(rows(QStringLiteral("SELECT id_velkoobchod, jmeno, marze FROM velkoobchod ORDER BY 1")),
                 ElementsAre(R"(0|"Vlastní závoz"|19)", R"(1|"Morvane"|25)", R"(2|"Makro"|20)",
