@@ -15,7 +15,8 @@ namespace conv {
 
 // Every operation the devices recorded, and what the tables must show after all of them met: for
 // every register the write of the greatest stamp (ts, then origin), deleted entities gone unless a
-// later write on them or on a child revives them, children of cards that are not shown left out.
+// later write on them or on a child revives them, children of cards that are not shown left out, one
+// wholesaler row per name showing the newest wholesaler of that name.
 // A model of its own, independent of the merge code.
 class Ledger {
 public:
@@ -28,8 +29,7 @@ public:
     std::set<QString> opidsOf(const QString& gid) const;
 
     struct Expected {
-        Tables tables;                   // "velkoobchod" holds only names of one wholesaler entity
-        std::set<QString> mergedVoNames; // names that several wholesaler entities share
+        Tables tables;
         std::set<QString> shownOrders;
     };
     Expected expected() const;

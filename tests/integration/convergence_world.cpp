@@ -723,11 +723,32 @@ void World::rmObjednavka(Device& d) {
     scan(d);
 }
 
+namespace {
+
+// Names that devices give wholesalers independently, the built-in ones among them: wholesalers of
+// one name from several devices make one row.
+const QStringList sharedVoNames{QStringLiteral("Velkoobchod Sever"), QStringLiteral("Velkoobchod Jih"),
+                                QStringLiteral("Makro"), QStringLiteral("Morvane"),
+                                QStringLiteral("Vlastní závoz")};
+
+const Velkoobchod* byName(const QList<Velkoobchod>& vos, const QString& jmeno) {
+    for (const Velkoobchod& vo : vos)
+        if (vo.jmeno() == jmeno)
+            return &vo;
+    return nullptr;
+}
+
+} // namespace
+
+QString World::voName(Device& d) {
+    return chance(0.6) ? pick(sharedVoNames) : QStringLiteral("Velkoobchod %1%2").arg(d.name, tag());
+}
+
 void World::editVelkoobchod(Device& d) {
     const QList<Velkoobchod> vos = run(DB::getVOs({}));
     const Velkoobchod vo = pick(vos);
     VelkoobchodChanges changes;
-    switch (below(4)) {
+    switch (below(5)) {
     case 0:
         changes.marze = 5 + below(36);
         break;
@@ -737,30 +758,50 @@ void World::editVelkoobchod(Device& d) {
     case 2:
         changes.enabled = 1 - vo.enabled();
         break;
+    case 3: {
+        // The editor takes no name another wholesaler here has.
+        const QString jmeno = voName(d);
+        if (byName(vos, jmeno))
+            return editVelkoobchod(d);
+        changes.jmeno = jmeno;
+        break;
+    }
     default:
         changes.tyden = below(7);
         changes.priorita = below(10);
     }
     const data::Row before = storedRow(QStringLiteral("velkoobchod"), vo.id());
     run(DB::saveVOS({vo.copyWith(changes)}));
-    note(QStringLiteral("%1 edit wholesaler %2 (%3)").arg(d.name).arg(vo.id()).arg(vo.jmeno()));
+    note(QStringLiteral("%1 edit wholesaler %2 (%3%4)")
+             .arg(d.name)
+             .arg(vo.id())
+             .arg(vo.jmeno(), changes.jmeno ? QStringLiteral(" -> ") + *changes.jmeno : QString()));
     expectEdit(d, QStringLiteral("velkoobchod"), vo.id(), before);
 }
 
 void World::newVelkoobchod(Device& d) {
     const QList<Velkoobchod> vos = run(DB::getVOs({}));
+    const QString jmeno = voName(d);
+    const Velkoobchod* same = byName(vos, jmeno);
+    // The editor refuses the name of a shown wholesaler; a hidden one of that name takes the new values.
+    if (same && same->enabled() == 1)
+        return editVelkoobchod(d);
     qint64 key = 0;
     for (const Velkoobchod& vo : vos)
         key = std::max(key, vo.id());
-    const Velkoobchod vo(VelkoobchodFields{.id = key + 1,
-                                           .jmeno = QStringLiteral("Velkoobchod %1%2").arg(d.name, tag()),
-                                           .priorita = key + 1,
+    const Velkoobchod vo(VelkoobchodFields{.id = same ? same->id() : key + 1,
+                                           .jmeno = jmeno,
+                                           .priorita = same ? same->priorita() : key + 1,
                                            .enabled = 1,
                                            .mail = QStringLiteral("vo@example.cz"),
                                            .marze = 10 + below(20)});
+    const data::Row before = same ? storedRow(QStringLiteral("velkoobchod"), vo.id()) : data::Row();
     run(DB::saveVOS({vo}));
     note(QStringLiteral("%1 new wholesaler %2 (%3)").arg(d.name).arg(vo.id()).arg(vo.jmeno()));
-    expectNewEntity(d, QStringLiteral("velkoobchod"));
+    if (same)
+        expectEdit(d, QStringLiteral("velkoobchod"), vo.id(), before);
+    else
+        expectNewEntity(d, QStringLiteral("velkoobchod"));
 }
 
 QString World::summary() const {
@@ -816,22 +857,10 @@ QStringList World::problems() {
                    .arg(onServer.size())
                    .arg(m_ledger.size());
 
-    // The tables show the greatest stamp of every register.
+    // The tables show the greatest stamp of every register, and every wholesaler row the newest
+    // wholesaler of its name.
     const Ledger::Expected expected = m_ledger.expected();
-    Tables shown = snapshots[0].tables;
-    Tables want = expected.tables;
-    std::map<QString, Columns>& shownVo = shown[QStringLiteral("velkoobchod")];
-    for (auto it = shownVo.begin(); it != shownVo.end();) {
-        const bool builtIn =
-            it->first == QLatin1String("Vlastní závoz") || it->first == QLatin1String("Morvane");
-        if (want[QStringLiteral("velkoobchod")].count(it->first))
-            ++it;
-        else if (expected.mergedVoNames.count(it->first) || builtIn)
-            it = shownVo.erase(it);
-        else
-            ++it;
-    }
-    for (const QString& line : differences(shown, want, {QStringLiteral("stav")}))
+    for (const QString& line : differences(snapshots[0].tables, expected.tables, {QStringLiteral("stav")}))
         out << QStringLiteral("device A vs the greatest stamps: ") + line;
 
     // An order confirmed after every change of it stays confirmed everywhere.

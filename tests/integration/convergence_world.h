@@ -95,6 +95,8 @@ private:
     void confirmObjednavka(Device& d);
     void reopenObjednavka(Device& d);
     void rmObjednavka(Device& d);
+    // A name for a wholesaler: often one that other devices give theirs too.
+    QString voName(Device& d);
     void editVelkoobchod(Device& d);
     void newVelkoobchod(Device& d);
 

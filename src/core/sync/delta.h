@@ -65,6 +65,7 @@ private:
     const EntityMap& m_entities;
     QHash<QString, QHash<QString, qint64>> m_localKeys; // etype -> gid -> local id
     QHash<QString, qint64> m_nextKey;
+    QHash<QString, data::SqlValue> m_voKeys; // wholesaler gid -> the key orders name it by, or NULL
 };
 
 } // namespace synchro

@@ -5,6 +5,7 @@
 #include "core/sqlite/sql.h"
 #include "core/sync/fold_worker.h"
 #include "core/sync/progress.h"
+#include "core/sync/velkoobchod_rows.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -49,7 +50,7 @@ public:
 private:
     void loadBindings();
     void allocateLocalIds();
-    void allocVo(const QString& gid, const MaterialisedEntity& m);
+    void allocVelkoobchody();
     qint64 mintVo();
     void allocPlain(const QString& gid, const QString& etype);
     void bind(const QString& etype, qint64 key, const QString& gid);
@@ -74,8 +75,8 @@ private:
     QHash<QString, QHash<QString, qint64>> m_bindings;
     QHash<QString, qint64> m_lastMinted;
     QHash<QString, QSet<qint64>> m_usedKeys;
-    QHash<QString, qint64> m_voKeyByName;
-    QSet<qint64> m_insertedVoKeys;
+    std::vector<VoRow> m_voRows;
+    QHash<QString, qint64> m_voKeys; // live wholesaler gid -> the key of its row
 };
 
 } // namespace synchro

@@ -53,9 +53,11 @@ public:
     static Map _changed(const data::Row& row, const std::optional<data::Row>& before,
                         const EntityTable& table);
     // The gid of a card or wholesaler, recording its ".new" operation first when it was stored
-    // before it ever took part in synchronisation; none without a key or row.
+    // before it ever took part in synchronisation; none without a key or row. Of the wholesalers a
+    // row stands for, the one `named` (what the referring entity's merged state names), else the
+    // one the row shows.
     static std::optional<QString> _ensureRefTracked(db::Sql& tx, SyncStore& store, const QString& etype,
-                                                    std::optional<qint64> key);
+                                                    std::optional<qint64> key, const Value& named = {});
     static Tup _stampOf(const Op& recorded);
     static LineMap _orderLines(db::Sql& tx, qint64 idObjed);
     static Value _lineKey(db::Sql& tx, qint64 idVyrobku);
