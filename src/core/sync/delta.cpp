@@ -93,8 +93,8 @@ bool leavesRevivedCard(SyncStore& store, const DeltaChanges& changes, const QStr
     return card && !materialiseEntity(*card).live;
 }
 
-bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const MaterialisedEntity& m,
-                     QSet<QString>& arriving) {
+bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, const QString& gid,
+                     const MaterialisedEntity& m, QSet<QString>& arriving) {
     if (!m.live) {
         unsafe(QStringLiteral("wholesaler %1 deleted").arg(gid));
         return false;
@@ -142,6 +142,9 @@ bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const M
             unsafe(QStringLiteral("wholesaler %1 shares its key with %2 of another name").arg(gid, member));
             return false;
         }
+    // Orders that named it while it was deleted have no wholesaler in their rows.
+    if (changes.revivedVelkoobchody.contains(gid))
+        arriving.insert(gid);
     return true;
 }
 
@@ -158,7 +161,7 @@ bool entityIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, c
         return true;
     }
     if (m.isType(velkoobchodTable().etype))
-        return _voChangeIsSafe(sql, store, gid, m, arriving);
+        return _voChangeIsSafe(sql, store, changes, gid, m, arriving);
     if (!m.isOrder() && !m.isType(poznTable().etype)) {
         unsafe(QStringLiteral("entity %1 of type %2").arg(gid, m.type.value_or(QStringLiteral("none"))));
         return false;
@@ -266,6 +269,8 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
                     if (was.live && (was.isOrder() || was.isType(poznTable().etype)))
                         if (const std::optional<QString> card = refGid(was.karta))
                             changes.previousCard.insert(gid, *card);
+                    if (!was.live && was.isType(velkoobchodTable().etype))
+                        changes.revivedVelkoobchody.insert(gid);
                 }
             }
             const SqlValue json = ops.column(1);
@@ -303,7 +308,7 @@ bool _deltaIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes) {
         if (changes.entities.find(*named)->isType(kartaTable().etype))
             unsafe(QStringLiteral("card %1 returns to earlier reminders or orders").arg(*named));
         else
-            unsafe(QStringLiteral("new wholesaler %1 is named by earlier orders").arg(*named));
+            unsafe(QStringLiteral("wholesaler %1 is named by earlier orders").arg(*named));
         return false;
     }
     return true;

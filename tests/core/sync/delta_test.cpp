@@ -349,6 +349,23 @@ const UnsafeCase kUnsafeCases[] = {
                                 "WHERE o.id_objed = 3"),
                    QStringList{R"("Nový VO")"});
      }},
+    // Deleted, its built-in row stayed with the preset values; edited again, it is back in its orders.
+    {"DeletedWholesalerOfABuiltInNameEditedAgain",
+     [](DeltaTest& t, Peer& p) {
+         std::vector<synchro::Op> first{p.velkoobchod("g_00000000000000v8", "Vlastní závoz"),
+                                        p.order("g_000000000000o009", K1, "g_00000000000000v8")};
+         arrangeAndProject(t, first, {});
+         std::vector<synchro::Op> deleted{p.del("g_00000000000000v8", "velkoobchod")};
+         std::vector<synchro::Op> then{
+             p.velkoobchod("g_00000000000000v8", "Vlastní závoz", "velkoobchod.edit")};
+         return arrangeAndProject(t, deleted, then);
+     },
+     "wholesaler g_00000000000000v8 is named by earlier orders",
+     [](DeltaTest& t) {
+         EXPECT_EQ(self(t).rows("SELECT v.jmeno FROM objednavka o JOIN velkoobchod v USING (id_velkoobchod) "
+                                "WHERE o.id_objed = 3"),
+                   QStringList{R"("Vlastní závoz")"});
+     }},
     // The key of a built-in row holds only its built-in name.
     {"BuiltInWholesalerRenamed",
      [](DeltaTest& t, Peer& p) {
