@@ -97,6 +97,7 @@ struct Edit {
     QString select;                        // the columns both edits change, the key bound
     QStringList before;                    // what they hold after `make`
     QStringList after;                     // what they hold after both edits
+    std::function<void()> makeThere = {};  // on the second device before they meet, when given
 };
 
 Karta savedKarta(qint64 key) {
@@ -212,6 +213,31 @@ std::vector<Edit> edits() {
          QStringLiteral("SELECT marze, mail FROM velkoobchod WHERE id_velkoobchod = ?"),
          {"20", "prodej@napoje.cz"},
          {"22", "obj@napoje.cz"}});
+    // Both devices made a wholesaler of one name: one row standing for both, whichever it shows.
+    const auto makro = [] {
+        run(DB::saveVOS({Velkoobchod(VelkoobchodFields{.id = 2,
+                                                       .jmeno = QStringLiteral("Makro"),
+                                                       .priorita = 2,
+                                                       .enabled = 1,
+                                                       .mail = QStringLiteral("prodej@makro.cz"),
+                                                       .marze = 20})}));
+    };
+    out.push_back(
+        {"wholesaler made on both devices: margin here, address there",
+         QStringLiteral("velkoobchod"),
+         [makro] {
+             makro();
+             return qint64(2);
+         },
+         [](qint64 key) { run(DB::saveVOS({run(DB::getVelkoobchod(key))->copyWith({.marze = 22})})); },
+         [](qint64 key) {
+             run(DB::saveVOS(
+                 {run(DB::getVelkoobchod(key))->copyWith({.mail = QStringLiteral("obj@makro.cz")})}));
+         },
+         QStringLiteral("SELECT marze, mail FROM velkoobchod WHERE id_velkoobchod = ?"),
+         {"20", "prodej@makro.cz"},
+         {"22", "obj@makro.cz"},
+         makro});
     return out;
 }
 
@@ -225,7 +251,12 @@ TEST_F(ConcurrentEditsTest, EditsOfDifferentFieldsOnTwoDevicesBothStayInEitherSt
             freshDevices();
             const qint64 key = edit.make();
             const QString gid = gidOf(edit.etype, key);
+            if (edit.makeThere) {
+                use(1);
+                edit.makeThere();
+            }
             send(0, 1);
+            send(1, 0);
             const qint64 thereKey = localKey(edit.etype, gid);
             ASSERT_EQ(rows(edit.select, thereKey), edit.before);
 
