@@ -127,6 +127,23 @@ std::set<QString> Ledger::opidsOf(const QString& gid) const {
     return out;
 }
 
+Ledger::SharedNames Ledger::sharedVoNames() const {
+    std::map<QString, std::set<QString>> gidsByName;
+    for (const Op& op : m_ops) {
+        const synchro::Map* fields = op.get(u"fields").map();
+        const Value* name = fields ? fields->find(QStringLiteral("jmeno")) : nullptr;
+        if (op.get(u"etype").isText(QStringLiteral("velkoobchod")) && name && name->text())
+            gidsByName[*name->text()].insert(*op.get(u"gid").text());
+    }
+    SharedNames out;
+    for (const auto& [name, gids] : gidsByName)
+        if (gids.size() > 1) {
+            ++out.all;
+            out.builtIn += name == QStringLiteral("Vlastní závoz") || name == QStringLiteral("Morvane");
+        }
+    return out;
+}
+
 Ledger::Expected Ledger::expected() const {
     const std::map<QString, Entity> entities = fold(m_ops);
     Expected out;

@@ -34,6 +34,14 @@ public:
     };
     Expected expected() const;
 
+    // Wholesaler names that more than one wholesaler carried at some point, and the built-in ones
+    // among them.
+    struct SharedNames {
+        int all = 0;
+        int builtIn = 0;
+    };
+    SharedNames sharedVoNames() const;
+
 private:
     std::vector<synchro::Op> m_ops;
     std::map<QString, QString> m_texts;

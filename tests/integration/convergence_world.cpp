@@ -772,6 +772,7 @@ void World::editVelkoobchod(Device& d) {
     }
     const data::Row before = storedRow(QStringLiteral("velkoobchod"), vo.id());
     run(DB::saveVOS({vo.copyWith(changes)}));
+    m_voRenames += changes.jmeno ? 1 : 0;
     note(QStringLiteral("%1 edit wholesaler %2 (%3%4)")
              .arg(d.name)
              .arg(vo.id())
@@ -805,15 +806,30 @@ void World::newVelkoobchod(Device& d) {
 }
 
 QString World::summary() const {
+    const Coverage c = coverage();
     return QStringLiteral("%1 operations, %2 lost push replies, %3 broken pulls, %4 server restarts, "
-                          "%5 of %6 confirmations unchanged since, %7 concurrent edits of different fields")
+                          "%5 of %6 confirmations unchanged since, %7 concurrent edits of different fields, "
+                          "%8 wholesaler names of several wholesalers (%9 built-in), %10 wholesaler renames")
         .arg(m_ledger.size())
         .arg(m_lostReplies)
         .arg(m_brokenPulls)
         .arg(m_restarts)
         .arg(m_checkedConfirmations)
         .arg(m_confirmations.size())
-        .arg(concurrentEditsOfDifferentFields());
+        .arg(c.concurrentEdits)
+        .arg(c.sharedVoNames)
+        .arg(c.sharedBuiltInVoNames)
+        .arg(c.voRenames);
+}
+
+World::Coverage World::coverage() const {
+    const Ledger::SharedNames shared = m_ledger.sharedVoNames();
+    Coverage c;
+    c.concurrentEdits = concurrentEditsOfDifferentFields();
+    c.sharedVoNames = shared.all;
+    c.sharedBuiltInVoNames = shared.builtIn;
+    c.voRenames = m_voRenames;
+    return c;
 }
 
 // --- checks --------------------------------------------------------------------------------------

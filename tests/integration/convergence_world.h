@@ -44,6 +44,17 @@ public:
     // What the run went through: operations, faults that struck, confirmations checked.
     QString summary() const;
 
+    // What the run covered of the merge's harder cases.
+    struct Coverage {
+        // Pairs of edits of one entity, neither made with the other seen, of different fields.
+        int concurrentEdits = 0;
+        // Wholesaler names that several wholesalers carried, the built-in ones among them.
+        int sharedVoNames = 0;
+        int sharedBuiltInVoNames = 0;
+        int voRenames = 0;
+    };
+    Coverage coverage() const;
+
     // The steps so far, one line each.
     const QStringList& trace() const { return m_trace; }
 
@@ -131,6 +142,7 @@ private:
     int m_brokenPulls = 0;
     int m_restarts = 0;
     int m_checkedConfirmations = 0;
+    int m_voRenames = 0;
 };
 
 } // namespace conv
