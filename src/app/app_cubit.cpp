@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <limits>
 
-AppCubit::AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, QObject* parent)
+AppCubit::AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, std::shared_ptr<app::Timers> timers,
+                   QObject* parent)
     : QObject(parent)
     , m_state(std::move(initial))
-    , m_engine(std::move(engine)) {
+    , m_engine(std::move(engine))
+    , m_timers(std::move(timers)) {
     m_visibleKarty.update(m_state.allKarty, m_state.visibleKarty, m_state.starredKarty);
     m_planPoznMonth.update(m_state.planPoznMonth);
     m_objednavky.update(m_state.objednavky, m_state.objednavkySelectedIds);
@@ -27,6 +29,8 @@ AppCubit::AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, QObject*
         &synchro::LocalOpsRevision::instance(), &synchro::LocalOpsRevision::changed, this, [this](qint64) {
             app::spawn(refreshUnsyncedFlag(), QStringLiteral("AppCubit.refreshUnsyncedFlag"));
         });
+    if (m_state.autoCheckVersions && m_state.firstHelpShown)
+        setupCheckTimer();
 }
 
 AppCubit::~AppCubit() {
@@ -52,6 +56,9 @@ QCoro::Task<AppState> AppCubit::initial(std::shared_ptr<AppEngine> engine) {
 }
 
 QCoro::Task<void> AppCubit::close() {
+    m_firstTick.reset();
+    cancelCheckTimerIfRunning();
+    m_syncingOffTimer.reset();
     disconnect(m_revisionListener);
     m_closed = true;
     co_return;

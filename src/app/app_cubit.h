@@ -1,12 +1,15 @@
 #pragma once
 
 #include "app/app_engine.h"
+#include "app/app_shell.h"
 #include "app/app_state.h"
 #include "app/app_state_fields.h"
 #include "app/karty_model.h"
 #include "app/objednavky_model.h"
 #include "app/poznamky_model.h"
 #include "app/sync_lane.h"
+#include "app/timers.h"
+#include "app/version_answer.h"
 #include "core/db/objednavky.h"
 #include "core/remote/remote.h"
 
@@ -14,6 +17,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QVariant>
 
 #include <chrono>
@@ -92,8 +96,9 @@ class AppCubit : public QObject {
 
 public:
     // Starts loading the home panels and follows the count of recorded local operations.
+    // Starts the check timer when timer checks are allowed and the first tour has been shown.
     explicit AppCubit(AppState initial, std::shared_ptr<AppEngine> engine = AppEngine::program(),
-                      QObject* parent = nullptr);
+                      std::shared_ptr<app::Timers> timers = app::Timers::qt(), QObject* parent = nullptr);
     ~AppCubit() override;
 
     // The state at start: the start-up options, the program's version and whether onboarding is due.
@@ -110,9 +115,10 @@ public:
     bool isClosed() const { return m_closed; }
 
     // --- Persisted view settings
-    // Publishes a state that differs in persisted settings and stores the options that changed;
-    // a state whose options are all the same changes nothing at all.
-    void emitAndSave(const AppState& next);
+    // Publishes change(current state) when it differs in persisted settings and stores the options
+    // that changed; a change whose options are all the same changes nothing at all. It takes a
+    // change, not a state, so that a page can never publish back fields it read earlier.
+    void emitAndSave(const std::function<AppState(const AppState&)>& change);
     Q_INVOKABLE void markFirstHelpShown();
     Q_INVOKABLE void setAppTheme(int index);
     Q_INVOKABLE void setShowHelpIcon(bool on);
@@ -197,10 +203,48 @@ public:
     // --- Synchronisation
     // Serialises synchronisation runs, onboarding and the switch of user.
     SyncLane& lane() { return m_lane; }
+    // One synchronisation run: the version check, the stop on a server log shorter than what this
+    // device pulled, new catalogues, pull, push and the second pull after a push, then the panels and
+    // one message. Hands over to onboarding while it is pending. A second request while a run or an
+    // onboarding is under way returns at once. Failures end in the outcome flags, a message bar
+    // (always for a run the user started, never for a background run that did not reach the server)
+    // and, for errors of the client, one journal line per distinct text in this run of the program.
     QCoro::Task<void> autoSync(SyncRun run = {});
     Q_INVOKABLE void syncNow();
-    void checkTimerIsUp();
     void setSyncOutcome(SyncOutcome outcome);
+    // The user closed a sync-error bar: background errors of the same login stay away for 30 minutes.
+    Q_INVOKABLE void ackSyncError();
+
+    // The check timer: a tick after 2 s, then every 20 s. A tick reloads the planner when the day has
+    // changed, then starts a background run unless one is under way or an order is being edited.
+    void setupCheckTimer();
+    void checkTimerIsUp();
+    void cancelCheckTimerIfRunning();
+    bool checkTimerRunning() const { return bool(m_checkTimer); }
+    // A guided tour has ended: the periodic checks start once the first one has been shown.
+    Q_INVOKABLE void onShowcaseFinished();
+
+    // --- Boot and onboarding
+    // Runs once after the first frame: a pending onboarding when the login is stored, otherwise the
+    // rebuild of a projection that lags the operation log.
+    QCoro::Task<void> boot();
+    Q_INVOKABLE void startBoot();
+    // Brings the tables up to the operation log without the server; a failure shows in the message
+    // bar and leaves the tables as they were.
+    QCoro::Task<void> bootReprojectIfStale();
+
+    // --- Version and catalogue checks
+    // The manual check: offers new catalogues, new changes or says that all is current; on a device
+    // without catalogues starts a synchronisation instead. Never throws.
+    QCoro::Task<void> checkVersions();
+    Q_INVOKABLE void startCheckVersions();
+    // Downloads the catalogues after lastId in one call. Never throws.
+    QCoro::Task<void> downTOS(qint64 lastId);
+    // Offers the program version the server announces when it is newer than this one; true when it
+    // offered it.
+    QCoro::Task<bool> checkPRG(app::VersionAnswer answer);
+    // The screens' progress dialog and URL opener.
+    void setShell(std::shared_ptr<AppShell> shell) { m_shell = std::move(shell); }
 
     // --- Property reads
     QString appVersion() const { return m_state.appVersion; }
@@ -304,6 +348,43 @@ private:
 
     // The panels and the onboarding of a user who just took over this device.
     QCoro::Task<void> commitUserSwitch();
+
+    // Synchronisation cycle
+    // What the progress callback of a run or an onboarding needs after the run's own frame moved on.
+    struct RunProgress {
+        bool background = false;
+        bool onboarding = false;
+        bool bigCatalogue = false;
+        bool ended = false; // reports that arrive later are dropped
+    };
+    // Publishes the progress of a run or an onboarding while `run` is under way.
+    synchro::Progress runProgress(std::shared_ptr<RunProgress> run);
+    // Downloads the catalogues above the newest local one in batches of 25 until a batch brings no
+    // newer one. serverLastTO 0: asks the server for its newest catalogue first.
+    QCoro::Task<void> fetchCatalog(synchro::Progress progress, qint64 serverLastTO = 0);
+    // True when the server's log is shorter than this device's watermark and the run must stop.
+    bool handleServerDbMismatch(qint64 head, qint64 since, bool userTriggered);
+    void setSyncing(bool on);
+    void journalSyncErrorOnce(const QString& text);
+    bool shouldNotifySyncError(bool userTriggered) const;
+    QString credsKey() const;
+    bool hasCredentials() const;
+    void syncErrorSnack(QString text);
+    // The time of this version check, for the bug report; written without waiting.
+    void storeTOSCheckTime();
+
+    // Onboarding
+    QCoro::Task<void> onboard(SyncRun run);
+    QCoro::Task<void> doOnboard(remote::Credentials credentials, synchro::Progress progress, bool delayPing);
+    QCoro::Task<bool> seedFromServerBackup(remote::Credentials credentials, synchro::Progress progress);
+    QCoro::Task<void> uploadOnboardBackup(remote::Credentials credentials);
+    QCoro::Task<qint64> serverHeadSeq(remote::Credentials credentials);
+
+    // Version and catalogue offers
+    void offerSync();
+    void offerDownTO(qint64 lastId);
+    QCoro::Task<void> downTOSWithProgress(qint64 lastId);
+    QCoro::Task<bool> maybeNotifyNewVersion(app::VersionAnswer answer, bool throttle);
     // Sends one export; true when the server took it. A failure is reported in the message bar, and
     // the journal never receives what was sent.
     QCoro::Task<bool> sendExport(QString method, QString member, remote::XmlRpcValue value);
@@ -323,4 +404,16 @@ private:
     std::optional<QString> m_planDay;
     std::optional<QString> m_loginMessage;
     QMetaObject::Connection m_revisionListener;
+
+    // Synchronisation cycle, onboarding and version checks
+    std::shared_ptr<app::Timers> m_timers;
+    std::shared_ptr<AppShell> m_shell;
+    std::unique_ptr<app::Timers::Timer> m_firstTick;
+    std::unique_ptr<app::Timers::Timer> m_checkTimer;
+    std::unique_ptr<app::Timers::Timer> m_syncingOffTimer;
+    std::optional<qint64> m_syncingSince; // µs since 1970, when the indicator was last switched on
+    std::optional<qint64> m_syncErrorAckAt;
+    std::optional<QString> m_syncErrorAckKey;
+    QSet<QString> m_journaledSyncErrors;
+    std::optional<qint64> m_lastVersionOffer;
 };

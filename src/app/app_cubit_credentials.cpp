@@ -69,7 +69,8 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
             co_return false;
         std::exception_ptr failure;
         try {
-            auto push = m_engine->push(old);
+            synchro::Progress noProgress;
+            auto push = m_engine->push(old, std::move(noProgress));
             co_await std::move(push);
         } catch (...) {
             failure = std::current_exception();

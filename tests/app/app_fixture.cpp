@@ -7,7 +7,20 @@
 
 namespace test {
 
-QCoro::Task<int> FakeEngine::push(remote::Credentials credentials) {
+QCoro::Task<engine::SyncProbe> FakeEngine::probe() {
+    ++probes;
+    if (beforeProbe)
+        beforeProbe();
+    if (probeFailure)
+        std::rethrow_exception(probeFailure);
+    co_return engine::SyncProbe{QStringLiteral("c_00000000000000a1"), 0};
+}
+
+QCoro::Task<PullCount> FakeEngine::pull(remote::Credentials, synchro::Progress, std::optional<qint64>) {
+    co_return PullCount{};
+}
+
+QCoro::Task<int> FakeEngine::push(remote::Credentials credentials, synchro::Progress) {
     ++pushes;
     pushedAs = credentials;
     if (beforePush)
@@ -26,6 +39,31 @@ QCoro::Task<bool> FakeEngine::hasUnpushed() {
 
 QCoro::Task<bool> FakeEngine::needsOnboarding() {
     co_return onboarding;
+}
+
+QCoro::Task<void> FakeEngine::markOnboarded() {
+    onboarding = false;
+    co_return;
+}
+
+QCoro::Task<bool> FakeEngine::hasLocalUserData() {
+    co_return false;
+}
+
+QCoro::Task<bool> FakeEngine::needsReproject() {
+    co_return lagging;
+}
+
+QCoro::Task<void> FakeEngine::reproject(synchro::Progress progress) {
+    ++reprojections;
+    if (progress) {
+        progress(synchro::projectionLabel(), 0.0);
+        progress(synchro::projectionLabel(), 1.0);
+    }
+    if (reprojectFailure)
+        std::rethrow_exception(reprojectFailure);
+    lagging = false;
+    co_return;
 }
 
 DbGate::DbGate()

@@ -25,10 +25,23 @@ public:
     std::exception_ptr unpushedFailure;
     bool onboarding = false;
     std::function<void()> beforePush; // runs when push is asked, before it answers
+    int probes = 0;
+    std::exception_ptr probeFailure;
+    std::function<void()> beforeProbe; // runs when probe is asked, before it answers
+    bool lagging = false;              // needsReproject
+    int reprojections = 0;
+    std::exception_ptr reprojectFailure;
 
-    QCoro::Task<int> push(remote::Credentials credentials) override;
+    QCoro::Task<engine::SyncProbe> probe() override;
+    QCoro::Task<PullCount> pull(remote::Credentials credentials, synchro::Progress progress,
+                                std::optional<qint64> headSeq) override;
+    QCoro::Task<int> push(remote::Credentials credentials, synchro::Progress progress) override;
     QCoro::Task<bool> hasUnpushed() override;
     QCoro::Task<bool> needsOnboarding() override;
+    QCoro::Task<void> markOnboarded() override;
+    QCoro::Task<bool> hasLocalUserData() override;
+    QCoro::Task<bool> needsReproject() override;
+    QCoro::Task<void> reproject(synchro::Progress progress) override;
 };
 
 // Holds the database thread while it lives, so that the requests made meanwhile wait and then run in

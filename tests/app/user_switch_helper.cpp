@@ -34,10 +34,15 @@ public:
     std::shared_ptr<AppEngine> real = AppEngine::program();
     bool armed = false;
 
-    QCoro::Task<int> push(remote::Credentials credentials) override {
+    QCoro::Task<engine::SyncProbe> probe() override { co_return co_await real->probe(); }
+    QCoro::Task<PullCount> pull(remote::Credentials credentials, synchro::Progress progress,
+                                std::optional<qint64> headSeq) override {
+        co_return co_await real->pull(std::move(credentials), std::move(progress), headSeq);
+    }
+    QCoro::Task<int> push(remote::Credentials credentials, synchro::Progress progress) override {
         if (armed && killAt == QStringLiteral("push"))
             die();
-        const int pushed = co_await real->push(std::move(credentials));
+        const int pushed = co_await real->push(std::move(credentials), std::move(progress));
         if (armed && killAt == QStringLiteral("pushed"))
             die();
         co_return pushed;
@@ -49,6 +54,12 @@ public:
         co_return co_await real->hasUnpushed();
     }
     QCoro::Task<bool> needsOnboarding() override { co_return co_await real->needsOnboarding(); }
+    QCoro::Task<void> markOnboarded() override { co_await real->markOnboarded(); }
+    QCoro::Task<bool> hasLocalUserData() override { co_return co_await real->hasLocalUserData(); }
+    QCoro::Task<bool> needsReproject() override { co_return co_await real->needsReproject(); }
+    QCoro::Task<void> reproject(synchro::Progress progress) override {
+        co_await real->reproject(std::move(progress));
+    }
     bool switchedOnce = false;
 };
 

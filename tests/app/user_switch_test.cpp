@@ -66,6 +66,7 @@ TEST_F(UserSwitchTest, TheOldUsersDataGoToTheServerAndGiveWayToTheNewLogin) {
     EXPECT_TRUE(fileHolds(deletedName));
 
     EXPECT_TRUE(run(c.changeCredentials("bob", "heslo")));
+    EXPECT_FALSE(stored().onboarded); // until the new login's onboarding has run
     EXPECT_EQ(state().username, QStringLiteral("bob"));
     EXPECT_EQ(state().password, DB::hashPassword("heslo"));
     EXPECT_TRUE(state().onboardPending);
@@ -75,7 +76,10 @@ TEST_F(UserSwitchTest, TheOldUsersDataGoToTheServerAndGiveWayToTheNewLogin) {
     settle();
     EXPECT_EQ(c.allKartyCount(), 0);
     EXPECT_EQ(c.objednavky()->count(), 0);
-    EXPECT_EQ(c.dataRevision(), revision + 1);
+    // Reloaded after the switch, and again once the new login's onboarding has ended.
+    EXPECT_EQ(c.dataRevision(), revision + 2);
+    EXPECT_FALSE(state().onboardPending);
+    EXPECT_TRUE(stored().onboarded);
 
     EXPECT_TRUE(serverLog("ada").contains(QString::fromLatin1(cardName)));
     const Stored s = stored();

@@ -1,7 +1,6 @@
 import QtQuick
-import QtQuick.Controls.Material
+import Tarvik
 
-ApplicationWindow {
+TarvikWindow {
     visible: false
-    Material.theme: Material.Light
 }

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace ui {
+
+// The width pages with floating buttons keep free for the help button.
+inline double helpFabReserve(bool showHelpIcon) {
+    return showHelpIcon ? 72 : 0;
+}
+
+// The price of an order tile: the price after discount, and under it "(sleva N%)" when there is a
+// discount.
+struct ObjedTilePrice {
+    QString price;
+    QString discount; // the second line; empty without a discount
+    friend bool operator==(const ObjedTilePrice&, const ObjedTilePrice&) = default;
+};
+ObjedTilePrice objedTilePrice(qint64 cena, qint64 sleva);
+
+} // namespace ui

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ui/theme/my_colors.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace ui {
+
+class Theme;
+
+// The palette of the current theme for QML; follows Theme.dark.
+class MyColorsQml : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(MyColors)
+    QML_SINGLETON
+
+    Q_PROPERTY(QColor ostatniCategory READ ostatniCategory NOTIFY paletteChanged)
+    Q_PROPERTY(QColor customProductRow READ customProductRow NOTIFY paletteChanged)
+    Q_PROPERTY(QColor rowStripe READ rowStripe NOTIFY paletteChanged)
+    Q_PROPERTY(QColor rowBase READ rowBase NOTIFY paletteChanged)
+    Q_PROPERTY(QColor weekHighlight READ weekHighlight NOTIFY paletteChanged)
+    Q_PROPERTY(QColor voColumn READ voColumn NOTIFY paletteChanged)
+    Q_PROPERTY(QColor reportEmphasis READ reportEmphasis NOTIFY paletteChanged)
+    Q_PROPERTY(QColor editorTabText READ editorTabText NOTIFY paletteChanged)
+    Q_PROPERTY(QColor unsentOrderTile READ unsentOrderTile NOTIFY paletteChanged)
+    Q_PROPERTY(QColor confirmedOrderTile READ confirmedOrderTile NOTIFY paletteChanged)
+    Q_PROPERTY(QColor selectedOrderRow READ selectedOrderRow NOTIFY paletteChanged)
+    Q_PROPERTY(QColor openReminderTile READ openReminderTile NOTIFY paletteChanged)
+    Q_PROPERTY(QColor doneReminderRow READ doneReminderRow NOTIFY paletteChanged)
+    Q_PROPERTY(QColor successBar READ successBar NOTIFY paletteChanged)
+    Q_PROPERTY(QColor swipeHint READ swipeHint NOTIFY paletteChanged)
+    Q_PROPERTY(QColor helpButton READ helpButton NOTIFY paletteChanged)
+    Q_PROPERTY(QVariantList categoryColors READ categoryColors NOTIFY paletteChanged)
+
+public:
+    explicit MyColorsQml(Theme* theme, QObject* parent = nullptr);
+    static MyColorsQml* create(QQmlEngine* qml, QJSEngine* js);
+
+    const MyColors& palette() const;
+
+    QColor ostatniCategory() const { return QColor::fromRgba(palette().ostatniCategory); }
+    QColor customProductRow() const { return QColor::fromRgba(palette().customProductRow); }
+    QColor rowStripe() const { return QColor::fromRgba(palette().rowStripe); }
+    QColor rowBase() const { return QColor::fromRgba(palette().rowBase); }
+    QColor weekHighlight() const { return QColor::fromRgba(palette().weekHighlight); }
+    QColor voColumn() const { return QColor::fromRgba(palette().voColumn); }
+    QColor reportEmphasis() const { return QColor::fromRgba(palette().reportEmphasis); }
+    QColor editorTabText() const { return QColor::fromRgba(palette().editorTabText); }
+    QColor unsentOrderTile() const { return QColor::fromRgba(palette().unsentOrderTile); }
+    QColor confirmedOrderTile() const { return QColor::fromRgba(palette().confirmedOrderTile); }
+    QColor selectedOrderRow() const { return QColor::fromRgba(palette().selectedOrderRow); }
+    QColor openReminderTile() const { return QColor::fromRgba(palette().openReminderTile); }
+    QColor doneReminderRow() const { return QColor::fromRgba(palette().doneReminderRow); }
+    QColor successBar() const { return QColor::fromRgba(palette().successBar); }
+    QColor swipeHint() const { return QColor::fromRgba(palette().swipeHint); }
+    QColor helpButton() const { return QColor::fromRgba(palette().helpButton); }
+    QVariantList categoryColors() const;
+
+    Q_INVOKABLE QColor kategorieColor(const QString& name) const;
+    Q_INVOKABLE QColor onKategorieColor(const QColor& color) const;
+    // Background of row `index` of a striped table.
+    Q_INVOKABLE QColor rowColor(int index) const;
+
+signals:
+    void paletteChanged();
+
+private:
+    QPointer<Theme> m_theme;
+};
+
+} // namespace ui

@@ -1,0 +1,300 @@
+#include "ui/dialogs/dialog_service.h"
+#include "ui/dialogs/shared_dialogs.h"
+#include "ui/dialogs/value_dialog_requests.h"
+#include "ui/navigation/navigator.h"
+#include "ui/screen/screen.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <gtest/gtest.h>
+
+using namespace ui;
+using test::Awaited;
+
+namespace {
+
+QCoro::Task<bool> showMessage(Dialogs& dialogs) {
+    co_await simpleDialog(dialogs, QStringLiteral(u"Objednávky byly odeslány."), QStringLiteral("Hotovo"));
+    co_return true;
+}
+
+Objednavka order(qint64 cena, qint64 sleva) {
+    return Objednavka(ObjednavkaFields{.sleva = sleva, .cena = cena});
+}
+
+class DialogScreen : public ::testing::Test {
+protected:
+    test::Screen screen;
+
+    QQuickItem* item(const QString& name) { return screen.waitFor(name); }
+    QString text(const QString& name) {
+        QQuickItem* i = item(name);
+        return i ? i->property("text").toString() : QStringLiteral("<none>");
+    }
+    // The title of a dialog, found by its name.
+    QString title(const QString& dialog) {
+        QQuickItem* popupItem = item(dialog);
+        return popupItem && popupItem->parent() ? popupItem->parent()->property("title").toString()
+                                                : QString();
+    }
+    // Presses Tab until the named item has the focus.
+    bool tabTo(const QString& name) {
+        for (int i = 0; i < 12; ++i) {
+            QQuickItem* target = screen.find(name);
+            if (target && target->hasActiveFocus())
+                return true;
+            screen.key(Qt::Key_Tab);
+        }
+        return false;
+    }
+    bool closed(const QString& dialog) {
+        return screen.waitUntil([&] {
+            QQuickItem* i = screen.find(dialog);
+            return !i || !i->isVisible();
+        });
+    }
+};
+
+TEST_F(DialogScreen, SlevaByKeyboardAndMouse) {
+    {
+        Awaited<std::optional<qint64>> sleva(dialogSleva(screen.dialogs(), order(12345, 10), 40, 0));
+        ASSERT_TRUE(item("dialogSleva"));
+        screen.settle();
+        EXPECT_EQ(title("dialogSleva"), QStringLiteral("Sleva 10%"));
+        EXPECT_EQ(text("slevaCena"), QStringLiteral(u"Cena: 123.45\u00A0Kč"));
+        EXPECT_EQ(text("slevaSleva"), QStringLiteral(u"Sleva: 12.35\u00A0Kč"));
+        EXPECT_EQ(text("slevaPoSleve"), QStringLiteral(u"Cena po slevě: 111.10\u00A0Kč"));
+        for (const char* quick : {"quick_0", "quick_5", "quick_10", "quick_20"})
+            EXPECT_TRUE(item(quick)) << quick;
+        // The confirming button stands first.
+        EXPECT_LT(item("dialogOk")->mapToScene({0, 0}).x(), item("dialogCancel")->mapToScene({0, 0}).x());
+        EXPECT_TRUE(screen.unnamedControls().isEmpty()) << screen.unnamedControls().join(", ").toStdString();
+        screen.screenshot("dialog_sleva_light");
+
+        ASSERT_TRUE(tabTo("valueSlider"));
+        screen.key(Qt::Key_Right);
+        EXPECT_EQ(title("dialogSleva"), QStringLiteral("Sleva 11%"));
+        EXPECT_EQ(text("slevaPoSleve"), QStringLiteral(u"Cena po slevě: 109.87\u00A0Kč"));
+        ASSERT_TRUE(tabTo("dialogOk"));
+        screen.key(Qt::Key_Space);
+        EXPECT_EQ(sleva.result(), std::optional<qint64>(11));
+    }
+    {
+        Awaited<std::optional<qint64>> sleva(dialogSleva(screen.dialogs(), order(12345, 10), 8, 0));
+        ASSERT_TRUE(item("dialogSleva"));
+        screen.settle();
+        EXPECT_FALSE(screen.find("quick_10")); // above the limit of 8
+        screen.click(item("quick_5"));
+        EXPECT_EQ(text("slevaSleva"), QStringLiteral(u"Sleva: 6.18\u00A0Kč"));
+        screen.click(item("dialogOk"));
+        EXPECT_EQ(sleva.result(), std::optional<qint64>(5));
+    }
+}
+
+TEST_F(DialogScreen, SlevaOutsideTheLimitsIsShownAndSnapsInOnMove) {
+    {
+        Awaited<std::optional<qint64>> sleva(dialogSleva(screen.dialogs(), order(10000, 50), 40, -10));
+        QQuickItem* slider = item("valueSlider");
+        ASSERT_TRUE(slider);
+        EXPECT_EQ(slider->property("from").toDouble(), -10);
+        EXPECT_EQ(slider->property("to").toDouble(), 50);
+        EXPECT_EQ(slider->property("value").toDouble(), 50);
+        screen.settle();
+        screen.click(item("dialogOk"));
+        EXPECT_EQ(sleva.result(), std::optional<qint64>(50)); // unchanged without a move
+    }
+    {
+        Awaited<std::optional<qint64>> sleva(dialogSleva(screen.dialogs(), order(10000, 50), 40, -10));
+        ASSERT_TRUE(tabTo("valueSlider"));
+        screen.key(Qt::Key_Left);
+        EXPECT_EQ(item("valueSlider")->property("to").toDouble(), 40);
+        screen.key(Qt::Key_Escape);
+        EXPECT_EQ(sleva.result(), std::nullopt);
+    }
+}
+
+TEST_F(DialogScreen, MinSlevaAndMarze) {
+    {
+        Awaited<std::optional<qint64>> minSleva(dialogMinSleva(screen.dialogs(), 0));
+        ASSERT_TRUE(item("dialogMinSleva"));
+        screen.settle();
+        EXPECT_EQ(text("minSlevaState"), QStringLiteral(u"Limit záporné slevy: 0%\nZdražení není povoleno."));
+        EXPECT_EQ(item("valueSlider")->property("from").toDouble(), -50);
+        screen.click(item("quick_-10"));
+        EXPECT_EQ(text("minSlevaState"), QStringLiteral(u"Limit záporné slevy: -10%\nMax zdražení: 10%"));
+        screen.screenshot("dialog_min_sleva_light");
+        screen.key(Qt::Key_Escape); // Escape answers nothing, whatever was chosen
+        EXPECT_EQ(minSleva.result(), std::nullopt);
+    }
+    {
+        Awaited<std::optional<qint64>> minSleva(dialogMinSleva(screen.dialogs(), -70));
+        ASSERT_TRUE(item("dialogMinSleva"));
+        EXPECT_EQ(item("valueSlider")->property("from").toDouble(), -70);
+        screen.settle();
+        screen.click(item("quick_-20"));
+        screen.click(item("dialogOk"));
+        EXPECT_EQ(minSleva.result(), std::optional<qint64>(-20));
+    }
+    {
+        screen.setAppTheme(1);
+        Awaited<std::optional<qint64>> marze(dialogMarze(screen.dialogs(), 19, 100));
+        ASSERT_TRUE(item("dialogMarze"));
+        screen.settle();
+        EXPECT_EQ(title("dialogMarze"), QStringLiteral("Marze 19%"));
+        screen.click(item("quick_25"));
+        EXPECT_EQ(title("dialogMarze"), QStringLiteral("Marze 25%"));
+        screen.screenshot("dialog_marze_dark");
+        ASSERT_TRUE(tabTo("dialogOk"));
+        screen.key(Qt::Key_Space);
+        EXPECT_EQ(marze.result(), std::optional<qint64>(25));
+    }
+}
+
+TEST_F(DialogScreen, EditNumberReplacesTheSelectedValue) {
+    {
+        Awaited<std::optional<qint64>> number(dialogEditNumber(
+            screen.dialogs(), QStringLiteral(u"Upravit Počet"), 5, QStringLiteral(u"Počet kusů výrobku")));
+        QQuickItem* field = item("editNumberField");
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(screen.waitUntil([&] { return field->hasActiveFocus(); }));
+        EXPECT_EQ(field->property("selectedText").toString(), QStringLiteral("5"));
+        screen.type(QStringLiteral("12a000")); // the letter is refused
+        EXPECT_EQ(field->property("text").toString(), QStringLiteral("12000"));
+        EXPECT_TRUE(screen.unnamedControls().isEmpty()) << screen.unnamedControls().join(", ").toStdString();
+        screen.screenshot("dialog_edit_number_light");
+        ASSERT_TRUE(tabTo("dialogOk"));
+        screen.key(Qt::Key_Space);
+        EXPECT_EQ(number.result(), std::optional<qint64>(12000));
+    }
+    {
+        Awaited<std::optional<qint64>> number(dialogEditNumber(
+            screen.dialogs(), QStringLiteral(u"Upravit Počet"), 5, QStringLiteral(u"Počet kusů výrobku")));
+        ASSERT_TRUE(item("editNumberField"));
+        screen.settle();
+        screen.key(Qt::Key_Backspace);
+        screen.click(item("dialogOk"));
+        EXPECT_EQ(number.result(), std::nullopt); // an emptied field gives nothing
+    }
+}
+
+TEST_F(DialogScreen, EditTextKeepsWhatStandsAndZrusitKeepsTheNote) {
+    {
+        Awaited<std::optional<QString>> note(
+            dialogEditText(screen.dialogs(), QStringLiteral(u"Upravit Poznámku"), QStringLiteral("..."),
+                           QStringLiteral("Zadni vchod"), QStringLiteral(u"Text Poznámky")));
+        QQuickItem* field = item("editTextField");
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(screen.waitUntil([&] { return field->hasActiveFocus(); }));
+        EXPECT_EQ(field->property("selectedText").toString(), QString()); // nothing selected
+        screen.key(Qt::Key_Return);                                       // a new line
+        screen.type(QStringLiteral("zvonit"));
+        EXPECT_EQ(field->property("text").toString(), QStringLiteral("Zadni vchod\nzvonit"));
+        screen.screenshot("dialog_edit_text_light");
+        screen.click(item("dialogCancel"));
+        EXPECT_EQ(note.result(), std::nullopt);
+    }
+    {
+        Awaited<std::optional<QString>> note(
+            dialogEditText(screen.dialogs(), QStringLiteral(u"Upravit Poznámku"), QStringLiteral("..."),
+                           QStringLiteral("Zadni vchod"), QStringLiteral(u"Text Poznámky")));
+        ASSERT_TRUE(item("editTextField"));
+        screen.settle();
+        screen.key(Qt::Key_A, Qt::ControlModifier);
+        screen.key(Qt::Key_Delete);
+        screen.click(item("dialogOk"));
+        EXPECT_EQ(note.result(), std::optional<QString>(QString())); // the note is erased
+    }
+}
+
+TEST_F(DialogScreen, AskYesNoAnswersNothingWhenPressedOutside) {
+    const auto ask = [&] {
+        return askYesNo(screen.dialogs(), QStringLiteral("Ne, nechat"),
+                        QStringLiteral(u"Odstranit objednávku?"), QStringLiteral("Ano, odstranit!"),
+                        QStringLiteral(u"Skutečně chcete tuto objednávku odstranit?"));
+    };
+    {
+        Awaited<std::optional<bool>> answer(ask());
+        ASSERT_TRUE(item("askYes"));
+        screen.settle();
+        EXPECT_LT(item("askYes")->mapToScene({0, 0}).x(), item("askNo")->mapToScene({0, 0}).x());
+        screen.screenshot("dialog_ask_yes_no_light");
+        QTest::mouseClick(&screen.window(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        EXPECT_EQ(answer.result(), std::nullopt);
+    }
+    {
+        Awaited<std::optional<bool>> answer(ask());
+        ASSERT_TRUE(item("askNo"));
+        screen.settle();
+        screen.click(item("askNo"));
+        EXPECT_EQ(answer.result(), std::optional<bool>(false));
+    }
+    {
+        Awaited<std::optional<bool>> answer(ask());
+        ASSERT_TRUE(item("askYes"));
+        screen.settle();
+        screen.click(item("askYes"));
+        EXPECT_EQ(answer.result(), std::optional<bool>(true));
+    }
+}
+
+TEST_F(DialogScreen, SimpleAndProgressDialogs) {
+    {
+        Awaited<bool> shown(showMessage(screen.dialogs()));
+        ASSERT_TRUE(item("simpleDialogOk"));
+        screen.settle();
+        EXPECT_EQ(text("simpleDialogOk"), QStringLiteral("OK!"));
+        screen.click(item("simpleDialogOk"));
+        EXPECT_TRUE(shown.result());
+    }
+    {
+        Awaited<ProgressDialog> progress(
+            startProgress(screen.dialogs(), QStringLiteral(u"Odesílám objednávky…")));
+        ASSERT_TRUE(item("progressDialog"));
+        ProgressDialog dialog = progress.result();
+        screen.settle();
+        screen.screenshot("dialog_progress_light");
+        screen.key(Qt::Key_Escape); // the work decides when it closes
+        EXPECT_TRUE(screen.find("progressDialog") && screen.find("progressDialog")->isVisible());
+        dialog.close();
+        EXPECT_TRUE(closed("progressDialog"));
+    }
+}
+
+TEST_F(DialogScreen, EscapeInADialogClosesOnlyTheDialog) {
+    const QString route = screen.addRoute(test::testQml("PlainPage.qml"));
+    Awaited<std::optional<QVariant>> page(screen.navigator().push(route));
+    ASSERT_TRUE(item("plainPage"));
+    screen.waitForPages();
+    EXPECT_EQ(screen.pageDepth(), 2);
+
+    Awaited<std::optional<bool>> answer(
+        askYesNo(screen.dialogs(), QStringLiteral("Ne"), QStringLiteral(u"Odejít?"), QStringLiteral("Ano")));
+    ASSERT_TRUE(item("askYes"));
+    screen.settle();
+    screen.key(Qt::Key_Escape);
+    EXPECT_EQ(answer.result(), std::nullopt);
+    screen.settle();
+    EXPECT_EQ(screen.pageDepth(), 2);
+    EXPECT_FALSE(page.done());
+
+    screen.key(Qt::Key_Escape); // now the page goes back
+    EXPECT_EQ(page.result(), std::nullopt);
+    screen.waitForPages();
+    EXPECT_EQ(screen.pageDepth(), 1);
+}
+
+TEST_F(DialogScreen, APageHandsItsResultToTheCoroutineThatOpenedIt) {
+    const QString route = screen.addRoute(test::testQml("PlainPage.qml"));
+    Awaited<std::optional<QVariant>> page(screen.navigator().push(route));
+    ASSERT_TRUE(item("plainPageDone"));
+    screen.waitForPages();
+    EXPECT_TRUE(screen.unnamedControls().isEmpty()) << screen.unnamedControls().join(", ").toStdString();
+    screen.click(item("plainPageDone"));
+    const std::optional<QVariant> result = page.result();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->toInt(), 42);
+    screen.waitForPages();
+    EXPECT_EQ(screen.pageDepth(), 1);
+}
+
+} // namespace

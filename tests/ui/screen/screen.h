@@ -1,0 +1,125 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QPointF>
+#include <QQmlEngine>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppCubit;
+class QQuickItem;
+class QQuickWindow;
+
+namespace ui {
+class DialogService;
+class Navigator;
+class Theme;
+} // namespace ui
+
+namespace test {
+
+struct ScreenOptions {
+    int width = 1200;
+    int height = 800;
+    int appTheme = 0;          // without a holder
+    AppCubit* cubit = nullptr; // the holder QML's AppCubit is; the window then follows its theme
+};
+
+// The program's window (TarvikWindow) in the X server, for driving with real mouse and key events.
+// Items are found by objectName, in the window and in its open popups.
+class Screen {
+public:
+    explicit Screen(ScreenOptions options = {});
+    ~Screen();
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    QQmlEngine& engine() { return m_engine; }
+    QQuickWindow& window() { return *m_window; }
+    ui::DialogService& dialogs();
+    ui::Navigator& navigator();
+    ui::Theme& theme();
+
+    // The theme of a window without a holder.
+    void setAppTheme(int appTheme);
+    void resize(int width, int height);
+
+    // The item of that objectName (the visible one when several have it), or nullptr.
+    QQuickItem* find(const QString& objectName) const;
+    // Waits until a visible item of that name exists; fails the test and returns nullptr when none comes.
+    QQuickItem* waitFor(const QString& objectName, int timeoutMs = 3000) const;
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000) const;
+    // Lets animations and pending deliveries run.
+    void settle(int ms = 350) const;
+
+    // A left click in the item (at its centre unless a point in its own coordinates is given).
+    void click(QQuickItem* item, std::optional<QPointF> at = std::nullopt);
+    void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void type(const QString& text);
+
+    // Every visible control a person can use (buttons, sliders, text fields, tap areas) that has no
+    // accessible name, described by its type and objectName.
+    QStringList unnamedControls() const;
+
+    // Saves the window as screenshots/<name>.png under the build tree; returns the file's path.
+    QString screenshot(const QString& name);
+
+    // Opens the page of a route through the Navigator, as the program opens its pages, and waits until
+    // it stands still on top; returns it.
+    QQuickItem* openRoute(const QString& route, const QVariantMap& args = {});
+    // The same for a page file (a TarvikPage) of the tests.
+    QQuickItem* showPage(const QUrl& qml, const QVariantMap& args = {});
+    // Gives a page file of the tests a route of its own ("/test/<file name>/").
+    QString addRoute(const QUrl& qml);
+    QQuickItem* topPage() const;
+    int pageDepth() const;
+    // Waits until the page stack has no transition running.
+    void waitForPages() const;
+
+    // Warnings of the QML engine (errors in QML files, failed bindings) since the window opened; the
+    // test fails at the end when there are any.
+    QStringList qmlWarnings() const;
+
+private:
+    QQmlEngine m_engine;
+    QStringList m_qmlWarnings;
+    std::unique_ptr<QObject> m_root;
+    QQuickWindow* m_window = nullptr;
+};
+
+// A coroutine started now whose end the test waits for while it drives the screen.
+template <typename T> class Awaited {
+public:
+    explicit Awaited(QCoro::Task<T> task)
+        : m_driver(drive(std::move(task), this)) {}
+    Awaited(const Awaited&) = delete;
+    Awaited& operator=(const Awaited&) = delete;
+
+    bool done() const { return m_done; }
+    // Waits for the end and hands over the result; throws when it does not end in time.
+    T result(int timeoutMs = 3000) {
+        if (!QTest::qWaitFor([this] { return m_done; }, timeoutMs))
+            throw std::runtime_error("the awaited work did not end");
+        return std::move(*m_value);
+    }
+
+private:
+    static QCoro::Task<void> drive(QCoro::Task<T> task, Awaited* self) {
+        self->m_value.emplace(co_await std::move(task));
+        self->m_done = true;
+    }
+
+    std::optional<T> m_value;
+    bool m_done = false;
+    QCoro::Task<void> m_driver;
+};
+
+// A file of tests/ui/screen/qml.
+QUrl testQml(const QString& file);
+
+} // namespace test

@@ -1,0 +1,26 @@
+#include "third_party_leaks.h"
+#include "ui/ui_engine.h"
+
+#include <QGuiApplication>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(TarvikPlugin)
+
+// Screen tests run in an X server of their own (run_in_xvfb.sh); listing the tests needs none.
+int main(int argc, char** argv) {
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    std::unique_ptr<QGuiApplication> app;
+    if (!listing) {
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        ui::prepareQml();
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    const int failed = RUN_ALL_TESTS();
+    pinRendererLibraries();
+    return failed;
+}
