@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QPointer>
 #include <QPromise>
 #include <QThread>
 #include <QWaitCondition>
@@ -96,7 +97,12 @@ FoldThread::~FoldThread() {
     }
     // Delivered with the application object as context, like every delivery to the main thread.
     QThread* thread = m_thread.release();
-    QObject::connect(thread, &QThread::finished, application, [thread] { thread->deleteLater(); });
+    // The thread may end between the connection and the check, so both may ask; the second finds it
+    // gone.
+    QObject::connect(thread, &QThread::finished, application, [guard = QPointer<QThread>(thread)] {
+        if (guard)
+            guard->deleteLater();
+    });
     if (thread->isFinished())
         thread->deleteLater(); // ended before the connection: its signal came and went
 }
