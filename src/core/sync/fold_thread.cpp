@@ -95,10 +95,10 @@ FoldThread::~FoldThread() {
         m_thread->wait();
         return;
     }
-    // Delivered with the application object as context, like every delivery to the main thread.
+    // Delivered with the application object as context, like every delivery to the main thread. The
+    // thread may end between the connection and the check below, so both can ask for the deletion,
+    // and the queued delivery may come after the object is gone: it holds a guard, not the pointer.
     QThread* thread = m_thread.release();
-    // The thread may end between the connection and the check, so both may ask; the second finds it
-    // gone.
     QObject::connect(thread, &QThread::finished, application, [guard = QPointer<QThread>(thread)] {
         if (guard)
             guard->deleteLater();
