@@ -9,9 +9,9 @@ StackView {
 
     // Route to page file, relative to this folder; the root screen adds its own routes.
     property var routes: ({
-        "/nastaveni_vzhledu/": "NastaveniVzhleduPage.qml"
+        "/nastaveni_vzhledu/": "NastaveniVzhleduPage.qml",
+        "/edit_username/": "EditUsernamePage.qml"
     })
-
     initialItem: Item {}
 
     Connections {
