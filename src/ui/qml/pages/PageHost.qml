@@ -12,7 +12,18 @@ StackView {
         "/nastaveni_vzhledu/": "NastaveniVzhleduPage.qml",
         "/edit_username/": "EditUsernamePage.qml"
     })
-    initialItem: Item {}
+    // The screen under every page (the root screen); empty shows nothing.
+    property url rootSource
+
+    initialItem: rootPage
+
+    Component {
+        id: rootPage
+        Loader {
+            focus: true
+            source: stack.rootSource
+        }
+    }
 
     Connections {
         target: Navigator
