@@ -115,9 +115,10 @@ public:
     bool isClosed() const { return m_closed; }
 
     // --- Persisted view settings
-    // Publishes a state that differs in persisted settings and stores the options that changed;
-    // a state whose options are all the same changes nothing at all.
-    void emitAndSave(const AppState& next);
+    // Publishes change(current state) when it differs in persisted settings and stores the options
+    // that changed; a change whose options are all the same changes nothing at all. It takes a
+    // change, not a state, so that a page can never publish back fields it read earlier.
+    void emitAndSave(const std::function<AppState(const AppState&)>& change);
     Q_INVOKABLE void markFirstHelpShown();
     Q_INVOKABLE void setAppTheme(int index);
     Q_INVOKABLE void setShowHelpIcon(bool on);

@@ -27,19 +27,20 @@ template <typename E> std::optional<E> valueAt(int index, const char* what) {
 
 } // namespace
 
-void AppCubit::emitAndSave(const AppState& next) {
+void AppCubit::emitAndSave(const std::function<AppState(const AppState&)>& change) {
     if (m_closed)
         return;
+    AppState next = change(m_state);
     db::OptionMap changed = changedOptions(m_state.toMap(), next.toMap());
     if (changed.empty())
         return;
     app::spawn(DB::setOptionMap(std::move(changed)), QStringLiteral("AppCubit.emitAndSave"));
     qDebug().noquote() << "AppCubit.emit()";
-    emitState(next);
+    emitState(std::move(next));
 }
 
 void AppCubit::emitAndSaveChanges(const AppStateChanges& changes) {
-    emitAndSave(m_state.copyWith(changes));
+    emitAndSave([&changes](const AppState& current) { return current.copyWith(changes); });
 }
 
 void AppCubit::markFirstHelpShown() {
@@ -105,6 +106,6 @@ void AppCubit::setKartaActions(int index) {
 void AppCubit::applyPreset(int index) {
     app::guardEntry(QStringLiteral("AppCubit.applyPreset"), [&] {
         if (const auto preset = valueAt<VzhledPreset>(index, "preset"))
-            emitAndSave(m_state.withPreset(*preset));
+            emitAndSave([p = *preset](const AppState& current) { return current.withPreset(p); });
     });
 }

@@ -256,7 +256,7 @@ TEST_F(AppCubitTest, SavedSettingsWriteOnlyTheOptionsThatChanged) {
     const QStringList before = options();
 
     // Not persisted: nothing at all.
-    c.emitAndSave(state().copyWith({.navSelected = 2}));
+    c.emitAndSave([](const AppState& current) { return current.copyWith({.navSelected = 2}); });
     settle();
     EXPECT_EQ(published.count(), 0);
     EXPECT_EQ(options(), before);

@@ -378,17 +378,18 @@ TEST(MyXmlRpcCodec, AWideStructDecodesInTimeProportionalToItsSize) {
     EXPECT_EQ(decoded.members()[99'999], XmlRpcStruct::Member(QStringLiteral("m99999"), 99'999));
     const double t = secondsToDecode(hundredThousand);
     EXPECT_LT(t, 15.0) << "100,000 members took " << t << " s"; // 0.3 s on a loaded machine, 39 s before
-    // Four times the members: about four times the time, far from the sixteen of a quadratic decoder.
+    // Eight times the members: about eight times the time, far from the sixty-four of a quadratic
+    // decoder (the margin leaves room for a sanitized build's allocator).
     // The best of rounds taken in turns, so that a busy moment of the machine does not count.
-    const QByteArray small = structReply(25'000);
+    const QByteArray small = structReply(12'500);
     const QByteArray& large = hundredThousand;
     double t1 = 1e9;
-    double t4 = 1e9;
+    double t8 = 1e9;
     for (int round = 0; round < 3; ++round) {
         t1 = std::min(t1, secondsToDecode(small));
-        t4 = std::min(t4, secondsToDecode(large));
+        t8 = std::min(t8, secondsToDecode(large));
     }
-    EXPECT_LT(t4 / t1, 10.0) << "4 times the members took " << t4 / t1 << " times as long";
+    EXPECT_LT(t8 / t1, 24.0) << "8 times the members took " << t8 / t1 << " times as long";
 
     // A repeated name keeps its first place and takes the last value.
     EXPECT_EQ(decodedValue("<value><struct><member><name>a</name><value>1</value></member><member><name>b"

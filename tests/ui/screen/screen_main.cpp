@@ -1,3 +1,4 @@
+#include "third_party_leaks.h"
 #include "ui/ui_engine.h"
 
 #include <QGuiApplication>
@@ -19,5 +20,7 @@ int main(int argc, char** argv) {
         ui::prepareQml();
     }
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    pinRendererLibraries();
+    return failed;
 }
