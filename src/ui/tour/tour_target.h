@@ -7,7 +7,6 @@
 #include <QRectF>
 #include <QtQml/qqmlregistration.h>
 
-
 namespace ui {
 
 class TourScope;
