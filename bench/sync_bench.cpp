@@ -1,5 +1,6 @@
 #include "core/oplog/fold.h"
 #include "core/oplog/materialise.h"
+#include "core/oplog/op_text_reader.h"
 #include "core/oplog/wire.h"
 
 #include "support/op_generator.h"
@@ -29,7 +30,8 @@ static void BM_WireRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_WireRoundTrip)->Unit(benchmark::kMillisecond);
 
-// Reading, folding and materialising a whole log, as a full rebuild does.
+// Reading the texts of a whole log straight into registers and materialising them, as a full rebuild
+// does on its fold thread.
 static void BM_FoldMaterialise(benchmark::State& state) {
     // Made once: the benchmark function runs more than once per process.
     static std::map<std::int64_t, QByteArrayList> logs;
@@ -40,8 +42,9 @@ static void BM_FoldMaterialise(benchmark::State& state) {
     std::size_t live = 0;
     for (auto _ : state) {
         FoldState fold;
+        OpTextReader reader;
         for (const QByteArray& text : texts)
-            applyOp(fold, loadsOp(text));
+            reader.apply(fold, text);
         EntityMap entities = materialiseStoreNow(std::move(fold));
         live = entities.size();
         benchmark::DoNotOptimize(live);

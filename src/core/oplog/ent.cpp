@@ -1,5 +1,7 @@
 #include "core/oplog/ent.h"
 
+#include "core/oplog/fingerprint.h"
+
 namespace synchro {
 
 Lww& Ent::field(const QString& name) {
@@ -24,11 +26,18 @@ const Lww* Ent::findField(QStringView name) const {
 
 namespace {
 
-template <typename E> auto* findLineIn(E& lines, const Tup& key, std::uint32_t hash) {
-    for (auto& l : lines)
-        if (l.hash == hash && deepEq(l.key, key))
-            return &l.reg;
-    return static_cast<decltype(&lines.front().reg)>(nullptr);
+// The fingerprint of a key Tup(epoch, line key), and where the line key's part starts.
+std::string fingerprintOf(const Tup& key, std::size_t& lineKeyAt) {
+    std::string form;
+    fingerprint::appendCount(form, fingerprint::Tag::Tuple, key.items.size());
+    lineKeyAt = form.size();
+    for (std::size_t i = 0; i < key.items.size(); ++i) {
+        if (i == 1)
+            lineKeyAt = form.size();
+        if (!appendFingerprint(form, key.items[i]))
+            return {};
+    }
+    return form;
 }
 
 } // namespace
@@ -38,19 +47,32 @@ LineReg& Ent::line(const Tup& key) {
 }
 
 LineReg& Ent::line(Tup&& key) {
-    const std::uint32_t h = hashOf(key);
-    if (LineReg* reg = findLineIn(lines, key, h))
-        return *reg;
+    std::size_t lineKeyAt = 0;
+    const std::string form = fingerprintOf(key, lineKeyAt);
+    return line(form, lineKeyAt, [&key] { return std::move(key); });
+}
+
+LineReg& Ent::addLine(Tup&& key, std::string fingerprint, std::size_t hash, std::size_t lineKeyAt) {
     if (lines.empty())
         lines.reserve(4);
     Line& added = lines.emplace_back();
     added.key = std::move(key);
-    added.hash = h;
+    added.fingerprint = std::move(fingerprint);
+    added.hash = hash;
+    added.lineKeyAt = lineKeyAt;
     return added.reg;
 }
 
 const LineReg* Ent::findLine(const Tup& key) const {
-    return findLineIn(lines, key, hashOf(key));
+    std::size_t lineKeyAt = 0;
+    const std::string form = fingerprintOf(key, lineKeyAt);
+    if (form.empty())
+        return nullptr;
+    const std::size_t h = std::hash<std::string_view>{}(form);
+    for (const Line& l : lines)
+        if (l.hash == h && l.fingerprint == form)
+            return &l.reg;
+    return nullptr;
 }
 
 std::optional<Stamp> Ent::latestStamp() const {

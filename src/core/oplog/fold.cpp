@@ -1,126 +1,211 @@
 #include "core/oplog/fold.h"
 
 #include "core/oplog/canon.h"
+#include "core/oplog/fingerprint.h"
+#include "core/oplog/op_parts.h"
 
 namespace synchro {
 
 namespace {
 
-// The parts of an operation the merge reads, found in one pass over its keys.
-struct OpParts {
-    Value* kind = nullptr;
-    Value* gid = nullptr;
-    Value* etype = nullptr;
-    Value* ts = nullptr;
-    Value* origin = nullptr;
-    Value* fields = nullptr;
-    Value* karta = nullptr;
-    Value* velkoobchod = nullptr;
-    Value* idTo = nullptr;
-    Value* linekey = nullptr;
-    Value* qty = nullptr;
-    Value* epoch = nullptr;
-    Value* snapshot = nullptr;
-};
-
-// Picks the slot of a key by its length and first letter, then compares the whole key once.
-Value** slotFor(OpParts& p, const QString& key) {
-    switch (key.size()) {
-    case 2:
-        return equalsAscii(key, "ts") ? &p.ts : nullptr;
-    case 3:
-        return equalsAscii(key, "gid") ? &p.gid : equalsAscii(key, "qty") ? &p.qty : nullptr;
-    case 4:
-        return equalsAscii(key, "kind") ? &p.kind : nullptr;
-    case 5:
-        switch (key.front().unicode()) {
-        case 'e':
-            return equalsAscii(key, "etype") ? &p.etype : equalsAscii(key, "epoch") ? &p.epoch : nullptr;
-        case 'k':
-            return equalsAscii(key, "karta") ? &p.karta : nullptr;
-        case 'i':
-            return equalsAscii(key, "id_to") ? &p.idTo : nullptr;
-        default:
-            return nullptr;
-        }
-    case 6:
-        switch (key.front().unicode()) {
-        case 'o':
-            return equalsAscii(key, "origin") ? &p.origin : nullptr;
-        case 'f':
-            return equalsAscii(key, "fields") ? &p.fields : nullptr;
-        default:
-            return nullptr;
-        }
-    case 7:
-        return equalsAscii(key, "linekey") ? &p.linekey : nullptr;
-    case 8:
-        return equalsAscii(key, "snapshot") ? &p.snapshot : nullptr;
-    case 11:
-        return equalsAscii(key, "velkoobchod") ? &p.velkoobchod : nullptr;
-    default:
-        return nullptr;
-    }
-}
-
-OpParts partsOf(Op& op) {
-    OpParts p;
-    for (auto& [key, value] : op) {
-        Value** slot = slotFor(p, key);
-        if (slot && !*slot)
-            *slot = &value;
-    }
-    return p;
-}
-
-Value take(Value* v) {
-    return v ? std::move(*v) : Value();
-}
-
 [[noreturn]] void typeError(const char* what) {
     throw TypeError(std::string("applyOp: ") + what);
 }
 
+// canonField on a register value: a text field turns null into "", any other field "" into null.
+void canonCell(QStringView etype, QStringView name, Cell& value) {
+    if (isTextField(etype, name)) {
+        if (value.isNull())
+            value = Cell::emptyText();
+    } else if (value.isEmptyText()) {
+        value = Cell();
+    }
+}
+
+enum class Part {
+    None,
+    Kind,
+    Gid,
+    Etype,
+    Ts,
+    Origin,
+    Fields,
+    Karta,
+    Velkoobchod,
+    IdTo,
+    Linekey,
+    Qty,
+    Epoch,
+    Snapshot
+};
+
+// Picks the part of a key by its length and first letter, then compares the whole key once.
+Part partOf(const QString& key) {
+    switch (key.size()) {
+    case 2:
+        return equalsAscii(key, "ts") ? Part::Ts : Part::None;
+    case 3:
+        return equalsAscii(key, "gid") ? Part::Gid : equalsAscii(key, "qty") ? Part::Qty : Part::None;
+    case 4:
+        return equalsAscii(key, "kind") ? Part::Kind : Part::None;
+    case 5:
+        switch (key.front().unicode()) {
+        case 'e':
+            return equalsAscii(key, "etype")   ? Part::Etype
+                   : equalsAscii(key, "epoch") ? Part::Epoch
+                                               : Part::None;
+        case 'k':
+            return equalsAscii(key, "karta") ? Part::Karta : Part::None;
+        case 'i':
+            return equalsAscii(key, "id_to") ? Part::IdTo : Part::None;
+        default:
+            return Part::None;
+        }
+    case 6:
+        switch (key.front().unicode()) {
+        case 'o':
+            return equalsAscii(key, "origin") ? Part::Origin : Part::None;
+        case 'f':
+            return equalsAscii(key, "fields") ? Part::Fields : Part::None;
+        default:
+            return Part::None;
+        }
+    case 7:
+        return equalsAscii(key, "linekey") ? Part::Linekey : Part::None;
+    case 8:
+        return equalsAscii(key, "snapshot") ? Part::Snapshot : Part::None;
+    case 11:
+        return equalsAscii(key, "velkoobchod") ? Part::Velkoobchod : Part::None;
+    default:
+        return Part::None;
+    }
+}
+
+// The parts of a decoded operation; its texts stay in the operation.
+void takeParts(Op& op, OpParts& p) {
+    unsigned seen = 0;
+    for (auto& [key, value] : op) {
+        const Part part = partOf(key);
+        const unsigned bit = 1u << unsigned(part);
+        if (part == Part::None || (seen & bit))
+            continue; // the first of repeated keys counts
+        seen |= bit;
+        switch (part) {
+        case Part::Kind:
+            p.kind = value.text();
+            break;
+        case Part::Gid:
+            p.gid = value.text();
+            break;
+        case Part::Etype:
+            p.etype = value.text();
+            break;
+        case Part::Origin:
+            p.origin = value.text();
+            break;
+        case Part::Ts:
+            if (double ts = 0; value.toDouble(ts))
+                p.ts = ts;
+            break;
+        case Part::Fields:
+            if (Map* fields = value.map()) {
+                p.fieldsIsMap = true;
+                p.fields.reserve(fields->size());
+                for (auto& [name, v] : *fields)
+                    p.fields.emplace_back(name, Cell::of(std::move(v)));
+            }
+            break;
+        case Part::Karta:
+            p.karta = Cell::of(std::move(value));
+            break;
+        case Part::Velkoobchod:
+            p.velkoobchod = Cell::of(std::move(value));
+            break;
+        case Part::IdTo:
+            p.idTo = Cell::of(std::move(value));
+            break;
+        case Part::Qty:
+            p.qty = Cell::of(std::move(value));
+            break;
+        case Part::Linekey:
+            p.linekey = std::move(value);
+            break;
+        case Part::Epoch:
+            p.epoch = std::move(value);
+            break;
+        case Part::Snapshot:
+            p.snapshot = std::move(value);
+            break;
+        case Part::None:
+            break;
+        }
+    }
+}
+
+// The line register of the operation's key Tup(epoch, canonical line key).
+LineReg& lineOf(Ent& ent, OpParts& p) {
+    if (p.epochForm.empty() && p.linekeyForm.empty())
+        return ent.line(tup(std::move(p.epoch), canonLinekey(std::move(p.linekey))));
+    Value linekey = p.linekeyForm.empty() ? canonLinekey(std::move(p.linekey)) : Value();
+    std::string& form = p.lineForm;
+    form.clear();
+    fingerprint::appendCount(form, fingerprint::Tag::Tuple, 2);
+    auto appendPart = [&form](const std::string& partForm, const Value& value) {
+        if (partForm.empty())
+            return appendFingerprint(form, value);
+        form += partForm;
+        return true;
+    };
+    bool comparable = appendPart(p.epochForm, p.epoch);
+    const std::size_t lineKeyAt = form.size();
+    comparable = comparable && appendPart(p.linekeyForm, linekey);
+    if (!comparable)
+        form.clear(); // holds a NaN: equals no other key
+    return ent.line(form, lineKeyAt, [&] {
+        return tup(p.epochForm.empty() ? std::move(p.epoch) : Value(tup(p.epochTs.toValue(), *p.epochOrigin)),
+                   p.linekeyForm.empty() ? std::move(linekey) : p.writtenLinekey->toValue());
+    });
+}
+
 } // namespace
 
-void applyOp(FoldState& state, Op&& op) {
-    OpParts p = partsOf(op);
-    if (!p.gid || !p.gid->isText())
+void applyParts(FoldState& state, OpParts& p) {
+    if (!p.gid && !p.gidUtf8)
         typeError("the operation's \"gid\" is not a text");
-    if (!p.origin || !p.origin->isText())
+    if (!p.origin)
         typeError("the operation's \"origin\" is not a text");
-    if (!p.kind || !p.kind->isText())
+    if (!p.kind)
         typeError("the operation's \"kind\" is not a text");
-    double ts = 0;
-    if (!p.ts || !p.ts->toDouble(ts))
+    if (!p.ts)
         typeError("the operation's \"ts\" is not a number");
-    const QString& gid = *p.gid->text();
-    const QString& origin = *p.origin->text();
-    const QString& kind = *p.kind->text();
-    const QString* opEtype = p.etype ? p.etype->text() : nullptr;
+    const double ts = *p.ts;
+    const QString& origin = *p.origin;
+    const QString& kind = *p.kind;
 
     // The only part that can still fail, read before anything changes.
-    Value snapshot;
+    Cell snapshot;
     if (equalsAscii(kind, "order.confirm"))
-        snapshot = canonContent(take(p.snapshot));
+        snapshot = p.snapshotText.empty() ? Cell::of(canonContent(std::move(p.snapshot)))
+                                          : Cell::borrowedJson(p.snapshotText);
 
-    Ent* ent = state.findOrInsert(gid).first;
-    if (!ent->etype && opEtype)
-        ent->etype = *opEtype;
+    Ent* ent = p.gidUtf8 ? state.findOrInsertUtf8(*p.gidUtf8).first : state.findOrInsert(*p.gid).first;
+    if (!ent->etype && p.etype)
+        ent->etype = *p.etype;
 
-    ent->deleted.write(kind.endsWith(QLatin1StringView(".delete")), origin, ts);
+    ent->deleted.write(Cell::boolean(kind.endsWith(QLatin1StringView(".delete"))), origin, ts);
     if (equalsAscii(kind, "order.new") || equalsAscii(kind, "order.set_to"))
-        ent->idTo.write(take(p.idTo), origin, ts);
-    if (p.fields) {
-        if (Map* fields = p.fields->map()) {
-            const QStringView etype = ent->etype ? QStringView(*ent->etype) : QStringView();
-            if (ent->fields.empty())
-                ent->fields.reserve(fields->size());
-            std::size_t position = 0;
-            for (auto& [name, value] : *fields) {
-                canonFieldInPlace(etype, name, value);
-                ent->field(name, position++).write(std::move(value), origin, ts);
-            }
+        ent->idTo.write(std::move(p.idTo), origin, ts);
+    if (p.fieldsIsMap) {
+        const QStringView etype = ent->etype ? QStringView(*ent->etype) : QStringView();
+        if (ent->fields.empty())
+            ent->fields.reserve(p.fields.size());
+        std::size_t position = 0;
+        for (auto& [name, value] : p.fields) {
+            Lww& reg = ent->field(name, position++);
+            if (!reg.takes(origin, ts))
+                continue;
+            canonCell(etype, name, value);
+            reg.write(std::move(value), origin, ts);
         }
     }
     if (p.karta)
@@ -129,16 +214,22 @@ void applyOp(FoldState& state, Op&& op) {
         ent->velkoobchod.write(std::move(*p.velkoobchod), origin, ts);
 
     if (equalsAscii(kind, "line.set")) {
-        LineReg& line = ent->line(tup(take(p.epoch), canonLinekey(take(p.linekey))));
-        line.present.write(true, origin, ts);
-        line.qty.write(take(p.qty), origin, ts);
+        LineReg& line = lineOf(*ent, p);
+        line.present.write(Cell::boolean(true), origin, ts);
+        line.qty.write(std::move(p.qty), origin, ts);
     } else if (equalsAscii(kind, "line.remove")) {
-        ent->line(tup(take(p.epoch), canonLinekey(take(p.linekey)))).present.write(false, origin, ts);
+        lineOf(*ent, p).present.write(Cell::boolean(false), origin, ts);
     } else if (equalsAscii(kind, "order.confirm")) {
         ent->confirmed.write(std::move(snapshot), origin, ts);
     } else if (equalsAscii(kind, "order.open")) {
-        ent->opened.write(true, origin, ts);
+        ent->opened.write(Cell::boolean(true), origin, ts);
     }
+}
+
+void applyOp(FoldState& state, Op&& op) {
+    OpParts parts;
+    takeParts(op, parts);
+    applyParts(state, parts);
 }
 
 void applyOp(FoldState& state, const Op& op) {

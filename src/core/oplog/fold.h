@@ -1,14 +1,11 @@
 #pragma once
 
 #include "core/oplog/ent.h"
-#include "core/oplog/insertion_map.h"
+#include "core/oplog/fold_state.h"
 #include "core/oplog/type_error.h"
 #include "core/oplog/value.h"
 
 namespace synchro {
-
-// gid -> registers of the entity, in order of each gid's first operation.
-using FoldState = InsertionMap<Ent>;
 
 // Applies one decoded operation with its stamp ("ts", "origin"). Throws TypeError, changing
 // nothing, when "gid", "origin" or "kind" is not a text or "ts" is not a number.

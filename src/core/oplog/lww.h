@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/oplog/cell.h"
 #include "core/oplog/value.h"
 
 #include <QString>
@@ -32,7 +33,8 @@ inline bool stampGt(const Stamp& a, const Stamp& b) {
 class Lww {
 public:
     bool isSet() const { return !m_origin.isNull(); }
-    const Value& value() const { return m_value; }
+    const Cell& cell() const { return m_value; }
+    Value value() const { return m_value.toValue(); }
     double ts() const { return m_ts; }
     const QString& origin() const { return m_origin; }
     std::optional<Stamp> stamp() const {
@@ -44,27 +46,40 @@ public:
 
     // Returns whether the register took the write.
     bool write(const Value& v, const QString& byOrigin, double atTs) {
-        return write(Value(v), byOrigin, atTs);
+        if (!takes(byOrigin, atTs))
+            return false;
+        m_value = Cell::of(v);
+        setStamp(byOrigin, atTs);
+        return true;
     }
-    bool write(Value&& v, const QString& byOrigin, double atTs) {
-        if (isSet() && !stampGt(atTs, byOrigin, m_ts, m_origin))
+    bool write(Cell&& v, const QString& byOrigin, double atTs) {
+        if (!takes(byOrigin, atTs))
             return false;
         // An equal text is kept: edits rewrite every field, and most fields stay as they were.
-        const QString* now = m_value.text();
-        const QString* next = v.text();
-        if (!(now && next && sameText(*now, *next)))
+        if (!m_value.sameText(v)) {
             m_value = std::move(v);
-        m_ts = atTs;
-        if (m_origin.constData() != byOrigin.constData() || m_origin.isNull())
-            m_origin = byOrigin.isNull() ? QStringLiteral("") : byOrigin;
+            m_value.own();
+        }
+        setStamp(byOrigin, atTs);
         return true;
     }
 
     // Moves the value out, leaving the stamp: for materialising a fold that is dropped afterwards.
-    Value takeValue() { return std::move(m_value); }
+    Value takeValue() { return m_value.takeValue(); }
+
+    // Whether a write with this stamp would be taken.
+    bool takes(const QString& byOrigin, double atTs) const {
+        return !isSet() || stampGt(atTs, byOrigin, m_ts, m_origin);
+    }
 
 private:
-    Value m_value;
+    void setStamp(const QString& byOrigin, double atTs) {
+        m_ts = atTs;
+        if (m_origin.constData() != byOrigin.constData() || m_origin.isNull())
+            m_origin = byOrigin.isNull() ? QStringLiteral("") : byOrigin;
+    }
+
+    Cell m_value;
     double m_ts = 0;
     QString m_origin; // null while unset
 };

@@ -1,8 +1,16 @@
 #include "core/oplog/materialise.h"
 
 #include "core/oplog/canon.h"
+#include "core/oplog/fingerprint.h"
+#include "core/oplog/json_scanner.h"
+#include "core/oplog/utf8_text.h"
+#include "core/oplog/written_forms.h"
 
+#include <algorithm>
 #include <chrono>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 namespace synchro {
 
@@ -11,6 +19,10 @@ const Value* LineMap::find(const Value& key) const {
         if (deepEq(e.first, key))
             return &e.second;
     return nullptr;
+}
+
+void LineMap::append(Value key, Value qty) {
+    m_entries.emplace_back(std::move(key), std::move(qty));
 }
 
 void LineMap::set(Value key, Value qty) {
@@ -69,42 +81,143 @@ bool isCurrentEpoch(const Value& epoch, const Lww& idTo) {
            t->items[1].isText(idTo.origin());
 }
 
-// Materialises from registers that are either kept (const) or dropped afterwards (values moved out).
-template <typename E> MaterialisedEntity materialise(E& ent) {
-    constexpr bool consume = !std::is_const_v<E>;
-    auto valueOf = [](auto& reg) -> Value {
-        if constexpr (consume)
+// The digest of contentOf(m) without making it: the card, the wholesaler, the fields but the
+// representative and the visit time (leaving out null and empty values, as canonContent does), and
+// the lines by the fingerprints of their keys, which are canonical already. False when a value holds
+// a NaN.
+bool orderDigest(const MaterialisedEntity& m, const std::vector<std::string_view>& lineKeyForms,
+                 ContentDigest& out) {
+    std::string form;
+    if (!appendFingerprint(form, m.karta) || !appendFingerprint(form, m.velkoobchod))
+        return false;
+    out.head = std::hash<std::string>{}(form);
+    for (const auto& [name, value] : m.fields) {
+        if (name == u"obch_zastupce" || name == u"time_navstevy" || value.isNull() || value.isEmptyText())
+            continue;
+        form.clear();
+        fingerprint::appendCount(form, fingerprint::Tag::Tuple, 2);
+        fingerprint::appendText(form, name);
+        if (!appendFingerprint(form, value))
+            return false;
+        out.fields += ContentDigest::itemHash(form);
+        ++out.fieldCount;
+    }
+    std::size_t i = 0;
+    for (const auto& [key, qty] : m.lines) {
+        form.clear();
+        fingerprint::appendCount(form, fingerprint::Tag::Tuple, 2);
+        form += lineKeyForms[i++];
+        if (!appendFingerprint(form, qty))
+            return false;
+        out.lines += ContentDigest::itemHash(form);
+        ++out.lineCount;
+    }
+    return true;
+}
+
+// Whether the order's content equals the snapshot of a confirmation. A snapshot kept as its text is
+// made canonical and compared in full only when its digest, read straight from the text, does not
+// already show the two apart. lineKeyForms: the fingerprints of the keys of m's lines, in order, or
+// none.
+bool sameContent(const MaterialisedEntity& m, const std::vector<std::string_view>* lineKeyForms,
+                 const Cell& snapshot, written::LinekeyCache& keys) {
+    if (const Value* v = snapshot.other())
+        return deepEq(contentOf(m), *v);
+    const std::string_view text = snapshot.json();
+    if (text.empty())
+        return deepEq(contentOf(m), snapshot.toValue());
+    ContentDigest expected;
+    ContentDigest actual;
+    const bool known =
+        lineKeyForms ? orderDigest(m, *lineKeyForms, expected) : contentDigestOf(contentOf(m), expected);
+    json::Scanner scanner(text.data(), text.data() + text.size());
+    if (known && written::readSnapshotDigest(scanner, actual, keys) && !(actual == expected))
+        return false;
+    return deepEq(contentOf(m), canonContent(snapshot.toValue()));
+}
+
+// What materialising keeps from one entity to the next.
+class Context {
+public:
+    written::LinekeyCache keys;
+    std::vector<std::string_view> lineKeys; // room for one entity's
+
+    // The value of a register. Short texts recur in many entities (names, dates, gids of cards): each
+    // is made once and shared.
+    Value valueOf(const Lww& reg) {
+        const Cell& c = reg.cell();
+        if (!c.isText() || c.utf8().size() > Cell::kInline || c.utf8().empty())
+            return c.toValue();
+        const std::string_view bytes = c.utf8();
+        auto it = m_texts.find(bytes);
+        if (it == m_texts.end()) {
+            if (m_texts.size() >= kMaxTexts)
+                m_texts.clear();
+            it = m_texts.emplace(std::string(bytes), textOfUtf8(bytes)).first;
+        }
+        return it->second;
+    }
+    Value valueOf(Lww& reg) {
+        if (reg.cell().other() || !reg.cell().json().empty())
             return reg.takeValue();
-        else
-            return reg.value();
+        return valueOf(std::as_const(reg));
+    }
+
+private:
+    static constexpr std::size_t kMaxTexts = 1 << 16;
+    struct BytesHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> m_texts;
+};
+
+// Materialises from registers that are either kept (const) or dropped afterwards (values moved out).
+template <typename E> MaterialisedEntity materialise(E& ent, Context& context) {
+    constexpr bool consume = !std::is_const_v<E>;
+    written::LinekeyCache& keys = context.keys;
+    auto valueOf = [&context](auto& reg) -> Value { return context.valueOf(reg); };
 
     MaterialisedEntity m;
     m.type = ent.etype;
     const bool isOrder = m.isOrder();
 
+    // Keys whose fingerprints differ are different: only a key met again is looked for.
+    std::vector<std::string_view>& seen = context.lineKeys;
+    seen.clear();
+    bool linesByForm = true; // each line of m has its key's fingerprint in seen
     for (auto& line : ent.lines) {
         auto& reg = line.reg;
-        if (reg.present.isSet() && reg.present.value().isTrue() &&
+        if (reg.present.isSet() && reg.present.cell().isTrue() &&
             isCurrentEpoch(line.key.items[0], ent.idTo)) {
             Value qty = reg.qty.isSet() ? valueOf(reg.qty) : Value();
-            if constexpr (consume)
-                m.lines.set(std::move(line.key.items[1]), std::move(qty));
+            const std::string_view keyForm = line.keyFingerprint();
+            const bool known = keyForm.empty() || std::find(seen.begin(), seen.end(), keyForm) != seen.end();
+            linesByForm = linesByForm && !known;
+            seen.push_back(keyForm);
+            auto key = [&line]() -> Value {
+                if constexpr (consume)
+                    return std::move(line.key.items[1]);
+                else
+                    return line.key.items[1];
+            };
+            if (known)
+                m.lines.set(key(), std::move(qty));
             else
-                m.lines.set(line.key.items[1], std::move(qty));
+                m.lines.append(key(), std::move(qty));
         }
     }
 
     m.fields.reserve(ent.fields.size() + 1);
     for (auto& [name, reg] : ent.fields)
-        if (reg.isSet() && !reg.value().isNull() && !reg.value().isEmptyText())
+        if (reg.isSet() && !reg.cell().isNull() && !reg.cell().isEmptyText())
             m.fields.append(name, valueOf(reg));
     if (isOrder && ent.idTo.isSet())
         m.fields.set(QStringLiteral("id_to"), valueOf(ent.idTo));
 
     if (ent.karta.isSet())
         m.karta = valueOf(ent.karta);
-    m.live = !(ent.deleted.isSet() && ent.deleted.value().isTrue());
+    m.live = !(ent.deleted.isSet() && ent.deleted.cell().isTrue());
     if (!isOrder)
         return m;
 
@@ -119,7 +232,7 @@ template <typename E> MaterialisedEntity materialise(E& ent) {
     } else if (opened.isSet() && opened.isNewerThan(confirmed)) {
         m.stav = QStringLiteral("unconfirmed");
         m.via = QStringLiteral("open");
-    } else if (deepEq(contentOf(m), confirmed.value())) {
+    } else if (sameContent(m, linesByForm ? &seen : nullptr, confirmed.cell(), keys)) {
         m.stav = QStringLiteral("confirmed");
         m.via = QStringLiteral("clean");
     } else {
@@ -133,9 +246,9 @@ constexpr std::size_t kEntitiesPerSlice = 2000;
 
 // The three passes of materialising a whole fold, run in slices so a caller can yield between them.
 // S is a const fold state, or one that is dropped afterwards and whose values are moved out.
-template <typename S> class StoreMaterialiser {
+template <typename S> class Passes {
 public:
-    explicit StoreMaterialiser(S& state)
+    explicit Passes(S& state)
         : m_state(state)
         , m_entities(state.size())
         , m_revived(state.size(), false)
@@ -178,7 +291,7 @@ private:
     enum class Pass { Materialise, Revive, Collect, Done };
 
     void materialiseAt(std::size_t i) {
-        m_entities[i] = materialise(m_state.at(i).second);
+        m_entities[i] = materialise(m_state.at(i).second, m_context);
         m_live[i] = m_entities[i].live;
         if (!m_entities[i].live && m_entities[i].isType(u"karta"))
             m_deadCards.insert(m_state.at(i).first, qsizetype(i));
@@ -230,13 +343,14 @@ private:
     std::vector<bool> m_revived;
     std::vector<bool> m_live;
     QHash<QString, qsizetype> m_deadCards; // gid -> position of a deleted card
+    Context m_context;
     EntityMap m_result;
     Pass m_pass = Pass::Materialise;
     std::size_t m_next = 0;
 };
 
 template <typename S> EntityMap runNow(S& state) {
-    StoreMaterialiser<S> run(state);
+    Passes<S> run(state);
     while (run.step()) {
     }
     return run.take();
@@ -245,7 +359,8 @@ template <typename S> EntityMap runNow(S& state) {
 } // namespace
 
 MaterialisedEntity materialiseEntity(const Ent& ent) {
-    return materialise(ent);
+    Context context;
+    return materialise(ent, context);
 }
 
 EntityMap materialiseStoreNow(const FoldState& state) {
@@ -253,6 +368,27 @@ EntityMap materialiseStoreNow(const FoldState& state) {
 }
 EntityMap materialiseStoreNow(FoldState&& state) {
     return runNow(state);
+}
+
+struct StoreMaterialiser::Run {
+    explicit Run(FoldState&& s)
+        : state(std::move(s))
+        , passes(state) {}
+    FoldState state;
+    Passes<FoldState> passes;
+};
+
+StoreMaterialiser::StoreMaterialiser(FoldState&& state)
+    : m_run(std::make_unique<Run>(std::move(state))) {}
+
+StoreMaterialiser::~StoreMaterialiser() = default;
+
+bool StoreMaterialiser::step() {
+    return m_run->passes.step();
+}
+
+EntityMap StoreMaterialiser::take() {
+    return m_run->passes.take();
 }
 
 } // namespace synchro

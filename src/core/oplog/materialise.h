@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -21,6 +22,8 @@ public:
     bool contains(const Value& key) const { return find(key) != nullptr; }
     // Replaces the quantity of an existing key in place, or appends.
     void set(Value key, Value qty);
+    // Appends without looking for the key; the caller knows it is new.
+    void append(Value key, Value qty);
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
@@ -66,5 +69,24 @@ MaterialisedEntity materialiseEntity(const Ent& ent);
 // consumed (its values move into the result instead of being copied, which is faster).
 EntityMap materialiseStoreNow(const FoldState& state);
 EntityMap materialiseStoreNow(FoldState&& state);
+
+// The same a slice at a time, for a caller on the main thread that yields between slices: each step
+// does up to 2,000 entities of one of the three passes (materialising, revival, result). Consumes the
+// state it is given.
+class StoreMaterialiser {
+public:
+    explicit StoreMaterialiser(FoldState&& state);
+    ~StoreMaterialiser();
+    StoreMaterialiser(const StoreMaterialiser&) = delete;
+    StoreMaterialiser& operator=(const StoreMaterialiser&) = delete;
+
+    // Does the next slice; false once the result is complete.
+    bool step();
+    EntityMap take();
+
+private:
+    struct Run;
+    std::unique_ptr<Run> m_run;
+};
 
 } // namespace synchro

@@ -18,8 +18,7 @@ struct Tup {
     std::vector<Value> items;
 
     Tup() = default;
-    explicit Tup(std::vector<Value> v)
-        : items(std::move(v)) {}
+    explicit Tup(std::vector<Value> v);
     Tup(std::initializer_list<Value> v);
 };
 
@@ -28,8 +27,7 @@ struct FSet {
     std::vector<Value> items;
 
     FSet() = default;
-    explicit FSet(std::vector<Value> v)
-        : items(std::move(v)) {}
+    explicit FSet(std::vector<Value> v);
     FSet(std::initializer_list<Value> v);
 };
 
@@ -54,10 +52,10 @@ public:
     Value& set(const QString& key, Value value);
     // Appends without looking for the key; the caller knows it is new.
     Value& append(QString key, Value value);
-    void reserve(std::size_t n) { m_entries.reserve(n); }
+    void reserve(std::size_t n);
 
-    std::size_t size() const { return m_entries.size(); }
-    bool empty() const { return m_entries.empty(); }
+    std::size_t size() const;
+    bool empty() const;
     auto begin() const { return m_entries.begin(); }
     auto end() const { return m_entries.end(); }
     auto begin() { return m_entries.begin(); }
@@ -145,6 +143,21 @@ public:
 private:
     Storage m_v;
 };
+
+// Defined where Value is complete, as std::vector needs of its items.
+inline Tup::Tup(std::vector<Value> v)
+    : items(std::move(v)) {}
+inline FSet::FSet(std::vector<Value> v)
+    : items(std::move(v)) {}
+inline void Map::reserve(std::size_t n) {
+    m_entries.reserve(n);
+}
+inline std::size_t Map::size() const {
+    return m_entries.size();
+}
+inline bool Map::empty() const {
+    return m_entries.empty();
+}
 
 // Structural equality: Tup by items, FSet as a multiset, maps regardless of key order, lists by
 // items, numbers by value (an integer equals the floating-point number of the same value).

@@ -6,8 +6,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-#include <nlohmann/json_fwd.hpp>
-
 namespace synchro {
 
 // A text that is not a readable operation, or a value that cannot be written as JSON.
@@ -17,13 +15,6 @@ public:
         : misc::Error(misc::ErrorKind::Protocol, message) {}
 };
 
-// Tup -> {"__t": [items]}, FSet -> {"__s": [items sorted by their JSON text]}, maps and lists
-// item by item; everything else unchanged.
-nlohmann::ordered_json encodeValue(const Value& v);
-// The inverse of encodeValue; a map with "__t" (or else "__s") holding a list becomes a Tup
-// (an FSet), its other keys ignored. Never fails.
-Value decodeValue(const nlohmann::ordered_json& j);
-
 // The JSON text (UTF-8) of an operation or value: no whitespace, keys in map order, only '"', '\\'
 // and control characters escaped, integers as digits, floating-point numbers in shortest
 // round-trip form with ".0" for whole values. A NaN or infinite number throws WireError.
@@ -31,7 +22,9 @@ QByteArray dumpsOp(const Op& op);
 QByteArray dumpsValue(const Value& v);
 
 // Reads an operation from its JSON text (UTF-8). Accepts any standard JSON whose top level is an
-// object; throws WireError naming the fault and its byte offset otherwise.
+// object; throws WireError naming the fault and its byte offset otherwise. A map with "__t" (or else
+// "__s") holding a list is a Tup (an FSet), its other keys ignored; a key given twice keeps its first
+// position and its last value.
 Op loadsOp(QByteArrayView utf8);
 inline Op loadsOp(const QByteArray& utf8) {
     return loadsOp(QByteArrayView(utf8));

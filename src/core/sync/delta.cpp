@@ -1,7 +1,7 @@
 #include "core/sync/delta.h"
 
 #include "core/oplog/fold.h"
-#include "core/oplog/wire.h"
+#include "core/oplog/op_text_reader.h"
 #include "core/sqlite/database.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/projection_writer.h"
@@ -245,6 +245,7 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
     }
     db::Statement ops = sql.prepare(
         QStringLiteral("SELECT seq, CAST(op_json AS BLOB) FROM sync_oplog WHERE gid = ? ORDER BY seq"));
+    OpTextReader reader;
     for (const QString& gid : gids) {
         // One pass: the state at SyncMaterializedSeq is seen on the way.
         FoldState state;
@@ -264,7 +265,7 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
             }
             const SqlValue json = ops.column(1);
             const QByteArray* text = std::get_if<QByteArray>(&json);
-            applyOp(state, loadsOp(text ? *text : QByteArray()));
+            reader.apply(state, text ? QByteArrayView(*text) : QByteArrayView());
         }
         if (const Ent* ent = state.find(gid))
             changes.entities.insert(gid, materialiseEntity(*ent));

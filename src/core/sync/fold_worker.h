@@ -23,32 +23,13 @@ struct FoldResult {
 using FoldProgress = std::function<void(qint64 lastSeq)>;
 
 // Folds and materialises the whole operation log off the main thread: the main thread reads the log
-// page by page and hands each page to the worker thread "tarvik_fold_worker", one page in flight,
-// which answers with the materialised entities. When anything goes wrong with the worker, the fold
-// runs again on the database thread instead; errors of that fold are passed on. Called on the main
-// thread; `progress` is called after every page.
-QCoro::Task<FoldResult> foldAndMaterialise(std::shared_ptr<db::Database> database, FoldProgress progress);
-
-// The main thread's side of the worker protocol; throws on any failure of the worker.
-QCoro::Task<FoldResult> _offIsolate(std::shared_ptr<db::Database> database, FoldProgress progress);
-
-// Faults the worker can be made to show, for tests.
-enum class FoldWorkerFault {
-    None,
-    CannotStart,       // starting the worker fails
-    DiesOnFirstPage,   // the worker ends without answering the first page
-    ClosesPort,        // the reply port closes when the first page arrives
-    WrongFirstMessage, // the worker's first message is not its address
-    WrongLastMessage,  // the worker answers the end of input with something other than the entities
-};
-
-struct FoldWorkerTestHook {
-    FoldWorkerFault fault = FoldWorkerFault::None;
-    // Called on the worker thread when it starts.
-    std::function<void()> onWorkerStart;
-};
-
-// Installs a hook for the workers started from now on; a default hook removes it.
-void setFoldWorkerTestHook(FoldWorkerTestHook hook);
+// page by page and hands each page to the fold thread (see FoldThread), one page in flight, then
+// takes the materialised entities. When that thread cannot run, the fold runs in place on the main
+// thread instead, yielding to the event loop every 2,000 operations and every 2,000 entities while it
+// materialises. A text that does not read (WireError), an operation of the wrong shape (TypeError) or
+// a database error fails the fold. Called on the main thread; `progress` is called after every page.
+// workerStackSize: the fold thread's stack in bytes, 0 for the system's default.
+QCoro::Task<FoldResult> foldAndMaterialise(std::shared_ptr<db::Database> database, FoldProgress progress,
+                                           unsigned workerStackSize = 0);
 
 } // namespace synchro

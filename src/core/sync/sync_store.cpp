@@ -6,6 +6,7 @@
 #include "core/oplog/ids.h"
 #include "core/oplog/lww.h"
 #include "core/oplog/number_text.h"
+#include "core/oplog/op_text_reader.h"
 #include "core/oplog/type_error.h"
 #include "core/oplog/wire.h"
 #include "core/sqlite/journal.h"
@@ -287,34 +288,19 @@ OplogPage SyncStore::oplogPage(qint64 afterSeq) {
 
 std::optional<Ent> SyncStore::foldEntity(const QString& gid) {
     FoldState state;
-    db::Statement select =
-        m_sql.prepare(QStringLiteral("SELECT op_json FROM sync_oplog WHERE gid = ? ORDER BY seq"));
+    OpTextReader reader;
+    db::Statement select = m_sql.prepare(
+        QStringLiteral("SELECT CAST(op_json AS BLOB) FROM sync_oplog WHERE gid = ? ORDER BY seq"));
     select.bind(1, gid);
     while (select.step()) {
         const data::SqlValue json = select.column(0);
-        applyOp(state, loadsOp(std::holds_alternative<QString>(json) ? std::get<QString>(json) : QString()));
+        const QByteArray* text = std::get_if<QByteArray>(&json);
+        reader.apply(state, text ? QByteArrayView(*text) : QByteArrayView());
     }
     Ent* ent = state.find(gid);
     if (!ent)
         return std::nullopt;
     return std::move(*ent);
-}
-
-FoldedLog SyncStore::foldedStoreBatched(const std::function<void(qint64)>& progress) {
-    FoldedLog folded;
-    for (;;) {
-        const OplogPage page = oplogPage(folded.lastSeq);
-        if (page.jsons.isEmpty())
-            break;
-        for (const QString& json : page.jsons)
-            applyOp(folded.state, loadsOp(json));
-        folded.lastSeq = page.lastSeq;
-        if (progress)
-            progress(folded.lastSeq);
-        if (page.last)
-            break;
-    }
-    return folded;
 }
 
 Op loadsPulledOp(const QString& text) {

@@ -27,12 +27,6 @@ struct OplogPage {
     qint64 lastSeq = 0; // seq of the last row, or the seq asked for when none came back
 };
 
-// The whole log folded, and the seq of the last operation in it.
-struct FoldedLog {
-    FoldState state;
-    qint64 lastSeq = 0;
-};
-
 // The operation log (`sync_oplog`), the bindings of local rows to global identifiers (`sync_gid`)
 // and the log's options, over one executor: the connection or the caller's open transaction, and a
 // clock that stamps local operations and journal lines. Synchronous; database thread only. It
@@ -74,9 +68,6 @@ public:
     OplogPage oplogPage(qint64 afterSeq);
     // The registers of one entity folded from its operations; none when the log has none.
     std::optional<Ent> foldEntity(const QString& gid);
-    // Folds the whole log page by page; `progress` gets the last folded seq after each page, on
-    // the database thread. An empty log gives an empty state and 0 without calling it.
-    FoldedLog foldedStoreBatched(const std::function<void(qint64 lastSeq)>& progress = {});
 
     // Stores a page of operation texts pulled from the server, exactly as received, marked pushed;
     // known opids are skipped. Logs and journals concurrent edits of unpushed local writes first

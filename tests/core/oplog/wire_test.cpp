@@ -1,11 +1,10 @@
 #include "core/oplog/wire.h"
 
+#include "support/json_reference.h"
 #include "support/op_generator.h"
 
 #include <QProcess>
 #include <QStandardPaths>
-
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -127,7 +126,7 @@ TEST(Wire, SetItemsAreWrittenInTheOrderOfTheirText) {
     // Code-unit order: a character beyond U+FFFF (a surrogate pair) sorts before U+FFFD.
     EXPECT_EQ(str(dumpsValue(fset("\uFFFD", "😀"))), "{\"__s\":[\"😀\",\"\uFFFD\"]}");
     // encodeValue sorts the same way.
-    EXPECT_EQ(encodeValue(set).dump(), R"({"__s":[{"__t":["a",2]},{"__t":["b",1]}]})");
+    EXPECT_EQ(reference::encodeValue(set).dump(), R"({"__s":[{"__t":["a",2]},{"__t":["b",1]}]})");
 }
 
 TEST(Wire, NumbersAndTextsAreWrittenExactly) {
@@ -196,6 +195,19 @@ TEST(Wire, RoundTripKeepsValuesKeyOrderAndTaggedValues) {
     ASSERT_TRUE(snapshot);
     ASSERT_TRUE(snapshot->items[3].isFSet());
     EXPECT_TRUE(snapshot->items[3].fset()->items[0].tup()->items[0].isTup());
+}
+
+// U+FEFF at the start of a text is a character like any other, raw or escaped.
+TEST(Wire, ATextBeginningWithAByteOrderMarkKeepsIt) {
+    const Op op =
+        loadsOp("{\"\xEF\xBB\xBFgid\":\"\xEF\xBB\xBFg_1\",\"a\":\"\\n\xEF\xBB\xBFx\",\"b\":\"\\ufeffy\"}");
+    const QString bom(QChar(0xFEFF));
+    EXPECT_EQ(keysOf(op), QStringList({bom + "gid", "a", "b"}));
+    EXPECT_TRUE(op.get(u"gid").isNull());
+    EXPECT_EQ(op.get(bom + "gid"), Value(bom + "g_1"));
+    EXPECT_EQ(op.get(u"a"), Value("\n" + bom + "x"));
+    EXPECT_EQ(op.get(u"b"), Value(bom + "y"));
+    EXPECT_TRUE(deepEq(loadsOp(dumpsOp(op)), op));
 }
 
 TEST(Wire, ReadingDecodesTagsAndNumberKinds) {
@@ -281,7 +293,7 @@ TEST(Wire, ReadingAgreesWithDecodeValueOfTheLibraryReader) {
     for (const std::string& text : texts) {
         SCOPED_TRACE(text);
         const Value ours = loadsValue(QByteArrayView(text.data(), qsizetype(text.size())));
-        const Value theirs = decodeValue(nlohmann::ordered_json::parse(text));
+        const Value theirs = reference::decodeValue(nlohmann::ordered_json::parse(text));
         EXPECT_TRUE(deepEq(ours, theirs))
             << toText(ours).toStdString() << " vs " << toText(theirs).toStdString();
         EXPECT_EQ(keysOf(*ours.map()), keysOf(*theirs.map()));
@@ -312,7 +324,7 @@ TEST(Wire, ReaderAgreesWithTheLibraryReaderOnDamagedTexts) {
             } catch (const WireError&) {
             }
             try {
-                theirs = decodeValue(nlohmann::ordered_json::parse(damaged));
+                theirs = reference::decodeValue(nlohmann::ordered_json::parse(damaged));
             } catch (const nlohmann::json::exception&) {
             }
             ASSERT_EQ(ours.has_value(), theirs.has_value());

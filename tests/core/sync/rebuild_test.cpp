@@ -3,6 +3,10 @@
 #include "core/sync/fold_worker.h"
 #include "support/log_capture.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +17,18 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 class RebuildTest : public ProjectionTest {};
+
+// The names of this process's threads, as the system keeps them.
+QStringList threadNames() {
+    QStringList names;
+    for (const QString& task :
+         QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll()).trimmed();
+    }
+    return names;
+}
 
 const QString kBuiltIns[] = {QStringLiteral(R"(0|"Vlastní závoz"|0|0|""|19|0|0)"),
                              QStringLiteral(R"(1|"Morvane"|1|1|""|25|1|0)")};
@@ -160,15 +176,24 @@ TEST_F(RebuildTest, ReportsProgressOnTheMainThreadAndFoldsOnTheWorker) {
         ops.push_back(peer.karta(QStringLiteral("g_%1").arg(i, 16, 10, QLatin1Char('0')),
                                  QStringLiteral("Karta %1").arg(i)));
     ingest(ops);
-    QString workerThread;
-    synchro::setFoldWorkerTestHook({synchro::FoldWorkerFault::None, [&workerThread] {
-                                        workerThread = QThread::currentThread()->objectName();
-                                    }});
     ProgressLog progress;
-    reproject(progress.callback());
-    synchro::setFoldWorkerTestHook({});
+    QStringList threadsWhileFolding;
+    const synchro::Progress report = progress.callback();
+    reproject([&](const QString& label, std::optional<double> fraction) {
+        if (fraction && *fraction <= 0.5)
+            threadsWhileFolding = threadNames();
+        report(label, fraction);
+    });
 
-    EXPECT_EQ(workerThread, "tarvik_fold_worker");
+    // The system keeps the first 15 bytes of a thread's name.
+    const QString worker = QStringLiteral("tarvik_fold_worker").left(15);
+    EXPECT_TRUE(threadsWhileFolding.contains(worker)) << threadsWhileFolding.join(' ').toStdString();
+    // The thread ends after the fold, freeing what it held on its own.
+    QElapsedTimer waited;
+    waited.start();
+    while (threadNames().contains(worker) && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(threadNames().contains(worker));
     EXPECT_TRUE(progress.allOnMainThread);
     for (const auto& [label, fraction] : progress.reports)
         EXPECT_EQ(label, "Sestavuji data");

@@ -261,25 +261,6 @@ TEST_F(SyncStoreTest, OplogPagesEndAtTheFirstShortPage) {
     }
 }
 
-TEST_F(SyncStoreTest, FoldsTheWholeLogPageByPage) {
-    const auto [folded, progress, empty, emptyProgress] = onDb([](db::Sql& sql) {
-        SyncStore store(sql);
-        std::vector<qint64> calls;
-        const FoldedLog none = store.foldedStoreBatched([&](qint64 seq) { calls.push_back(seq); });
-        const std::vector<qint64> noneCalls = calls;
-        fillLog(sql, 10001);
-        calls.clear();
-        FoldedLog all = store.foldedStoreBatched([&](qint64 seq) { calls.push_back(seq); });
-        return std::make_tuple(std::move(all), calls, none.state.size(), noneCalls);
-    });
-    EXPECT_EQ(empty, 0u);
-    EXPECT_TRUE(emptyProgress.empty());
-    EXPECT_EQ(progress, std::vector<qint64>({10000, 10001}));
-    EXPECT_EQ(folded.lastSeq, 10001);
-    ASSERT_EQ(folded.state.size(), 1u);
-    EXPECT_EQ(folded.state.find(QStringLiteral("g_1"))->findField(u"jmeno")->value(), Value(10001));
-}
-
 TEST_F(SyncStoreTest, FoldEntityFoldsOnlyThatGid) {
     const auto [card, missing] = onDb([](db::Sql& sql) {
         SyncStore store(sql);

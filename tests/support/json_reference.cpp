@@ -1,11 +1,13 @@
+#include "support/json_reference.h"
+
 #include "core/oplog/wire.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <limits>
 
-namespace synchro {
+namespace reference {
 
+using namespace synchro;
 using nlohmann::ordered_json;
 
 namespace {
@@ -115,4 +117,4 @@ Value decodeValue(const ordered_json& j) {
     return nullptr;
 }
 
-} // namespace synchro
+} // namespace reference

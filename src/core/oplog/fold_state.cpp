@@ -1,0 +1,141 @@
+#include "core/oplog/fold_state.h"
+
+#include "core/oplog/utf8_text.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstring>
+
+namespace synchro {
+
+namespace {
+
+std::string_view bytesOf(const QByteArray& utf8) {
+    return std::string_view(utf8.constData(), std::size_t(utf8.size()));
+}
+
+// The bytes a gid is indexed by: its UTF-8, or for a text that is not valid UTF-16 (which UTF-8
+// cannot hold) a byte that never starts UTF-8 and then its UTF-16 units.
+QByteArray keyOf(const QString& gid) {
+    if (QStringView(gid).isValidUtf16())
+        return gid.toUtf8();
+    QByteArray key(1, char(0xff));
+    key.append(reinterpret_cast<const char*>(gid.utf16()), gid.size() * 2);
+    return key;
+}
+
+} // namespace
+
+std::uint64_t FoldState::hashOf(std::string_view utf8) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ utf8.size();
+    std::size_t i = 0;
+    for (; i + 8 <= utf8.size(); i += 8) {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, utf8.data() + i, 8);
+        h = (h ^ chunk) * 0xbf58476d1ce4e5b9ULL;
+        h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    if (i < utf8.size())
+        std::memcpy(&tail, utf8.data() + i, utf8.size() - i);
+    h = (h ^ tail) * 0x94d049bb133111ebULL;
+    return h ^ (h >> 32);
+}
+
+bool FoldState::matches(const Slot& slot, std::string_view utf8, std::uint64_t hash) const {
+    if (slot.hash != hash)
+        return false;
+    if (utf8.size() <= kInlineKey)
+        return slot.size == utf8.size() && std::memcmp(slot.bytes, utf8.data(), utf8.size()) == 0;
+    return bytesOf(keyOf(m_entries[slot.position - 1].first)) == utf8;
+}
+
+std::size_t FoldState::slotOf(std::string_view utf8, std::uint64_t hash) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+        const Slot& slot = m_slots[i];
+        if (slot.position == 0 || matches(slot, utf8, hash))
+            return i;
+    }
+}
+
+qsizetype FoldState::indexOf(const QString& gid) const {
+    if (m_slots.empty())
+        return -1;
+    const QByteArray utf8 = keyOf(gid);
+    const Slot& slot = m_slots[slotOf(bytesOf(utf8), hashOf(bytesOf(utf8)))];
+    return qsizetype(slot.position) - 1;
+}
+
+Ent* FoldState::find(const QString& gid) {
+    const qsizetype i = indexOf(gid);
+    return i < 0 ? nullptr : &m_entries[std::size_t(i)].second;
+}
+
+const Ent* FoldState::find(const QString& gid) const {
+    const qsizetype i = indexOf(gid);
+    return i < 0 ? nullptr : &m_entries[std::size_t(i)].second;
+}
+
+std::pair<Ent*, bool> FoldState::findOrInsert(const QString& gid) {
+    const QByteArray utf8 = keyOf(gid);
+    if (m_slots.empty())
+        grow();
+    const std::uint64_t hash = hashOf(bytesOf(utf8));
+    const std::size_t i = slotOf(bytesOf(utf8), hash);
+    if (m_slots[i].position != 0)
+        return {&m_entries[m_slots[i].position - 1].second, false};
+    return insertAt(i, bytesOf(utf8), hash, gid);
+}
+
+std::pair<Ent*, bool> FoldState::findOrInsertUtf8(std::string_view gid) {
+    if (m_slots.empty())
+        grow();
+    const std::uint64_t hash = hashOf(gid);
+    const std::size_t i = slotOf(gid, hash);
+    if (m_slots[i].position != 0)
+        return {&m_entries[m_slots[i].position - 1].second, false};
+    return insertAt(i, gid, hash, textOfUtf8(gid));
+}
+
+std::pair<Ent*, bool> FoldState::insertAt(std::size_t i, std::string_view utf8, std::uint64_t hash,
+                                          QString gid) {
+    m_entries.emplace_back(std::move(gid), Ent{});
+    Slot& slot = m_slots[i];
+    slot.hash = hash;
+    slot.position = std::uint32_t(m_entries.size());
+    if (utf8.size() <= kInlineKey) {
+        slot.size = std::uint8_t(utf8.size());
+        std::memcpy(slot.bytes, utf8.data(), utf8.size());
+    }
+    Ent* ent = &m_entries.back().second;
+    if (2 * m_entries.size() > m_slots.size())
+        grow();
+    return {ent, true};
+}
+
+void FoldState::reserve(std::size_t n) {
+    std::size_t wanted = 16;
+    while (wanted < 2 * n)
+        wanted *= 2;
+    if (wanted <= m_slots.size())
+        return;
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots.assign(wanted, Slot{});
+    const std::size_t mask = wanted - 1;
+    for (const Slot& slot : old) {
+        if (slot.position == 0)
+            continue;
+        std::size_t i = std::size_t(slot.hash) & mask;
+        while (m_slots[i].position != 0)
+            i = (i + 1) & mask;
+        m_slots[i] = slot;
+    }
+}
+
+void FoldState::grow() {
+    reserve(std::max<std::size_t>(16, m_slots.size()));
+}
+
+} // namespace synchro

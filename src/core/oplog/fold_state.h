@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/oplog/ent.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace synchro {
+
+// gid -> registers of the entity, in order of each gid's first operation. Entities never move once
+// inserted, so pointers stay valid. Looked up by the gid's UTF-8 too, as the reader of operation
+// texts has it: a slot of the index holds the hash and the bytes of a short gid, so that finding an
+// entity touches the slot and the entity only.
+class FoldState {
+public:
+    using Entry = std::pair<QString, Ent>;
+
+    qsizetype indexOf(const QString& gid) const;
+    bool contains(const QString& gid) const { return indexOf(gid) >= 0; }
+    Ent* find(const QString& gid);
+    const Ent* find(const QString& gid) const;
+
+    // The entity of gid; a new one is appended first when the gid is new (second = true).
+    std::pair<Ent*, bool> findOrInsert(const QString& gid);
+    std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid);
+
+    void reserve(std::size_t n);
+    std::size_t size() const { return m_entries.size(); }
+    bool empty() const { return m_entries.empty(); }
+    const Entry& at(std::size_t i) const { return m_entries[i]; }
+    Entry& at(std::size_t i) { return m_entries[i]; }
+    auto begin() const { return m_entries.begin(); }
+    auto end() const { return m_entries.end(); }
+    auto begin() { return m_entries.begin(); }
+    auto end() { return m_entries.end(); }
+
+private:
+    static constexpr std::size_t kInlineKey = 19;
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::uint32_t position = 0; // of the entry + 1; 0: empty
+        std::uint8_t size = 0;      // of the gid's UTF-8 when it is inline
+        char bytes[kInlineKey] = {};
+    };
+
+    static std::uint64_t hashOf(std::string_view utf8);
+    // The slot of gid, or the empty slot where it would go.
+    std::size_t slotOf(std::string_view utf8, std::uint64_t hash) const;
+    bool matches(const Slot& slot, std::string_view utf8, std::uint64_t hash) const;
+    std::pair<Ent*, bool> insertAt(std::size_t slot, std::string_view utf8, std::uint64_t hash, QString gid);
+    void grow();
+
+    std::deque<Entry> m_entries;
+    std::vector<Slot> m_slots; // a power of two, at most half full
+};
+
+} // namespace synchro

@@ -1,0 +1,430 @@
+#include "core/oplog/op_text_reader.h"
+
+#include "core/oplog/fingerprint.h"
+#include "core/oplog/json_reader.h"
+#include "core/oplog/json_scanner.h"
+#include "core/oplog/known_texts.h"
+#include "core/oplog/op_parts.h"
+#include "core/oplog/utf8_text.h"
+#include "core/oplog/written_forms.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace synchro {
+
+namespace {
+
+enum class Part {
+    None,
+    Kind,
+    Gid,
+    Etype,
+    Ts,
+    Origin,
+    Fields,
+    Karta,
+    Velkoobchod,
+    IdTo,
+    Linekey,
+    Qty,
+    Epoch,
+    Snapshot,
+    TupTag,
+    FSetTag,
+};
+
+// Picks the part of a key by its length and first letter, then compares the whole key once.
+Part partOf(std::string_view key) {
+    switch (key.size()) {
+    case 2:
+        return key == "ts" ? Part::Ts : Part::None;
+    case 3:
+        if (key == "gid")
+            return Part::Gid;
+        if (key == "qty")
+            return Part::Qty;
+        if (key == "__t")
+            return Part::TupTag;
+        return key == "__s" ? Part::FSetTag : Part::None;
+    case 4:
+        return key == "kind" ? Part::Kind : Part::None;
+    case 5:
+        switch (key.front()) {
+        case 'e':
+            return key == "etype" ? Part::Etype : key == "epoch" ? Part::Epoch : Part::None;
+        case 'k':
+            return key == "karta" ? Part::Karta : Part::None;
+        case 'i':
+            return key == "id_to" ? Part::IdTo : Part::None;
+        default:
+            return Part::None;
+        }
+    case 6:
+        return key == "origin" ? Part::Origin : key == "fields" ? Part::Fields : Part::None;
+    case 7:
+        return key == "linekey" ? Part::Linekey : Part::None;
+    case 8:
+        return key == "snapshot" ? Part::Snapshot : Part::None;
+    case 11:
+        return key == "velkoobchod" ? Part::Velkoobchod : Part::None;
+    default:
+        return Part::None;
+    }
+}
+
+bool isAscii(std::string_view s) {
+    for (const char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Fills a text from UTF-8, reusing its buffer when nothing else shares it.
+void assignUtf8(QString& out, std::string_view bytes) {
+    if (!isAscii(bytes)) {
+        out = textOfUtf8(bytes);
+        return;
+    }
+    out.resize(qsizetype(bytes.size()));
+    QChar* d = out.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        d[i] = QChar(char16_t(static_cast<unsigned char>(bytes[i])));
+}
+
+// The last few device identifiers read, shared by every register they stamp.
+class RecentOrigins {
+public:
+    const QString* get(std::string_view bytes) {
+        if (bytes.empty())
+            return knownText("");
+        for (const Entry& e : m_entries)
+            if (e.bytes == bytes)
+                return &e.text;
+        Entry& e = m_entries[m_next];
+        m_next = (m_next + 1) % m_entries.size();
+        e.bytes.assign(bytes);
+        e.text = QString();
+        assignUtf8(e.text, bytes);
+        return &e.text;
+    }
+
+private:
+    struct Entry {
+        std::string bytes;
+        QString text;
+    };
+    std::array<Entry, 8> m_entries;
+    std::size_t m_next = 0;
+};
+
+struct BytesHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+} // namespace
+
+class OpTextReader::Impl {
+public:
+    void apply(FoldState& state, QByteArrayView utf8) {
+        m_parts.clear();
+        json::Scanner scanner(utf8.data(), utf8.data() + utf8.size());
+        read(scanner);
+        applyParts(state, m_parts);
+    }
+
+private:
+    [[noreturn]] static void notAnObject() {
+        throw WireError("malformed operation text: the top level is not a JSON object");
+    }
+
+    // The bytes of a checked text, its escapes decoded into buffer when it has any.
+    static std::string_view bytesOf(const json::RawText& t, std::string& buffer) {
+        if (!t.escaped)
+            return t.bytes;
+        buffer.clear();
+        json::Scanner::unescapeUtf8(t.bytes, buffer);
+        return buffer;
+    }
+
+    void read(json::Scanner& s) {
+        s.begin();
+        if (s.valueStart() != '{') {
+            s.skipValue(0);
+            s.finish();
+            notAnObject();
+        }
+        // Whether the last "__t" or "__s" holds a list: then the text is a tagged value, not an object.
+        bool tagged[2] = {false, false};
+        s.objectEntries(1, [&](const json::RawText& rawKey) {
+            const Part part = partOf(bytesOf(rawKey, m_key));
+            switch (part) {
+            case Part::Kind:
+                m_parts.kind = readKnownText(s, m_kind);
+                break;
+            case Part::Etype:
+                m_parts.etype = readKnownText(s, m_etype);
+                break;
+            case Part::Gid:
+                readGid(s);
+                break;
+            case Part::Origin:
+                m_parts.origin = readOrigin(s);
+                break;
+            case Part::Ts:
+                m_parts.ts.reset();
+                if (json::Scanner::startsNumber(s.valueStart())) {
+                    const json::Number n = s.readNumber();
+                    m_parts.ts = n.isInt ? double(n.integer) : n.real;
+                } else {
+                    s.skipValue(1);
+                }
+                break;
+            case Part::Fields:
+                readFields(s);
+                break;
+            case Part::Karta:
+                m_parts.karta = readCell(s, 1);
+                break;
+            case Part::Velkoobchod:
+                m_parts.velkoobchod = readCell(s, 1);
+                break;
+            case Part::IdTo:
+                m_parts.idTo = readCell(s, 1);
+                break;
+            case Part::Qty:
+                m_parts.qty = readCell(s, 1);
+                break;
+            case Part::Linekey:
+                readLinekey(s);
+                break;
+            case Part::Epoch:
+                readEpoch(s);
+                break;
+            case Part::Snapshot:
+                readSnapshot(s);
+                break;
+            case Part::TupTag:
+            case Part::FSetTag:
+                tagged[part == Part::FSetTag] = s.skipValue(1) == json::Kind::List;
+                break;
+            case Part::None:
+                s.skipValue(1);
+                break;
+            }
+        });
+        s.finish();
+        if (tagged[0] || tagged[1])
+            notAnObject();
+    }
+
+    // The parts of the line key: in the written form as their fingerprints and parts, else as values.
+    void readEpoch(json::Scanner& s) {
+        m_parts.epoch = Value();
+        m_parts.epochForm.clear();
+        const char* start = s.cursor();
+        std::string_view origin;
+        if (written::readEpoch(s, m_parts.epochForm, m_parts.epochTs, origin)) {
+            m_epochOrigin = *m_origins.get(origin);
+            m_parts.epochOrigin = &m_epochOrigin;
+            return;
+        }
+        m_parts.epochForm.clear();
+        s.rewind(start);
+        m_parts.epoch = json::ValueReader(s).read(1);
+    }
+    void readLinekey(json::Scanner& s) {
+        m_parts.linekey = Value();
+        m_parts.linekeyForm.clear();
+        const char* start = s.cursor();
+        m_parts.writtenLinekey = m_linekeys.read(s, m_parts.linekeyForm);
+        if (m_parts.writtenLinekey)
+            return;
+        m_parts.linekeyForm.clear();
+        s.rewind(start);
+        m_parts.linekey = json::ValueReader(s).read(1);
+    }
+
+    // A snapshot: its text when it is a Tup of four items whose last two are FSets, all in the written
+    // form ({"__t": [card, wholesaler, {"__s": [...]}, {"__s": [...]}]}), else its value.
+    void readSnapshot(json::Scanner& s) {
+        m_parts.snapshot = Value();
+        m_parts.snapshotText = {};
+        const char* start = s.cursor();
+        if (isWrittenSnapshot(s)) {
+            m_parts.snapshotText = std::string_view(start, std::size_t(s.cursor() - start));
+            return;
+        }
+        s.rewind(start);
+        m_parts.snapshot = json::ValueReader(s).read(1);
+    }
+
+    // At a value of depth 1; checks as reading it would.
+    static bool isWrittenSnapshot(json::Scanner& s) {
+        auto singleKey = [&s](std::string_view tag) {
+            if (!s.skip('{'))
+                return false;
+            s.skipWhitespace();
+            if (!s.at('"'))
+                return false;
+            const json::RawText key = s.scanString();
+            if (key.escaped || key.bytes != tag || !s.skip(':'))
+                return false;
+            s.skipWhitespace();
+            return s.at('[');
+        };
+        // The Tup's map is at depth 2, its list at 3, the items at 3, a set's map at 4 and its list at 5.
+        if (!singleKey("__t"))
+            return false;
+        s.skip('[');
+        if (s.skip(']'))
+            return false;
+        for (int item = 0; item < 4; ++item) {
+            if (item > 0 && !s.skip(','))
+                return false;
+            s.skipWhitespace();
+            if (item < 2) {
+                s.skipValue(3);
+            } else {
+                if (!singleKey("__s"))
+                    return false;
+                s.skipValue(4);
+                if (!s.skip('}'))
+                    return false;
+            }
+        }
+        return s.skip(']') && s.skip('}');
+    }
+
+    // A text that is usually one of the known ones (a kind, an entity type); nullptr for another value.
+    const QString* readKnownText(json::Scanner& s, QString& buffer) {
+        if (s.valueStart() != '"') {
+            s.skipValue(1);
+            return nullptr;
+        }
+        const std::string_view bytes = bytesOf(s.scanString(), m_text);
+        if (const QString* known = knownText(bytes))
+            return known;
+        buffer = textOfUtf8(bytes);
+        return &buffer;
+    }
+
+    void readGid(json::Scanner& s) {
+        m_parts.gidUtf8.reset();
+        if (s.valueStart() != '"') {
+            s.skipValue(1);
+            return;
+        }
+        m_parts.gidUtf8 = bytesOf(s.scanString(), m_gid);
+    }
+
+    const QString* readOrigin(json::Scanner& s) {
+        if (s.valueStart() != '"') {
+            s.skipValue(1);
+            return nullptr;
+        }
+        m_origin = *m_origins.get(bytesOf(s.scanString(), m_text));
+        return &m_origin;
+    }
+
+    // A value as a register holds it; a text without escapes borrows the bytes of the text being read.
+    Cell readCell(json::Scanner& s, int depth) {
+        switch (s.valueStart()) {
+        case '"': {
+            const json::RawText t = s.scanString();
+            if (!t.escaped)
+                return Cell::borrowedText(t.bytes);
+            return Cell::text(bytesOf(t, m_text));
+        }
+        case 't':
+        case 'f':
+        case 'n':
+            switch (s.readLiteral()) {
+            case json::Scanner::Literal::True:
+                return Cell::boolean(true);
+            case json::Scanner::Literal::False:
+                return Cell::boolean(false);
+            case json::Scanner::Literal::Null:
+                break;
+            }
+            return Cell();
+        case '{':
+        case '[':
+            return Cell::of(json::ValueReader(s).read(depth));
+        default: {
+            if (!json::Scanner::startsNumber(s.valueStart()))
+                s.failUnexpected();
+            const json::Number n = s.readNumber();
+            return n.isInt ? Cell::integer(n.integer) : Cell::real(n.real);
+        }
+        }
+    }
+
+    // The shared text of a field name.
+    const QString& fieldName(const json::RawText& raw) {
+        const std::string_view bytes = bytesOf(raw, m_text);
+        if (const QString* known = knownText(bytes))
+            return *known;
+        auto it = m_names.find(bytes);
+        if (it == m_names.end())
+            it = m_names.emplace(std::string(bytes), textOfUtf8(bytes)).first;
+        return it->second;
+    }
+
+    void readFields(json::Scanner& s) {
+        m_parts.fields.clear();
+        m_parts.fieldsIsMap = false;
+        if (s.valueStart() != '{') {
+            s.skipValue(1);
+            return;
+        }
+        auto& fields = m_parts.fields;
+        bool tagged[2] = {false, false};
+        s.objectEntries(2, [&](const json::RawText& rawName) {
+            const QString& name = fieldName(rawName);
+            Cell value = readCell(s, 2);
+            if (name.size() == 3 && (equalsAscii(name, "__t") || equalsAscii(name, "__s"))) {
+                const Value* v = value.other();
+                tagged[name.at(2) == u's'] = v && v->isList();
+            }
+            // A name given twice keeps its first position and its last value. Names are shared texts:
+            // the same name has the same data.
+            for (auto& field : fields) {
+                if (field.first.constData() == name.constData()) {
+                    field.second = std::move(value);
+                    return;
+                }
+            }
+            fields.emplace_back(name, std::move(value));
+        });
+        m_parts.fieldsIsMap = !(tagged[0] || tagged[1]);
+    }
+
+    OpParts m_parts;
+    std::string m_gid; // a gid's decoded escapes
+    QString m_kind;    // a kind that is not a known text
+    QString m_etype;   // likewise
+    RecentOrigins m_origins;
+    // This text's origins, shared with the cache, which may let its own go for the next one.
+    QString m_origin;
+    QString m_epochOrigin;
+    written::LinekeyCache m_linekeys;
+    std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> m_names; // unknown field names
+    std::string m_key;                                                            // decoded keys
+    std::string m_text;                                                           // decoded texts
+};
+
+OpTextReader::OpTextReader()
+    : m_impl(std::make_unique<Impl>()) {}
+
+OpTextReader::~OpTextReader() = default;
+
+void OpTextReader::apply(FoldState& state, QByteArrayView utf8) {
+    m_impl->apply(state, utf8);
+}
+
+} // namespace synchro

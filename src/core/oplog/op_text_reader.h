@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/oplog/fold.h"
+
+#include <QByteArrayView>
+
+#include <memory>
+
+namespace synchro {
+
+// Applies operation texts (JSON, UTF-8) to a fold, reading each one straight into the registers
+// instead of decoding it into an operation first: the same as applyOp(state, loadsOp(text)), with
+// the same errors. Keeps its buffers and the device identifiers it has seen between texts, so a fold
+// should use one reader for all of its texts.
+class OpTextReader {
+public:
+    OpTextReader();
+    ~OpTextReader();
+    OpTextReader(const OpTextReader&) = delete;
+    OpTextReader& operator=(const OpTextReader&) = delete;
+
+    // Throws WireError when the text does not read and TypeError when its parts are not of the kind
+    // the merge needs; the state stays as it was in either case.
+    void apply(FoldState& state, QByteArrayView utf8);
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace synchro

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/oplog/cell.h"
+#include "core/oplog/fingerprint.h"
+#include "core/oplog/json_scanner.h"
+#include "core/oplog/value.h"
+
+#include <QString>
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+// Fingerprints (see appendFingerprint) read straight from texts in the form this program writes
+// values in (dumpsValue), for the parts of operations that the fold compares: epochs, line keys and
+// snapshots. Each reader gives up (false) on any other spelling, the cursor then somewhere inside
+// the value, and the caller goes back and reads the value in full. Where a text is malformed they
+// fail as reading the value would.
+namespace synchro::written {
+
+// The epoch Tup(ts, origin): {"__t":[ts,"origin"]}.
+bool readEpoch(json::Scanner& s, std::string& form, Cell& ts, std::string_view& origin);
+
+// A line key and the fingerprint of its canonical form (canonLinekey): {"__t":["cat",id]}, or
+// {"__t":["ost",{"__t":[{"__t":["name",value]},...]}]} whose values are texts, numbers or null.
+struct Linekey {
+    bool custom = false;
+    Cell catalogueId;                            // a catalogue product's
+    std::vector<std::pair<QString, Cell>> parts; // a custom product's, canonical
+
+    Value toValue() const;
+};
+bool readLinekey(json::Scanner& s, std::string& form, Linekey& key);
+
+// Custom products' line keys read before, by their text: a fold meets the same few again and again. A
+// text that starts with the bytes of a key read before is that key (a JSON value ends where its
+// brackets close), so it is taken without reading it again.
+class LinekeyCache {
+public:
+    // At a line key: appends its fingerprint and gives its parts (valid until the next read), from the
+    // cache where it can; nullptr when it is not in the written form.
+    const Linekey* read(json::Scanner& s, std::string& form);
+
+private:
+    static constexpr std::size_t kPrefix = 32; // bytes hashed to find the keys that may match
+    struct Entry {
+        std::string text;
+        std::string form;
+        Linekey key;
+    };
+    std::unordered_multimap<std::size_t, Entry> m_custom; // by the hash of the text's first bytes
+    Linekey m_key;
+};
+
+// The digest (see ContentDigest) of the canonical snapshot (canonContent) of a Tup of four items whose
+// last two are FSets of Tup pairs: {"__t":[card,wholesaler,{"__s":[field pairs]},{"__s":[line pairs]}]},
+// read from the whole text.
+bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys);
+
+} // namespace synchro::written

@@ -1,0 +1,146 @@
+#include "core/sync/fold_thread.h"
+
+#include "core/oplog/op_text_reader.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QPointer>
+#include <QPromise>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <functional>
+#include <optional>
+
+namespace synchro {
+
+namespace {
+
+// What lives on the thread: the registers and the reader of the texts.
+struct Folding {
+    FoldState state;
+    OpTextReader reader;
+};
+
+using Job = std::function<void(Folding&)>;
+
+} // namespace
+
+// One job at a time from the main thread to the worker: put waits while a job is waiting to be taken.
+class FoldThread::Handoff {
+public:
+    void put(Job job) {
+        QMutexLocker lock(&m_mutex);
+        while (m_job && !m_closed)
+            m_taken.wait(&m_mutex);
+        if (m_closed)
+            return;
+        m_job = std::move(job);
+        m_ready.wakeOne();
+    }
+
+    // The next job; none once the hand-off is closed.
+    std::optional<Job> take() {
+        QMutexLocker lock(&m_mutex);
+        while (!m_job && !m_closed)
+            m_ready.wait(&m_mutex);
+        if (m_closed)
+            return std::nullopt;
+        std::optional<Job> job = std::exchange(m_job, std::nullopt);
+        m_taken.wakeOne();
+        return job;
+    }
+
+    // Ends the hand-off; a job not taken yet is dropped, its future cancelled.
+    void close() {
+        std::optional<Job> dropped;
+        {
+            QMutexLocker lock(&m_mutex);
+            m_closed = true;
+            dropped = std::exchange(m_job, std::nullopt);
+            m_ready.wakeAll();
+            m_taken.wakeAll();
+        }
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_ready;
+    QWaitCondition m_taken;
+    std::optional<Job> m_job;
+    bool m_closed = false;
+};
+
+FoldThread::FoldThread(unsigned stackSize)
+    : m_handoff(std::make_shared<Handoff>()) {
+    std::shared_ptr<Handoff> handoff = m_handoff;
+    m_thread.reset(QThread::create([handoff] {
+        Folding folding;
+        while (std::optional<Job> job = handoff->take())
+            (*job)(folding);
+    }));
+    m_thread->setObjectName(QStringLiteral("tarvik_fold_worker"));
+    if (stackSize > 0)
+        m_thread->setStackSize(stackSize);
+    m_thread->start();
+    if (!m_thread->isRunning())
+        throw FoldThreadUnavailable("fold worker: cannot start the thread");
+}
+
+FoldThread::~FoldThread() {
+    m_handoff->close();
+    m_thread->requestInterruption();
+    QObject* application = QCoreApplication::instance();
+    if (!application) {
+        m_thread->wait();
+        return;
+    }
+    // Delivered with the application object as context, like every delivery to the main thread. The
+    // thread may end between the connection and the check below, so both can ask for the deletion,
+    // and the queued delivery may come after the object is gone: it holds a guard, not the pointer.
+    QThread* thread = m_thread.release();
+    QObject::connect(thread, &QThread::finished, application, [guard = QPointer<QThread>(thread)] {
+        if (guard)
+            guard->deleteLater();
+    });
+    if (thread->isFinished())
+        thread->deleteLater(); // ended before the connection: its signal came and went
+}
+
+QFuture<void> FoldThread::fold(QByteArrayList texts) {
+    auto promise = std::make_shared<QPromise<void>>();
+    QFuture<void> future = promise->future();
+    promise->start();
+    m_handoff->put([promise, texts = std::move(texts)](Folding& folding) {
+        try {
+            for (const QByteArray& text : texts) {
+                if (QThread::currentThread()->isInterruptionRequested())
+                    throw FoldThreadUnavailable("fold worker: ended");
+                folding.reader.apply(folding.state, text);
+            }
+        } catch (...) {
+            folding.state = FoldState(); // nothing more is folded after a failure
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+    });
+    return future;
+}
+
+QFuture<EntityMap> FoldThread::materialise() {
+    auto promise = std::make_shared<QPromise<EntityMap>>();
+    QFuture<EntityMap> future = promise->future();
+    promise->start();
+    m_handoff->put([promise](Folding& folding) {
+        try {
+            promise->addResult(materialiseStoreNow(std::move(folding.state)));
+        } catch (...) {
+            promise->setException(std::current_exception());
+        }
+        promise->finish();
+        folding.state = FoldState(); // what is left of the registers goes after the answer
+    });
+    return future;
+}
+
+} // namespace synchro

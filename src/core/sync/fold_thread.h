@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/oplog/materialise.h"
+
+#include <QByteArrayList>
+#include <QFuture>
+
+#include <memory>
+#include <stdexcept>
+
+class QThread;
+
+namespace synchro {
+
+// The fold thread cannot run: it could not be started, or it ended without answering.
+class FoldThreadUnavailable : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The thread "tarvik_fold_worker", which folds pages of operation texts and materialises what it has
+// folded. Requests reach it through a hand-off that holds one at a time; each answers through its
+// future, which finishes when the work is done or holds the exception that ended it (WireError for a
+// text that does not read, TypeError for an operation of the wrong shape). The fold state never
+// leaves the thread.
+class FoldThread {
+public:
+    // Starts the thread with a stack of stackSize bytes (0: the system's default); throws
+    // FoldThreadUnavailable when the system refuses it.
+    explicit FoldThread(unsigned stackSize = 0);
+    // Ends the thread without waiting for it: a page being folded stops at its next text, requests not
+    // taken are dropped, and what the thread still holds is freed there. Its object is deleted on this
+    // thread once it has ended.
+    ~FoldThread();
+    FoldThread(const FoldThread&) = delete;
+    FoldThread& operator=(const FoldThread&) = delete;
+
+    // Folds one page. The caller waits for each answer before the next request.
+    QFuture<void> fold(QByteArrayList texts);
+    // Materialises everything folded, once, after the last page.
+    QFuture<EntityMap> materialise();
+
+private:
+    class Handoff;
+    std::shared_ptr<Handoff> m_handoff; // shared with the thread, which may outlive this object
+    std::unique_ptr<QThread> m_thread;
+};
+
+} // namespace synchro

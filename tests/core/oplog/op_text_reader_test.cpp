@@ -1,0 +1,190 @@
+#include "core/oplog/fold.h"
+#include "core/oplog/materialise.h"
+#include "core/oplog/op_text_reader.h"
+#include "core/oplog/wire.h"
+
+#include "support/op_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace synchro;
+
+namespace {
+
+// How applying one text ended: "" or the error's class and message.
+std::string outcomeOf(const std::function<void()>& apply) {
+    try {
+        apply();
+        return {};
+    } catch (const WireError& e) {
+        return std::string("WireError: ") + e.what();
+    } catch (const TypeError& e) {
+        return std::string("TypeError: ") + e.what();
+    }
+}
+
+// Everything a fold stands for: each entity materialised (deleted ones too) with its latest stamp,
+// in fold order, and the live result of the whole store.
+struct Folded {
+    QStringList gids;
+    std::vector<MaterialisedEntity> entities;
+    std::vector<std::optional<Stamp>> latest;
+    EntityMap store;
+};
+
+Folded foldedOf(const FoldState& state) {
+    Folded f;
+    for (const auto& [gid, ent] : state) {
+        f.gids << gid;
+        f.entities.push_back(materialiseEntity(ent));
+        f.latest.push_back(ent.latestStamp());
+    }
+    f.store = materialiseStoreNow(state);
+    return f;
+}
+
+// Folds the texts through loadsOp and applyOp and through the reader, text by text: each text fails
+// both ways with the same error, or folds both ways, and the two folds stand for the same state.
+// Returns how many texts failed.
+int expectSameFold(const std::vector<std::string>& texts) {
+    int failed = 0;
+    FoldState viaOps;
+    FoldState viaText;
+    OpTextReader reader;
+    for (const std::string& text : texts) {
+        const QByteArrayView utf8(text.data(), qsizetype(text.size()));
+        const std::string expected = outcomeOf([&] { applyOp(viaOps, loadsOp(utf8)); });
+        EXPECT_EQ(outcomeOf([&] { reader.apply(viaText, utf8); }), expected) << text;
+        failed += !expected.empty();
+    }
+    const Folded a = foldedOf(viaOps);
+    const Folded b = foldedOf(viaText);
+    EXPECT_EQ(b.gids, a.gids);
+    if (b.gids != a.gids)
+        return failed;
+    for (std::size_t i = 0; i < a.entities.size(); ++i) {
+        EXPECT_EQ(b.entities[i], a.entities[i])
+            << toText(b.entities[i]).toStdString() << "\n vs " << toText(a.entities[i]).toStdString();
+        EXPECT_EQ(b.latest[i], a.latest[i]) << a.gids[i].toStdString();
+    }
+    EXPECT_EQ(b.store.size(), a.store.size());
+    for (const auto& [gid, m] : a.store) {
+        const MaterialisedEntity* other = b.store.find(gid);
+        EXPECT_TRUE(other && *other == m) << gid.toStdString();
+    }
+    return failed;
+}
+
+std::vector<std::string> textsOf(const std::vector<Op>& ops) {
+    std::vector<std::string> texts;
+    for (const Op& op : ops)
+        texts.push_back(dumpsOp(op).toStdString());
+    return texts;
+}
+
+} // namespace
+
+TEST(OpTextReader, FoldsGeneratedLogsAsTheDecodedOperationsDo) {
+    EXPECT_EQ(expectSameFold(textsOf(testgen::realisticLog(4000, 3))), 0);
+    for (std::uint64_t seed = 0; seed < 20; ++seed) {
+        SCOPED_TRACE(seed);
+        EXPECT_EQ(expectSameFold(textsOf(testgen::concurrentOps(300, 0x7e57 + seed))), 0);
+    }
+}
+
+// Texts another writer could produce: every rule of reading an operation and its parts.
+TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
+    const std::string a = R"("origin":"c_a","ts":1.5)";
+    const std::string b = R"("origin":"c_b","ts":2)";
+    const int failed = expectSameFold({
+        // Repeated keys: the last value counts, fields keep the place of their first name.
+        R"({"kind":"karta.new","gid":"g_1","etype":"karta","fields":{"jmeno":"A","ico":"1","jmeno":"B"},)" +
+            a + "}",
+        R"({"kind":"karta.edit","gid":"g_1","gid":"g_2","etype":"karta","fields":{"ico":"2"},"fields":{"tel1":"3"},)" +
+            b + "}",
+        R"({"kind":"karta.edit","gid":"g_1","fields":{"ico":"4"},"fields":5,)" + b + R"(,"ts":3})",
+        // Fields that are a tagged value are no map; a "__t" that holds no list is a field.
+        R"({"kind":"karta.edit","gid":"g_3","etype":"karta","fields":{"jmeno":"X","__t":[1]},)" + a + "}",
+        R"({"kind":"karta.edit","gid":"g_3","fields":{"__s":{"x":1},"__t":"y","jmeno":"Y"},)" + b + "}",
+        // Escapes in keys and texts, texts around the length kept inside a register, other values.
+        "\xEF\xBB\xBF {\"kind\" : \"karta.new\", \"\\u0067id\":\"g_4\",\"etype\":\"karta\",\"fields\":{"
+        "\"jmeno\":\"\\u00e9\\ud83d\\ude00\\n\\\"x\\\"\",\"ico\":\"1234567890123456789012\","
+        "\"tel1\":\"12345678901234567890123\",\"fak_adr\":\"Náměstí 1\\n602 00 Brno a dále\","
+        "\"poznamka\":null,\"flags\":\"\",\"mail\":[1,{\"__t\":[2]}],\"x\\u00e9\":{\"a\":true},"
+        "\"time_upraveno\":-0.0},\"origin\":\"c_\\u0061\",\"ts\":1e0} ",
+        // Karta given as null is written; karta missing is not.
+        R"({"kind":"pozn.new","gid":"g_5","etype":"pozn","fields":{"poznamka":"p"},"karta":"g_4",)" + a + "}",
+        R"({"kind":"pozn.edit","gid":"g_5","etype":"pozn","fields":{},"karta":null,)" + b + "}",
+        R"({"kind":"pozn.edit","gid":"g_5","etype":"pozn","fields":{"poznamka":"q"},"origin":"c_b","ts":3})",
+        // Orders: catalogue, lines under epochs, confirmation, reopening; odd kinds and etypes.
+        R"({"kind":"order.new","gid":"g_6","etype":"order","fields":{"cena":5},"id_to":7,"karta":"g_4",)" +
+            a + "}",
+        R"({"kind":"line.set","gid":"g_6","etype":"order","linekey":{"__t":["cat",4]},"qty":2,"epoch":{"__t":[1.5,"c_a"]},)" +
+            b + "}",
+        R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",4.0]},"qty":3,"epoch":{"__t":[1,"c_a"],"x":0},"origin":"c_b","ts":3})",
+        R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[{"__t":["cena",5]},{"__t":["id_to",7]}]},{"__s":[{"__t":[{"__t":["cat",4]},3]}]}]},"origin":"c_b","ts":4})",
+        R"({"kind":"order.open","gid":"g_6","origin":"c_a","ts":4})",
+        R"({"kind":"weird.delete","gid":"g_7","etype":"n\u00e9co","fields":{"a":1},"opid":{"x":[1,2]},)" + a +
+            "}",
+        // Texts that fail, each leaving the fold as it was.
+        R"({"kind":"karta.edit","gid":5,)" + a + "}",
+        R"({"kind":"karta.edit","gid":"g_1","origin":null,"ts":1})",
+        R"({"kind":["x"],"gid":"g_1",)" + a + "}",
+        R"({"kind":"karta.edit","gid":"g_1","origin":"c_a","ts":"1"})",
+        R"({"kind":"karta.edit","gid":"g_1","origin":"c_a"})",
+        R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":[1,2,3,4]},"origin":"c_b","ts":9})",
+        R"({"kind":"karta.edit","gid":"g_1","__t":[1],)" + a + "}",
+        R"({"__s":[],"kind":"karta.edit","gid":"g_1",)" + a + "}",
+        R"({"kind":"karta.edit","gid":"g_1",)" + a + "} x",
+        R"({"kind":"karta.edit","gid":"g_1","fields":{"jmeno":"\ud800"},)" + a + "}",
+        // A byte order mark inside is part of the key: there is no gid.
+        "{\"kind\":\"karta.edit\",\"\xEF\xBB\xBFgid\":\"g_1\"," + a + "}",
+        "[1]",
+        "\"x\"",
+        "",
+        std::string(600, '[') + std::string(600, ']'),
+        R"({"kind":"karta.edit","gid":"g_1","fields":)" + std::string(600, '[') + std::string(600, ']') +
+            "," + a + "}",
+    });
+    EXPECT_EQ(failed, 16);
+}
+
+// More devices than the reader keeps in mind write lines under one epoch: each text's origins stay
+// its own.
+TEST(OpTextReader, KeepsTheOriginsOfEachTextAmongManyDevices) {
+    std::vector<std::string> texts = {
+        R"({"kind":"order.new","gid":"g_o","etype":"order","fields":{},"id_to":1,"origin":"c_d0","ts":1})"};
+    for (int i = 0; i < 20; ++i) {
+        const std::string epoch = "c_d0";
+        const std::string origin = "c_d" + std::to_string(i + 1);
+        texts.push_back(R"({"kind":"line.set","gid":"g_o","etype":"order","linekey":{"__t":["cat",)" +
+                        std::to_string(i) + R"(]},"qty":1,"epoch":{"__t":[1,")" + epoch +
+                        R"("]},"origin":")" + origin + R"(","ts":)" + std::to_string(i + 2) + "}");
+    }
+    EXPECT_EQ(expectSameFold(texts), 0);
+}
+
+// Texts with random bytes replaced: the reader fails exactly where loadsOp and applyOp fail, with
+// the same error, and folds the rest to the same state.
+TEST(OpTextReader, FailsLikeTheDecodedOperationsOnDamagedTexts) {
+    const char damage[] = {'"', '\\', '{', '}',        '[',        ']',        ',',       ':',
+                           '0', '9',  'e', '-',        '+',        '.',        ' ',       'u',
+                           'n', 't',  '_', char(0xc3), char(0x80), char(0xff), char(0x01)};
+    std::mt19937_64 rng(91);
+    std::vector<std::string> texts;
+    for (const std::string& text : textsOf(testgen::concurrentOps(1500, 11))) {
+        std::string damaged = text;
+        for (int k = int(rng() % 3); k >= 0; --k)
+            damaged[rng() % damaged.size()] = damage[rng() % sizeof damage];
+        texts.push_back(damaged);
+        texts.push_back(text);
+    }
+    const int failed = expectSameFold(texts);
+    EXPECT_GT(failed, 500);
+    EXPECT_LT(failed, 1500);
+}
