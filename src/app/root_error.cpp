@@ -1,11 +1,15 @@
 #include "app/root_error.h"
 
+#include "app/benign_errors.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
 #include "core/misc/app_version.h"
+#include "core/misc/error.h"
 #include "core/remote/remote.h"
 
 #include <QDebug>
+
+#include <QSet>
 
 #include <chrono>
 
@@ -15,6 +19,18 @@ namespace {
 
 const QString kPrefix = QStringLiteral("rootError: ");
 const QString kNoUser = QStringLiteral("No-Username");
+
+// Texts of the emergency reports sent in this run: each distinct error goes to the server once,
+// so that an error repeating while the journal cannot be written does not flood it.
+QSet<QString>& emergencySent() {
+    static QSet<QString> sent;
+    return sent;
+}
+
+// An internal check of the toolkit's keyboard state that is known to be harmless.
+bool isBenignAssert(const std::exception_ptr& error) {
+    return !misc::errorKind(error) && isBenignKeyboardAssertText(remote::errorText(error));
+}
 
 QCoro::Task<void> sendEmergencyReport(QString journalError, QString text) {
     remote::XmlRpcStruct versions;
@@ -43,6 +59,11 @@ QCoro::Task<void> handleRootError(std::exception_ptr error, QString where) {
     QString text;
     std::exception_ptr journalFailure;
     try {
+        if (isBenignAssert(error)) {
+            qDebug().noquote() << kPrefix + QStringLiteral("ignored a harmless keyboard assertion: ") +
+                                      remote::errorText(error);
+            co_return;
+        }
         text = rootErrorText(error, where);
         qDebug().noquote() << kPrefix + text;
         auto write = DB::pushIntoJournal(text);
@@ -57,6 +78,11 @@ QCoro::Task<void> handleRootError(std::exception_ptr error, QString where) {
         const QString journalError = remote::errorText(journalFailure);
         qDebug().noquote() << kPrefix + QStringLiteral("Failed to write to journal: ") + journalError +
                                   QStringLiteral(". Attempting direct send...");
+        if (emergencySent().contains(text)) {
+            qDebug().noquote() << kPrefix + QStringLiteral("this error was already sent in this run");
+            co_return;
+        }
+        emergencySent().insert(text);
         auto send = sendEmergencyReport(journalError, text);
         co_await std::move(send);
         qDebug().noquote() << kPrefix + QStringLiteral("sent to the server");

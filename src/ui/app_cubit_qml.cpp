@@ -19,6 +19,11 @@ AppCubit* AppCubitForeign::create(QQmlEngine* qml, QJSEngine*) {
     return cubit;
 }
 
+AppCubit* appCubitOf(QObject* object) {
+    QQmlEngine* engine = object ? qmlEngine(object) : nullptr;
+    return engine ? engine->property(cubitProperty).value<AppCubit*>() : nullptr;
+}
+
 void installAppCubit(QQmlEngine& engine, AppCubit& cubit) {
     engine.setProperty(cubitProperty, QVariant::fromValue(&cubit));
 }

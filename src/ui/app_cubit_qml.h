@@ -21,6 +21,9 @@ public:
     static AppCubit* create(QQmlEngine* qml, QJSEngine* js);
 };
 
+// The AppCubit of the engine that shows `object`; nullptr outside an engine or without one.
+AppCubit* appCubitOf(QObject* object);
+
 // Makes `cubit` the AppCubit of the engine's QML; it must outlive the engine's components.
 void installAppCubit(QQmlEngine& engine, AppCubit& cubit);
 

@@ -1,5 +1,6 @@
+#include "app/spawn.h"
+#include "ui/startup/startup.h"
 #include "ui/ui_engine.h"
-#include "ui/window_setup.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -12,6 +13,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     ui::prepareQml();
 
+    // Declared before the engine: the holder it makes outlives the screens that bind to it.
+    ui::Startup startup;
     QQmlApplicationEngine engine;
     ui::prepareEngine(engine);
     QObject::connect(
@@ -20,7 +23,9 @@ int main(int argc, char* argv[]) {
     engine.load(ui::mainQmlUrl());
     if (engine.rootObjects().isEmpty())
         return 1;
-    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst()))
-        ui::setupWindow(*window);
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    if (!window)
+        return 1;
+    app::spawn(startup.run(engine, *window), QStringLiteral("initializeAndRun"));
     return app.exec();
 }

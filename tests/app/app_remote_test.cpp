@@ -234,6 +234,23 @@ TEST_F(AppRemoteTest, TheRootHandlerSendsWhatItCannotJournal) {
     EXPECT_TRUE(QString::fromStdString(report).contains(
         "Original Error:\nUncaught error in root zone:\nError: " + marker));
     EXPECT_EQ(call->at("params")[1].at("ClientVersions").at("Username"), "No-Username");
+
+    // The same error again is not sent again in this run; another one is.
+    const auto sentWith = [](const QString& text) {
+        int n = 0;
+        for (const nlohmann::json& line : Devserver::calls())
+            if (line.at("method") == "send_bugreport" && QString::fromStdString(line.dump()).contains(text))
+                ++n;
+        return n;
+    };
+    app::reportRootError(std::make_exception_ptr(std::runtime_error(marker.toStdString())),
+                         QStringLiteral("test"));
+    const QString other = marker + QStringLiteral(" jiná");
+    app::reportRootError(std::make_exception_ptr(std::runtime_error(other.toStdString())),
+                         QStringLiteral("test"));
+    settle();
+    EXPECT_EQ(sentWith(marker + QStringLiteral("\\nStackTrace")), 1);
+    EXPECT_EQ(sentWith(other), 1);
     DB::useDatabase(DB::openAt(path));
 }
 

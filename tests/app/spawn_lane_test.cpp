@@ -36,6 +36,20 @@ TEST_F(SpawnTest, AnExceptionOfSpawnedWorkIsJournaled) {
     EXPECT_EQ(journal()[1], "Uncaught error in root zone:\nError: Fault 1008: Zakázáno\nStackTrace:\nqml");
 }
 
+TEST_F(SpawnTest, AHarmlessKeyboardAssertionIsNotJournaled) {
+    app::reportRootError(std::make_exception_ptr(std::logic_error(
+                             "xkb: the key event does not match the keys recorded as pressed")),
+                         QStringLiteral("keys"));
+    // The same words in an error of the program's own kinds are journaled.
+    app::reportRootError(
+        std::make_exception_ptr(remote::Fault(
+            1, QStringLiteral("xkb: the key event does not match the keys recorded as pressed"))),
+        QStringLiteral("server"));
+    settle();
+    ASSERT_EQ(journal().size(), 1);
+    EXPECT_TRUE(journal()[0].endsWith("StackTrace:\nserver"));
+}
+
 QCoro::Task<void> holdLane(SyncLane& lane, QStringList& order, QString name, int rounds) {
     SyncLane::Pass pass = co_await lane.enter();
     order << name + QStringLiteral(" in");

@@ -4,6 +4,11 @@
 
 namespace ui {
 
+// The width the window's content is laid out in: at least 320; a width that is not a number stays.
+inline double appLayoutWidth(double windowWidth) {
+    return windowWidth < 320 ? 320 : windowWidth;
+}
+
 // The width pages with floating buttons keep free for the help button.
 inline double helpFabReserve(bool showHelpIcon) {
     return showHelpIcon ? 72 : 0;

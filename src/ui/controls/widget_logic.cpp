@@ -20,6 +20,10 @@ QString WidgetLogic::tabCountTooltip(const QString& tooltip, qint64 count) const
     return ui::tabCountTooltip(tooltip, count);
 }
 
+double WidgetLogic::appLayoutWidth(double windowWidth) const {
+    return ui::appLayoutWidth(windowWidth);
+}
+
 double WidgetLogic::helpFabReserve(bool showHelpIcon) const {
     return ui::helpFabReserve(showHelpIcon);
 }

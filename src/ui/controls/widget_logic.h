@@ -21,6 +21,9 @@ public:
     Q_INVOKABLE bool tabBadgeVisible(qint64 count) const;
     Q_INVOKABLE QString tabCountTooltip(const QString& tooltip, qint64 count) const;
 
+    // The width the window's content is laid out in: the window's, but at least 320.
+    Q_INVOKABLE double appLayoutWidth(double windowWidth) const;
+
     Q_INVOKABLE double helpFabReserve(bool showHelpIcon) const;
     Q_INVOKABLE bool isWideLayout(double windowWidth) const;
     Q_INVOKABLE bool isWideObjedLayout(double windowWidth) const;

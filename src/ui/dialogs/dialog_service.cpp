@@ -1,5 +1,7 @@
 #include "ui/dialogs/dialog_service.h"
 
+#include <QQmlEngine>
+
 namespace ui {
 
 DialogService::DialogService(QObject* parent)
@@ -28,6 +30,12 @@ void DialogService::answer(int id, const QVariant& value) {
 
 void DialogService::dismiss(int id) {
     m_replies.answer(id, std::nullopt);
+}
+
+DialogService* DialogService::of(QObject* object) {
+    QQmlEngine* engine = object ? qmlEngine(object) : nullptr;
+    return engine ? engine->singletonInstance<DialogService*>(qmlTypeId("Tarvik", 1, 0, "DialogService"))
+                  : nullptr;
 }
 
 } // namespace ui

@@ -18,6 +18,9 @@ class DialogService : public QObject, public Dialogs {
 public:
     explicit DialogService(QObject* parent = nullptr);
 
+    // The DialogService of the engine that shows `object`, nullptr outside an engine.
+    static DialogService* of(QObject* object);
+
     QCoro::Task<std::optional<QVariant>> ask(DialogRequest request) override;
     int openProgress(const QString& text) override;
     void closeProgress(int id) override;

@@ -9,6 +9,8 @@ ApplicationWindow {
 
     // Index of the theme: 0 light, any other dark.
     property int appTheme: 0
+    // The program's root screen under the pages, with its message bar; off for a bare window.
+    property bool rootMode: false
     property alias pageHost: pages
     property alias dialogHost: dialogs
 
@@ -26,9 +28,24 @@ ApplicationWindow {
     color: Theme.surface
     font: Theme.bodyMedium
 
-    PageHost {
-        id: pages
+    // Laid out at least 320 wide; a narrower window shows its left part.
+    Item {
         anchors.fill: parent
+        clip: true
+
+        PageHost {
+            id: pages
+            width: Widgets.appLayoutWidth(parent.width)
+            height: parent.height
+            rootSource: window.rootMode ? Qt.resolvedUrl("root/RootScreen.qml") : ""
+        }
+
+        Loader {
+            width: pages.width
+            height: parent.height
+            active: window.rootMode
+            source: "root/MessageBar.qml"
+        }
     }
 
     DialogHost {

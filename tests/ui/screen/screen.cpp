@@ -56,8 +56,10 @@ Screen::Screen(ScreenOptions options) {
                            {QStringLiteral("height"), options.height}};
     if (options.cubit) {
         ui::installAppCubit(m_engine, *options.cubit);
-        component.setData(QByteArrayLiteral("import Tarvik\nTarvikWindow { appTheme: AppCubit.appTheme }"),
-                          QUrl());
+        component.setData(
+            options.root ? QByteArrayLiteral("import Tarvik\nTarvikWindow { rootMode: true }")
+                         : QByteArrayLiteral("import Tarvik\nTarvikWindow { appTheme: AppCubit.appTheme }"),
+            QUrl());
     } else {
         component.setData(QByteArrayLiteral("import Tarvik\nTarvikWindow { }"), QUrl());
         properties.insert(QStringLiteral("appTheme"), options.appTheme);

@@ -28,6 +28,7 @@ struct ScreenOptions {
     int height = 800;
     int appTheme = 0;          // without a holder
     AppCubit* cubit = nullptr; // the holder QML's AppCubit is; the window then follows its theme
+    bool root = false;         // with a holder: the program's root screen under the pages
 };
 
 // The program's window (TarvikWindow) in the X server, for driving with real mouse and key events.

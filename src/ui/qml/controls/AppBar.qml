@@ -9,6 +9,8 @@ Rectangle {
 
     property string title
     property bool showBack: true
+    property string backIcon: "arrow_back"
+    property string backTooltip: "Zpět"
     signal backClicked()
     default property alias actions: actionRow.data
 
@@ -27,9 +29,9 @@ Rectangle {
         anchors.left: parent.left
         anchors.leftMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        iconName: "arrow_back"
+        iconName: bar.backIcon
         iconColor: bar.foreground
-        tooltip: "Zpět"
+        tooltip: bar.backTooltip
         onClicked: bar.backClicked()
     }
 

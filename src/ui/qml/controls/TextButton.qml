@@ -11,10 +11,11 @@ T.Button {
     property color fillColor: "transparent"
     property real radius: height / 2
     property string iconName
+    property bool outlined: false
 
     implicitWidth: Math.max(implicitBackgroundWidth, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: Math.max(implicitBackgroundHeight, implicitContentHeight + topPadding + bottomPadding)
-    leftPadding: fillColor.a > 0 ? 24 : 12
+    leftPadding: fillColor.a > 0 || outlined ? 24 : 12
     rightPadding: leftPadding
     topPadding: 10
     bottomPadding: 10
@@ -48,6 +49,9 @@ T.Button {
         implicitWidth: 48
         implicitHeight: 40
         radius: control.radius
+        border.width: control.outlined ? 1 : 0
+        border.color: control.enabled ? Theme.outline : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g,
+                                                                 Theme.onSurface.b, 0.12)
         color: control.enabled ? control.fillColor
                                : (control.fillColor.a > 0 ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g,
                                                                     Theme.onSurface.b, 0.12) : "transparent")

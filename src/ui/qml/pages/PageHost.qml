@@ -9,10 +9,21 @@ StackView {
 
     // Route to page file, relative to this folder; the root screen adds its own routes.
     property var routes: ({
-        "/nastaveni_vzhledu/": "NastaveniVzhleduPage.qml"
+        "/nastaveni_vzhledu/": "NastaveniVzhleduPage.qml",
+        "/edit_username/": "EditUsernamePage.qml"
     })
+    // The screen under every page (the root screen); empty shows nothing.
+    property url rootSource
 
-    initialItem: Item {}
+    initialItem: rootPage
+
+    Component {
+        id: rootPage
+        Loader {
+            focus: true
+            source: stack.rootSource
+        }
+    }
 
     Connections {
         target: Navigator

@@ -2,7 +2,7 @@ import QtQuick
 import Tarvik
 
 // A page of the page stack with its app bar. It leaves the stack through back() (the back button,
-// Escape) or close(result); its pageScope is closed the moment it leaves, so that work it started
+// Escape; Escape only without modifiers) or close(result); its pageScope is closed the moment it leaves, so that work it started
 // publishes nothing afterwards.
 FocusScope {
     id: page
@@ -13,12 +13,30 @@ FocusScope {
     default property alias content: body.data
     readonly property PageScope pageScope: PageScope {}
 
-    signal finished(var result, bool hasResult)
+    // A page with a leave question: back() only asks through backRequested, and the page answers
+    // with leave() when it may go.
+    property bool guarded: false
+    // The back button of a guarded page cancels (a cross) instead of going back.
+    property bool backButtonCancels: false
 
-    function back() { finished(undefined, false) }
+    signal finished(var result, bool hasResult)
+    signal backRequested(bool cancelled)
+
+    function back() {
+        if (guarded)
+            backRequested(false)
+        else
+            finished(undefined, false)
+    }
+    function leave() { finished(undefined, false) }
     function close(result) { finished(result, true) }
 
-    Keys.onEscapePressed: (event) => { page.back(); event.accepted = true }
+    Keys.onEscapePressed: (event) => {
+        if ((event.modifiers & ~Qt.KeypadModifier) !== Qt.NoModifier)
+            return
+        page.back()
+        event.accepted = true
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -31,7 +49,12 @@ FocusScope {
         anchors.right: parent.right
         anchors.top: parent.top
         title: page.title
-        onBackClicked: page.back()
+        onBackClicked: {
+            if (page.guarded)
+                page.backRequested(page.backButtonCancels)
+            else
+                page.back()
+        }
     }
 
     Item {

@@ -1,0 +1,57 @@
+#include "ui/startup/startup.h"
+
+#include "app/app_cubit.h"
+#include "core/db/db.h"
+#include "core/engine/bugreport.h"
+#include "core/misc/clock.h"
+#include "core/remote/channel.h"
+#include "ui/app_cubit_qml.h"
+#include "ui/dialogs/dialog_service.h"
+#include "ui/startup/framework_errors.h"
+#include "ui/startup/portrait_lock.h"
+#include "ui/startup/program_shell.h"
+#include "ui/tour/tour_scope.h"
+#include "ui/window_setup.h"
+
+#include <QDebug>
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+namespace ui {
+
+Startup::Startup(std::shared_ptr<app::Timers> timers)
+    : m_timers(std::move(timers)) {}
+
+Startup::~Startup() = default;
+
+QCoro::Task<void> Startup::run(QQmlEngine& engine, QQuickWindow& window, bool placeWindow) {
+    const QPointer<QQuickWindow> shownWindow(&window);
+    DB::checkSqliteLibrary();
+    if (placeWindow)
+        setupWindow(window);
+    ensureEmbeddedShowcaseScope();
+    installFrameworkErrorHook(engine);
+    // The operation-log store writes its conflict lines into the journal itself.
+
+    // The first use of the database: it opens and upgrades, then the journal of earlier runs goes out.
+    {
+        DB::_database();
+        engine::BugreportUpload upload(DB::currentDatabase(), remote::Channel(), misc::clock());
+        auto send = upload.handleBugreport();
+        co_await std::move(send);
+    }
+
+    auto load = AppCubit::initial();
+    AppState initial = co_await std::move(load);
+    if (!shownWindow)
+        co_return;
+    m_cubit = std::make_unique<AppCubit>(std::move(initial), AppEngine::program(), m_timers);
+    m_shell = std::make_shared<ProgramShell>(
+        engine.singletonInstance<DialogService*>(qmlTypeId("Tarvik", 1, 0, "DialogService")));
+    m_cubit->setShell(m_shell);
+    installAppCubit(engine, *m_cubit);
+    window.setProperty("rootMode", true);
+    lockPhonesToPortrait(window);
+}
+
+} // namespace ui

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/timers.h"
+
+#include <QCoroTask>
+
+#include <memory>
+
+class AppCubit;
+class AppEngine;
+class QQmlEngine;
+class QQuickWindow;
+
+namespace ui {
+
+class ProgramShell;
+
+// The program's start: the SQLite check, the window, the tour scopes, the error hook, the upload of
+// the error journal of earlier runs, the initial state, and then the root screen with the holder.
+// It owns the holder; it must outlive the QML engine's components (declare it before the engine).
+class Startup {
+public:
+    explicit Startup(std::shared_ptr<app::Timers> timers = app::Timers::qt());
+    ~Startup();
+    Startup(const Startup&) = delete;
+    Startup& operator=(const Startup&) = delete;
+
+    // Runs the start-up sequence; an error ends it at its step and reaches the caller.
+    // `placeWindow`: bring the window to its start-up size and place (off for a window already placed).
+    QCoro::Task<void> run(QQmlEngine& engine, QQuickWindow& window, bool placeWindow = true);
+
+    // The holder, once the start-up has made it.
+    AppCubit* cubit() const { return m_cubit.get(); }
+
+private:
+    std::shared_ptr<app::Timers> m_timers;
+    std::shared_ptr<ProgramShell> m_shell;
+    std::unique_ptr<AppCubit> m_cubit;
+};
+
+} // namespace ui
