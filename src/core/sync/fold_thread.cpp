@@ -3,6 +3,7 @@
 #include "core/oplog/op_text_reader.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QMutex>
 #include <QPointer>
 #include <QPromise>
@@ -23,6 +24,8 @@ struct Folding {
 };
 
 using Job = std::function<void(Folding&)>;
+
+constexpr int kIdleEndMs = 20;
 
 } // namespace
 
@@ -95,6 +98,10 @@ FoldThread::~FoldThread() {
         m_thread->wait();
         return;
     }
+    // An idle thread ends at once and goes with this object; one still inside a page or a
+    // materialisation is left to end on its own.
+    if (m_thread->wait(QDeadlineTimer(kIdleEndMs)))
+        return;
     // Delivered with the application object as context, like every delivery to the main thread. The
     // thread may end between the connection and the check below, so both can ask for the deletion,
     // and the queued delivery may come after the object is gone: it holds a guard, not the pointer.

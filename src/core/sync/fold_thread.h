@@ -28,9 +28,9 @@ public:
     // Starts the thread with a stack of stackSize bytes (0: the system's default); throws
     // FoldThreadUnavailable when the system refuses it.
     explicit FoldThread(unsigned stackSize = 0);
-    // Ends the thread without waiting for it: a page being folded stops at its next text, requests not
-    // taken are dropped, and what the thread still holds is freed there. Its object is deleted on this
-    // thread once it has ended.
+    // Ends the thread, waiting for it only while it is idle (a few milliseconds at most): a page
+    // being folded stops at its next text, requests not taken are dropped, and what the thread still
+    // holds is freed there. A thread still busy is deleted on this thread once it has ended.
     ~FoldThread();
     FoldThread(const FoldThread&) = delete;
     FoldThread& operator=(const FoldThread&) = delete;
