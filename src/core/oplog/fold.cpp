@@ -145,7 +145,7 @@ void takeParts(Op& op, OpParts& p) {
 // The line register of the operation's key Tup(epoch, canonical line key).
 LineReg& lineOf(Ent& ent, OpParts& p) {
     if (p.epochForm.empty() && p.linekeyForm.empty())
-        return ent.line(tup(std::move(p.epoch), canonLinekey(std::move(p.linekey))));
+        return ent.line(std::move(p.epoch), canonLinekey(std::move(p.linekey)));
     Value linekey = p.linekeyForm.empty() ? canonLinekey(std::move(p.linekey)) : Value();
     std::string& form = p.lineForm;
     form.clear();
@@ -161,9 +161,20 @@ LineReg& lineOf(Ent& ent, OpParts& p) {
     comparable = comparable && appendPart(p.linekeyForm, linekey);
     if (!comparable)
         form.clear(); // holds a NaN: equals no other key
-    return ent.line(form, lineKeyAt, [&] {
-        return tup(p.epochForm.empty() ? std::move(p.epoch) : Value(tup(p.epochTs.toValue(), *p.epochOrigin)),
-                   p.linekeyForm.empty() ? std::move(linekey) : p.writtenLinekey->toValue());
+    return ent.line(form, lineKeyAt, [&](Ent::Line& line) {
+        if (p.epochForm.empty()) {
+            line.epoch = std::move(p.epoch);
+        } else {
+            line.epochIsParts = true;
+            line.epochTs = p.epochTs;
+            line.epochOrigin = *p.epochOrigin;
+        }
+        if (!p.linekeyForm.empty() && !p.writtenLinekey->custom) {
+            line.isCatalogue = true;
+            line.catalogueId = p.writtenLinekey->catalogueId;
+        } else {
+            line.lineKey = p.linekeyForm.empty() ? std::move(linekey) : p.writtenLinekey->toValue();
+        }
     });
 }
 
