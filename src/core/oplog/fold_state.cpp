@@ -134,6 +134,16 @@ void FoldState::reserve(std::size_t n) {
     }
 }
 
+std::string_view FoldState::keep(std::string_view bytes) {
+    if (bytes.empty())
+        return {};
+    if (!m_texts)
+        m_texts = std::make_unique<std::pmr::monotonic_buffer_resource>(64 * 1024);
+    char* copy = static_cast<char*>(m_texts->allocate(bytes.size(), 1));
+    std::memcpy(copy, bytes.data(), bytes.size());
+    return std::string_view(copy, bytes.size());
+}
+
 void FoldState::grow() {
     reserve(std::max<std::size_t>(16, m_slots.size()));
 }

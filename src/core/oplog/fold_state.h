@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <memory_resource>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,6 +18,9 @@ namespace synchro {
 // inserted, so pointers stay valid. Looked up by the gid's UTF-8 too, as the reader of operation
 // texts has it: a slot of the index holds the hash and the bytes of a short gid, so that finding an
 // entity touches the slot and the entity only.
+//
+// The texts of registers that are not short live in the state's arena, dropped with the state at
+// once: an entity that is to outlive its state is copied (which copies its texts), never moved out.
 class FoldState {
 public:
     using Entry = std::pair<QString, Ent>;
@@ -30,6 +35,9 @@ public:
     std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid);
 
     void reserve(std::size_t n);
+
+    // A copy of bytes that lives as long as the state (moving the state keeps it).
+    std::string_view keep(std::string_view bytes);
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
     const Entry& at(std::size_t i) const { return m_entries[i]; }
@@ -57,6 +65,7 @@ private:
 
     std::deque<Entry> m_entries;
     std::vector<Slot> m_slots; // a power of two, at most half full
+    std::unique_ptr<std::pmr::monotonic_buffer_resource> m_texts; // made on first use
 };
 
 } // namespace synchro
