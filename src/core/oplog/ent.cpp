@@ -72,7 +72,7 @@ LineReg& Ent::line(Value epoch, Value lineKey) {
 Ent::Line& Ent::addLine(std::string_view fingerprint, std::size_t hash, std::size_t lineKeyAt) {
     if (lines.empty())
         lines.reserve(4);
-    Line& added = lines.emplace_back();
+    Line& added = lines.emplace_back(lines.get_allocator().resource());
     added.fingerprint = fingerprint;
     added.hash = hash;
     added.lineKeyAt = lineKeyAt;

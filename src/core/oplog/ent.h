@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@
 
 namespace synchro {
 
-// The registers of one entity. Registers are made on first use and never removed.
+// The registers of one entity. Registers are made on first use and never removed. An entity of a
+// fold state keeps its lists in the state's arena; a copy keeps its own.
 struct Ent {
     // A line register under its key Tup(epoch, canonical line key). The key is kept as the parts it was
     // read as and made a value only when it is materialised: most keys are in the written form.
@@ -29,9 +31,13 @@ struct Ent {
         bool isCatalogue = false;
         Cell catalogueId;
         Value lineKey;
-        std::string fingerprint;   // of the key (see appendFingerprint); empty: the key equals no other
-        std::size_t hash = 0;      // of the fingerprint
-        std::size_t lineKeyAt = 0; // where the line key's part of the fingerprint starts
+        Line() = default;
+        explicit Line(std::pmr::memory_resource* memory)
+            : fingerprint(memory) {}
+
+        std::pmr::string fingerprint; // of the key (see appendFingerprint); empty: the key equals no other
+        std::size_t hash = 0;         // of the fingerprint
+        std::size_t lineKeyAt = 0;    // where the line key's part of the fingerprint starts
         LineReg reg;
 
         // The fingerprint of the canonical line key; empty when the key equals no other.
@@ -46,13 +52,18 @@ struct Ent {
         Value takeKey();
     };
 
+    Ent() = default;
+    explicit Ent(std::pmr::memory_resource* memory)
+        : fields(memory)
+        , lines(memory) {}
+
     std::optional<QString> etype;
     Lww deleted;
-    std::vector<std::pair<QString, Lww>> fields; // in order of first write
+    std::pmr::vector<std::pair<QString, Lww>> fields; // in order of first write
     Lww karta;
     Lww velkoobchod;
-    std::vector<Line> lines; // in order of first write
-    Lww confirmed;           // the canonical snapshot, or its text as written (see canonContent)
+    std::pmr::vector<Line> lines; // in order of first write
+    Lww confirmed;                // the canonical snapshot, or its text as written (see canonContent)
     Lww opened;
     Lww idTo; // its stamp is the order's current line epoch
 

@@ -177,8 +177,7 @@ template <typename E> MaterialisedEntity materialise(E& ent, Context& context) {
     bool linesByForm = true; // each line of m has its key's fingerprint in seen
     for (auto& line : ent.lines) {
         auto& reg = line.reg;
-        if (reg.present.isSet() && reg.present.cell().isTrue() &&
-            line.isCurrentEpoch(ent.idTo)) {
+        if (reg.present.isSet() && reg.present.cell().isTrue() && line.isCurrentEpoch(ent.idTo)) {
             Value qty = reg.qty.isSet() ? valueOf(reg.qty) : Value();
             const std::string_view keyForm = line.keyFingerprint();
             const bool known = keyForm.empty() || std::find(seen.begin(), seen.end(), keyForm) != seen.end();
