@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QMutex>
+#include <QPointer>
 #include <QPromise>
 #include <QThread>
 #include <QWaitCondition>
@@ -94,9 +95,14 @@ FoldThread::~FoldThread() {
         m_thread->wait();
         return;
     }
-    // Delivered with the application object as context, like every delivery to the main thread.
+    // Delivered with the application object as context, like every delivery to the main thread. The
+    // thread may end between the connection and the check below, so both can ask for the deletion,
+    // and the queued delivery may come after the object is gone: it holds a guard, not the pointer.
     QThread* thread = m_thread.release();
-    QObject::connect(thread, &QThread::finished, application, [thread] { thread->deleteLater(); });
+    QObject::connect(thread, &QThread::finished, application, [guard = QPointer<QThread>(thread)] {
+        if (guard)
+            guard->deleteLater();
+    });
     if (thread->isFinished())
         thread->deleteLater(); // ended before the connection: its signal came and went
 }
