@@ -27,7 +27,8 @@ struct RecordingDb {
     }
 };
 
-// Card edits recorded by SyncOps inside one transaction of state.range(0) operations.
+// Card edits recorded by SyncOps inside one transaction of state.range(0) operations, each with every
+// field (an edit handed no row before).
 void BM_RecordInTransaction(benchmark::State& state) {
     RecordingDb database;
     const qint64 perTransaction = state.range(0);
@@ -35,7 +36,7 @@ void BM_RecordInTransaction(benchmark::State& state) {
     for (auto _ : state) {
         database.sql->transaction([&](db::Sql& tx) {
             for (qint64 i = 0; i < perTransaction; ++i)
-                synchro::SyncOps::karta(tx, next++ % kCards + 1);
+                synchro::SyncOps::karta(tx, next++ % kCards + 1, std::nullopt);
         });
     }
     state.SetItemsProcessed(state.iterations() * perTransaction);

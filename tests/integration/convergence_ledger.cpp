@@ -127,6 +127,23 @@ std::set<QString> Ledger::opidsOf(const QString& gid) const {
     return out;
 }
 
+Ledger::SharedNames Ledger::sharedVoNames() const {
+    std::map<QString, std::set<QString>> gidsByName;
+    for (const Op& op : m_ops) {
+        const synchro::Map* fields = op.get(u"fields").map();
+        const Value* name = fields ? fields->find(QStringLiteral("jmeno")) : nullptr;
+        if (op.get(u"etype").isText(QStringLiteral("velkoobchod")) && name && name->text())
+            gidsByName[*name->text()].insert(*op.get(u"gid").text());
+    }
+    SharedNames out;
+    for (const auto& [name, gids] : gidsByName)
+        if (gids.size() > 1) {
+            ++out.all;
+            out.builtIn += name == QStringLiteral("Vlastní závoz") || name == QStringLiteral("Morvane");
+        }
+    return out;
+}
+
 Ledger::Expected Ledger::expected() const {
     const std::map<QString, Entity> entities = fold(m_ops);
     Expected out;
@@ -148,13 +165,39 @@ Ledger::Expected Ledger::expected() const {
         return e.live() && (e.karta.value.isNull() || shownCards.count(e.ref(e.karta)));
     };
 
+    // Wholesalers: one row per name of the live ones, showing the one of the greatest latest stamp,
+    // of equal stamps the greater gid; a built-in name no live wholesaler has keeps its preset row.
     std::map<QString, QString> voNameOf; // wholesaler gid -> its name
-    std::map<QString, int> voNameCount;
-    for (const auto& [gid, e] : entities)
-        if (e.etype == QLatin1String("velkoobchod") && e.live()) {
-            voNameOf[gid] = e.field(QStringLiteral("jmeno"));
-            ++voNameCount[voNameOf[gid]];
-        }
+    std::map<QString, QString> shownVo;  // name -> the gid its row shows
+    for (const auto& [gid, e] : entities) {
+        if (e.etype != QLatin1String("velkoobchod") || !e.live())
+            continue;
+        const QString name = e.field(QStringLiteral("jmeno"));
+        voNameOf[gid] = name;
+        const auto shown = shownVo.find(name);
+        if (shown == shownVo.end())
+            shownVo[name] = gid;
+        else if (const Entity& other = entities.at(shown->second);
+                 greater(e.latest, other.latest) || (!greater(other.latest, e.latest) && gid > shown->second))
+            shown->second = gid;
+    }
+    for (const auto& [name, gid] : shownVo) {
+        Columns& c = out.tables[QStringLiteral("velkoobchod")][name];
+        for (const QString& column : voColumns())
+            c[column] = entities.at(gid).field(column);
+    }
+    const std::map<QString, std::vector<qint64>> builtIns{{QStringLiteral("Vlastní závoz"), {0, 0, 19, 0, 0}},
+                                                          {QStringLiteral("Morvane"), {1, 1, 25, 1, 0}}};
+    for (const auto& [name, values] : builtIns) {
+        if (shownVo.count(name))
+            continue;
+        Columns& c = out.tables[QStringLiteral("velkoobchod")][name];
+        c[QStringLiteral("jmeno")] = name;
+        c[QStringLiteral("mail")] = QString();
+        const char* numbers[] = {"priorita", "enabled", "marze", "output_flags", "tyden"};
+        for (std::size_t i = 0; i < values.size(); ++i)
+            c[QString::fromLatin1(numbers[i])] = normText(Value(values[i]));
+    }
 
     for (const auto& [gid, e] : entities) {
         if (e.etype == QLatin1String("karta") && shownCards.count(gid)) {
@@ -184,15 +227,6 @@ Ledger::Expected Ledger::expected() const {
             for (const auto& [key, qty] : lines)
                 parts << key + QLatin1Char('=') + qty;
             c[QStringLiteral("lines")] = parts.join(QLatin1Char(';'));
-        } else if (e.etype == QLatin1String("velkoobchod") && e.live()) {
-            const QString name = voNameOf[gid];
-            if (voNameCount[name] > 1) {
-                out.mergedVoNames.insert(name);
-                continue;
-            }
-            Columns& c = out.tables[QStringLiteral("velkoobchod")][name];
-            for (const QString& column : voColumns())
-                c[column] = e.field(column);
         }
     }
     return out;

@@ -15,7 +15,8 @@ namespace conv {
 
 // Every operation the devices recorded, and what the tables must show after all of them met: for
 // every register the write of the greatest stamp (ts, then origin), deleted entities gone unless a
-// later write on them or on a child revives them, children of cards that are not shown left out.
+// later write on them or on a child revives them, children of cards that are not shown left out, one
+// wholesaler row per name showing the newest wholesaler of that name.
 // A model of its own, independent of the merge code.
 class Ledger {
 public:
@@ -28,11 +29,18 @@ public:
     std::set<QString> opidsOf(const QString& gid) const;
 
     struct Expected {
-        Tables tables;                   // "velkoobchod" holds only names of one wholesaler entity
-        std::set<QString> mergedVoNames; // names that several wholesaler entities share
+        Tables tables;
         std::set<QString> shownOrders;
     };
     Expected expected() const;
+
+    // Wholesaler names that more than one wholesaler carried at some point, and the built-in ones
+    // among them.
+    struct SharedNames {
+        int all = 0;
+        int builtIn = 0;
+    };
+    SharedNames sharedVoNames() const;
 
 private:
     std::vector<synchro::Op> m_ops;

@@ -67,6 +67,7 @@ TEST(Convergence, ThreeDevicesShowTheSameGreatestStampsAfterWritesSyncsAndFaults
     const std::uint64_t seeds = envNumber("TARVIK_CONVERGENCE_SEEDS", 4);
     const int steps = int(envNumber("TARVIK_CONVERGENCE_STEPS", 150));
     RecentLog log;
+    conv::World::Coverage covered;
     for (std::uint64_t seed = first; seed < first + seeds; ++seed) {
         RecentLog::clear();
         QTemporaryDir folder;
@@ -79,6 +80,11 @@ TEST(Convergence, ThreeDevicesShowTheSameGreatestStampsAfterWritesSyncsAndFaults
             world->settle();
             problems = world->problems();
             std::cout << "seed " << seed << ": " << world->summary().toStdString() << std::endl;
+            const conv::World::Coverage c = world->coverage();
+            covered.concurrentEdits += c.concurrentEdits;
+            covered.sharedVoNames += c.sharedVoNames;
+            covered.sharedBuiltInVoNames += c.sharedBuiltInVoNames;
+            covered.voRenames += c.voRenames;
         } catch (const std::exception& e) {
             problems << QStringLiteral("failed: ") + QString::fromUtf8(e.what());
         }
@@ -93,5 +99,13 @@ TEST(Convergence, ThreeDevicesShowTheSameGreatestStampsAfterWritesSyncsAndFaults
                 std::cerr << "kept " << folder.path().toStdString() << "\n";
             }
         }
+    }
+    // A full run met the cases the merge must get right, not only easy histories; a rerun of one
+    // seed need not.
+    if (seeds >= 4) {
+        EXPECT_GT(covered.concurrentEdits, 0);
+        EXPECT_GT(covered.sharedVoNames, 0);
+        EXPECT_GT(covered.sharedBuiltInVoNames, 0);
+        EXPECT_GT(covered.voRenames, 0);
     }
 }

@@ -153,6 +153,132 @@ void World::expectNewEntity(Device& device, const QString& etype) {
                           .arg(device.name, etype, kinds.join(QStringLiteral(", ")), kind);
 }
 
+namespace {
+
+// What an edit of each etype records: its table and key column, the operation that carries the
+// fields, the columns of its fields and its references (operation key, column).
+struct EditShape {
+    QString table;
+    QString key;
+    QString kind;
+    QStringList columns;
+    std::vector<std::pair<QString, QString>> refs;
+};
+
+EditShape editShape(const QString& etype) {
+    if (etype == QLatin1String("karta"))
+        return {QStringLiteral("karta"),
+                QStringLiteral("id_karty"),
+                QStringLiteral("karta.edit"),
+                kartaColumns(),
+                {}};
+    if (etype == QLatin1String("pozn"))
+        return {QStringLiteral("poznamka"),
+                QStringLiteral("id_pozn"),
+                QStringLiteral("pozn.edit"),
+                poznColumns(),
+                {{QStringLiteral("karta"), QStringLiteral("id_karty")}}};
+    if (etype == QLatin1String("order"))
+        return {QStringLiteral("objednavka"),
+                QStringLiteral("id_objed"),
+                QStringLiteral("order.header.set"),
+                orderColumns(),
+                {{QStringLiteral("karta"), QStringLiteral("id_karty")},
+                 {QStringLiteral("velkoobchod"), QStringLiteral("id_velkoobchod")}}};
+    return {QStringLiteral("velkoobchod"),
+            QStringLiteral("id_velkoobchod"),
+            QStringLiteral("velkoobchod.edit"),
+            voColumns(),
+            {}};
+}
+
+QString columnText(const data::Row& row, const QString& column) {
+    const data::SqlValue* v = row.find(column);
+    return v ? normText(*v) : QString();
+}
+
+} // namespace
+
+data::Row World::storedRow(const QString& etype, qint64 key) {
+    const EditShape shape = editShape(etype);
+    auto read = [shape, key](db::Sql& sql) {
+        return sql.selectOne(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(shape.table, shape.key),
+                             {key});
+    };
+    return run(DB::run(std::move(read))).value_or(data::Row());
+}
+
+void World::expectEdit(Device& device, const QString& etype, qint64 key, const data::Row& before) {
+    const EditShape shape = editShape(etype);
+    const data::Row after = storedRow(etype, key);
+    std::set<QString> changed;
+    for (const QString& column : shape.columns)
+        if (columnText(before, column) != columnText(after, column))
+            changed.insert(column);
+    std::set<QString> changedRefs;
+    for (const auto& [name, column] : shape.refs)
+        if (columnText(before, column) != columnText(after, column))
+            changedRefs.insert(name);
+
+    const std::vector<synchro::Op> ops = scan(device);
+    const auto edit = std::find_if(ops.begin(), ops.end(), [&](const synchro::Op& op) {
+        return op.get(u"kind").isText(shape.kind) || op.get(u"kind").isText(etype + QStringLiteral(".new"));
+    });
+    auto problem = [&](const QString& what) {
+        m_problems
+            << QStringLiteral("device %1: an edit of %2 %3 %4").arg(device.name, etype).arg(key).arg(what);
+    };
+    if (edit == ops.end())
+        return problem(QStringLiteral("recorded no %1").arg(shape.kind));
+    if (!edit->get(u"kind").isText(shape.kind))
+        return; // the first recording of a row stored before it took part in synchronisation: whole
+    std::set<QString> recorded;
+    if (const synchro::Map* fields = edit->get(u"fields").map())
+        for (const auto& [name, value] : *fields) {
+            recorded.insert(name);
+            if (normText(value) != columnText(after, name))
+                problem(QStringLiteral("recorded %1 as \"%2\", the row holds \"%3\"")
+                            .arg(name, normText(value), columnText(after, name)));
+        }
+    std::set<QString> recordedRefs;
+    for (const auto& ref : shape.refs)
+        if (edit->contains(ref.first))
+            recordedRefs.insert(ref.first);
+    auto listed = [](const std::set<QString>& names) {
+        return QStringList(names.begin(), names.end()).join(QStringLiteral(", "));
+    };
+    if (recorded != changed || recordedRefs != changedRefs)
+        problem(QStringLiteral("changed [%1; %2] but recorded [%3; %4]")
+                    .arg(listed(changed), listed(changedRefs), listed(recorded), listed(recordedRefs)));
+
+    EditSeen seen;
+    seen.gid = *edit->get(u"gid").text();
+    seen.opid = *edit->get(u"opid").text();
+    seen.changed = changed;
+    seen.changed.insert(changedRefs.begin(), changedRefs.end());
+    auto opids = [gid = seen.gid](db::Sql& sql) {
+        std::set<QString> out;
+        for (const data::Row& row :
+             sql.select(QStringLiteral("SELECT opid FROM sync_oplog WHERE gid = ?"), {gid}))
+            out.insert(row.text(u"opid").value_or(QString()));
+        return out;
+    };
+    seen.known = run(DB::run(std::move(opids)));
+    m_edits.push_back(std::move(seen));
+}
+
+int World::concurrentEditsOfDifferentFields() const {
+    int pairs = 0;
+    for (std::size_t i = 0; i < m_edits.size(); ++i)
+        for (std::size_t j = i + 1; j < m_edits.size(); ++j) {
+            const EditSeen& a = m_edits[i];
+            const EditSeen& b = m_edits[j];
+            if (a.gid == b.gid && !a.known.count(b.opid) && !b.known.count(a.opid) && a.changed != b.changed)
+                ++pairs;
+        }
+    return pairs;
+}
+
 // --- steps ---------------------------------------------------------------------------------------
 
 void World::play(int steps) {
@@ -360,9 +486,10 @@ void World::editKarta(Device& d) {
         }
     }
     f.time_upraveno = misc::time();
+    const data::Row before = storedRow(QStringLiteral("karta"), f.id_karty);
     run(DB::saveKarta(Karta(f)));
     note(QStringLiteral("%1 edit card %2").arg(d.name).arg(f.id_karty));
-    scan(d);
+    expectEdit(d, QStringLiteral("karta"), f.id_karty, before);
 }
 
 void World::rmKarta(Device& d) {
@@ -392,25 +519,31 @@ void World::newPoznamka(Device& d) {
 }
 
 void World::editPoznamka(Device& d) {
-    const QList<Poznamka> all = run(DB::getPoznamky({}));
+    const QList<Poznamka> all = run(DB::getPoznamky({.forceLoadKarty = true}));
     if (all.isEmpty())
         return newPoznamka(d);
     const Poznamka p = pick(all);
     const int roll = below(10);
+    const data::Row before = storedRow(QStringLiteral("pozn"), p.id_pozn());
     if (roll < 4) {
         run(DB::poznamkaStav(p, 1 - p.stav()));
         note(QStringLiteral("%1 reminder %2 state %3").arg(d.name).arg(p.id_pozn()).arg(1 - p.stav()));
+        expectEdit(d, QStringLiteral("pozn"), p.id_pozn(), before);
     } else if (roll < 7) {
         PoznamkaFields f = p.fields();
-        f.poznamka = QStringLiteral("Zavolat %1%2 (upr.)").arg(d.name, tag());
-        f.date_final = date(1 + below(28));
+        const int what = below(3);
+        if (what != 1)
+            f.poznamka = QStringLiteral("Zavolat %1%2 (upr.)").arg(d.name, tag());
+        if (what != 0) // sometimes cleared
+            f.date_final = chance(0.3) ? QString() : date(1 + below(28));
         run(DB::savePoznamka(Poznamka(f)));
-        note(QStringLiteral("%1 edit reminder %2").arg(d.name).arg(p.id_pozn()));
+        note(QStringLiteral("%1 edit reminder %2 (due %3)").arg(d.name).arg(p.id_pozn()).arg(f.date_final));
+        expectEdit(d, QStringLiteral("pozn"), p.id_pozn(), before);
     } else {
         run(DB::rmPoznamka(p));
         note(QStringLiteral("%1 delete reminder %2").arg(d.name).arg(p.id_pozn()));
+        scan(d);
     }
-    scan(d);
 }
 
 namespace {
@@ -515,17 +648,31 @@ void World::editObjednavka(Device& d, bool changeCatalogue) {
             changes.ostatni = ostatni;
             what = QStringLiteral("custom product added");
         } else {
-            changes.poznamka = QStringLiteral("Objednávka %1%2 (upr.)").arg(d.name, tag());
-            changes.sleva = below(3) * 5;
-            changes.date_zavozu = date(1 + below(28));
+            // One or two fields of the header, or its wholesaler.
+            for (int n = 1 + below(2); n > 0; --n) {
+                switch (below(4)) {
+                case 0:
+                    changes.poznamka = QStringLiteral("Objednávka %1%2 (upr.)").arg(d.name, tag());
+                    break;
+                case 1:
+                    changes.sleva = below(3) * 5;
+                    break;
+                case 2:
+                    changes.date_zavozu = date(1 + below(28));
+                    break;
+                default:
+                    changes.velkoobchod = pick(run(DB::getVOs({})));
+                }
+            }
             what = QStringLiteral("header");
         }
     }
     changes.zbozi = zbozi;
     const Objednavka edited = full.copyWith(changes).withRefreshedCena();
+    const data::Row before = storedRow(QStringLiteral("order"), full.id_objed());
     run(DB::saveObjednavka(edited));
     note(QStringLiteral("%1 edit order %2: %3").arg(d.name).arg(full.id_objed()).arg(what));
-    scan(d);
+    expectEdit(d, QStringLiteral("order"), full.id_objed(), before);
 }
 
 void World::confirmObjednavka(Device& d) {
@@ -576,11 +723,32 @@ void World::rmObjednavka(Device& d) {
     scan(d);
 }
 
+namespace {
+
+// Names that devices give wholesalers independently, the built-in ones among them: wholesalers of
+// one name from several devices make one row.
+const QStringList sharedVoNames{QStringLiteral("Velkoobchod Sever"), QStringLiteral("Velkoobchod Jih"),
+                                QStringLiteral("Makro"), QStringLiteral("Morvane"),
+                                QStringLiteral("Vlastní závoz")};
+
+const Velkoobchod* byName(const QList<Velkoobchod>& vos, const QString& jmeno) {
+    for (const Velkoobchod& vo : vos)
+        if (vo.jmeno() == jmeno)
+            return &vo;
+    return nullptr;
+}
+
+} // namespace
+
+QString World::voName(Device& d) {
+    return chance(0.6) ? pick(sharedVoNames) : QStringLiteral("Velkoobchod %1%2").arg(d.name, tag());
+}
+
 void World::editVelkoobchod(Device& d) {
     const QList<Velkoobchod> vos = run(DB::getVOs({}));
     const Velkoobchod vo = pick(vos);
     VelkoobchodChanges changes;
-    switch (below(4)) {
+    switch (below(5)) {
     case 0:
         changes.marze = 5 + below(36);
         break;
@@ -590,40 +758,78 @@ void World::editVelkoobchod(Device& d) {
     case 2:
         changes.enabled = 1 - vo.enabled();
         break;
+    case 3: {
+        // The editor takes no name another wholesaler here has.
+        const QString jmeno = voName(d);
+        if (byName(vos, jmeno))
+            return editVelkoobchod(d);
+        changes.jmeno = jmeno;
+        break;
+    }
     default:
         changes.tyden = below(7);
         changes.priorita = below(10);
     }
+    const data::Row before = storedRow(QStringLiteral("velkoobchod"), vo.id());
     run(DB::saveVOS({vo.copyWith(changes)}));
-    note(QStringLiteral("%1 edit wholesaler %2 (%3)").arg(d.name).arg(vo.id()).arg(vo.jmeno()));
-    scan(d);
+    m_voRenames += changes.jmeno ? 1 : 0;
+    note(QStringLiteral("%1 edit wholesaler %2 (%3%4)")
+             .arg(d.name)
+             .arg(vo.id())
+             .arg(vo.jmeno(), changes.jmeno ? QStringLiteral(" -> ") + *changes.jmeno : QString()));
+    expectEdit(d, QStringLiteral("velkoobchod"), vo.id(), before);
 }
 
 void World::newVelkoobchod(Device& d) {
     const QList<Velkoobchod> vos = run(DB::getVOs({}));
+    const QString jmeno = voName(d);
+    const Velkoobchod* same = byName(vos, jmeno);
+    // The editor refuses the name of a shown wholesaler; a hidden one of that name takes the new values.
+    if (same && same->enabled() == 1)
+        return editVelkoobchod(d);
     qint64 key = 0;
     for (const Velkoobchod& vo : vos)
         key = std::max(key, vo.id());
-    const Velkoobchod vo(VelkoobchodFields{.id = key + 1,
-                                           .jmeno = QStringLiteral("Velkoobchod %1%2").arg(d.name, tag()),
-                                           .priorita = key + 1,
+    const Velkoobchod vo(VelkoobchodFields{.id = same ? same->id() : key + 1,
+                                           .jmeno = jmeno,
+                                           .priorita = same ? same->priorita() : key + 1,
                                            .enabled = 1,
                                            .mail = QStringLiteral("vo@example.cz"),
                                            .marze = 10 + below(20)});
+    const data::Row before = same ? storedRow(QStringLiteral("velkoobchod"), vo.id()) : data::Row();
     run(DB::saveVOS({vo}));
     note(QStringLiteral("%1 new wholesaler %2 (%3)").arg(d.name).arg(vo.id()).arg(vo.jmeno()));
-    expectNewEntity(d, QStringLiteral("velkoobchod"));
+    if (same)
+        expectEdit(d, QStringLiteral("velkoobchod"), vo.id(), before);
+    else
+        expectNewEntity(d, QStringLiteral("velkoobchod"));
 }
 
 QString World::summary() const {
+    const Coverage c = coverage();
     return QStringLiteral("%1 operations, %2 lost push replies, %3 broken pulls, %4 server restarts, "
-                          "%5 of %6 confirmations unchanged since")
+                          "%5 of %6 confirmations unchanged since, %7 concurrent edits of different fields, "
+                          "%8 wholesaler names of several wholesalers (%9 built-in), %10 wholesaler renames")
         .arg(m_ledger.size())
         .arg(m_lostReplies)
         .arg(m_brokenPulls)
         .arg(m_restarts)
         .arg(m_checkedConfirmations)
-        .arg(m_confirmations.size());
+        .arg(m_confirmations.size())
+        .arg(c.concurrentEdits)
+        .arg(c.sharedVoNames)
+        .arg(c.sharedBuiltInVoNames)
+        .arg(c.voRenames);
+}
+
+World::Coverage World::coverage() const {
+    const Ledger::SharedNames shared = m_ledger.sharedVoNames();
+    Coverage c;
+    c.concurrentEdits = concurrentEditsOfDifferentFields();
+    c.sharedVoNames = shared.all;
+    c.sharedBuiltInVoNames = shared.builtIn;
+    c.voRenames = m_voRenames;
+    return c;
 }
 
 // --- checks --------------------------------------------------------------------------------------
@@ -667,22 +873,10 @@ QStringList World::problems() {
                    .arg(onServer.size())
                    .arg(m_ledger.size());
 
-    // The tables show the greatest stamp of every register.
+    // The tables show the greatest stamp of every register, and every wholesaler row the newest
+    // wholesaler of its name.
     const Ledger::Expected expected = m_ledger.expected();
-    Tables shown = snapshots[0].tables;
-    Tables want = expected.tables;
-    std::map<QString, Columns>& shownVo = shown[QStringLiteral("velkoobchod")];
-    for (auto it = shownVo.begin(); it != shownVo.end();) {
-        const bool builtIn =
-            it->first == QLatin1String("Vlastní závoz") || it->first == QLatin1String("Morvane");
-        if (want[QStringLiteral("velkoobchod")].count(it->first))
-            ++it;
-        else if (expected.mergedVoNames.count(it->first) || builtIn)
-            it = shownVo.erase(it);
-        else
-            ++it;
-    }
-    for (const QString& line : differences(shown, want, {QStringLiteral("stav")}))
+    for (const QString& line : differences(snapshots[0].tables, expected.tables, {QStringLiteral("stav")}))
         out << QStringLiteral("device A vs the greatest stamps: ") + line;
 
     // An order confirmed after every change of it stays confirmed everywhere.

@@ -3,6 +3,7 @@
 #include "convergence_ledger.h"
 #include "devserver_process.h"
 
+#include "core/data_models/row.h"
 #include "core/engine/sync_engine.h"
 #include "core/misc/clock.h"
 #include "core/remote/credentials.h"
@@ -43,6 +44,17 @@ public:
     // What the run went through: operations, faults that struck, confirmations checked.
     QString summary() const;
 
+    // What the run covered of the merge's harder cases.
+    struct Coverage {
+        // Pairs of edits of one entity, neither made with the other seen, of different fields.
+        int concurrentEdits = 0;
+        // Wholesaler names that several wholesalers carried, the built-in ones among them.
+        int sharedVoNames = 0;
+        int sharedBuiltInVoNames = 0;
+        int voRenames = 0;
+    };
+    Coverage coverage() const;
+
     // The steps so far, one line each.
     const QStringList& trace() const { return m_trace; }
 
@@ -73,6 +85,15 @@ private:
     std::vector<synchro::Op> scan(Device& device);
     // Scans and checks that the write made a new entity of this etype under a fresh identifier.
     void expectNewEntity(Device& device, const QString& etype);
+    // The stored row of an entity.
+    data::Row storedRow(const QString& etype, qint64 key);
+    // Scans after a save of an existing entity and checks that its edit names exactly the columns and
+    // references whose stored value differs from `before` (a cleared one as null), with their new
+    // values; notes the edit for counting concurrent ones.
+    void expectEdit(Device& device, const QString& etype, qint64 key, const data::Row& before);
+    // Pairs of edits of one entity on two devices, neither made with the other known, that changed
+    // different columns.
+    int concurrentEditsOfDifferentFields() const;
 
     void userWrite(int device);
     void newKarta(Device& d);
@@ -85,6 +106,8 @@ private:
     void confirmObjednavka(Device& d);
     void reopenObjednavka(Device& d);
     void rmObjednavka(Device& d);
+    // A name for a wholesaler: often one that other devices give theirs too.
+    QString voName(Device& d);
     void editVelkoobchod(Device& d);
     void newVelkoobchod(Device& d);
 
@@ -104,6 +127,14 @@ private:
     std::vector<Device> m_devices;
     Ledger m_ledger;
     std::vector<Confirmation> m_confirmations;
+    // An edit operation, what it changed and the operations of its entity the device had then.
+    struct EditSeen {
+        QString gid;
+        QString opid;
+        std::set<QString> changed;
+        std::set<QString> known;
+    };
+    std::vector<EditSeen> m_edits;
     QStringList m_trace;
     QStringList m_problems;
     int m_counter = 0;
@@ -111,6 +142,7 @@ private:
     int m_brokenPulls = 0;
     int m_restarts = 0;
     int m_checkedConfirmations = 0;
+    int m_voRenames = 0;
 };
 
 } // namespace conv

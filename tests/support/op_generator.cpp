@@ -248,15 +248,20 @@ private:
         m_lastFields.insert(gid, fields);
         return fields;
     }
-    // Edits record every field, as the recording does; one or two of them change.
+    // One or two fields change. The realistic log records every field; the concurrent mix mostly only
+    // the changed ones, as the recording does, a cleared number as null.
     Map edited(const QString& gid, const Map& fresh) {
         Map fields = m_lastFields.value(gid, fresh);
+        Map changed;
         for (std::size_t n = 1 + m_rng.below(2); n > 0; --n) {
-            const auto& [name, value] = fresh.entries()[m_rng.below(fresh.size())];
+            auto [name, value] = fresh.entries()[m_rng.below(fresh.size())];
+            if (m_concurrent && !value.isText() && m_rng.chance(0.2))
+                value = nullptr;
             fields.set(name, value);
+            changed.set(name, value);
         }
         m_lastFields.insert(gid, fields);
-        return fields;
+        return m_concurrent && m_rng.chance(0.7) ? changed : fields;
     }
 
     // Records the operation as the device's store would and returns its stamp as an epoch.

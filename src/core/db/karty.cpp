@@ -88,6 +88,7 @@ std::vector<Row> rowsSortedByJmeno(std::vector<Row> rows, const QSet<qint64>& st
 
 qint64 saveKarta(Sql& sql, const Karta& karta) {
     return sql.transaction([&karta](Sql& tx) {
+        const auto before = synchro::SyncOps::rowBefore(tx, synchro::kartaTable(), karta.id_karty());
         data::Row row = karta.toMap();
         if (karta.id_karty() == -1)
             row = withFreshKey(tx, TrackedTable::Karta, std::move(row));
@@ -96,7 +97,7 @@ qint64 saveKarta(Sql& sql, const Karta& karta) {
         tx.execute(
             QStringLiteral("INSERT OR REPLACE INTO karta_search (id_karty, search_coll) VALUES (?, ?)"),
             {key, misc::removeDiacritics(karta.jmeno())});
-        synchro::SyncOps::karta(tx, key);
+        synchro::SyncOps::karta(tx, key, before);
         return key;
     });
 }

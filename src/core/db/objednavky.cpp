@@ -182,6 +182,7 @@ void keepOtherOrders(Sql& tx, data::Row& row) {
 
 qint64 saveObjednavka(Sql& sql, const Objednavka& objednavka) {
     return sql.transaction([&objednavka](Sql& tx) {
+        const auto before = synchro::SyncOps::rowBefore(tx, synchro::orderTable(), objednavka.id_objed());
         data::Row row = objednavka.toMap();
         if (objednavka.id_objed() == -1)
             row = withFreshKey(tx, TrackedTable::Objednavka, std::move(row));
@@ -197,7 +198,7 @@ qint64 saveObjednavka(Sql& sql, const Objednavka& objednavka) {
                     lines[stored.value(id, id)] += mnozstvi;
             saveZbozi(tx, key, lines);
         }
-        synchro::SyncOps::saveOrder(tx, key);
+        synchro::SyncOps::saveOrder(tx, key, before);
         return key;
     });
 }

@@ -49,21 +49,23 @@ qint64 countOpenPoznamky(Sql& sql, const QString& date) {
 
 qint64 savePoznamka(Sql& sql, const Poznamka& poznamka) {
     return sql.transaction([&poznamka](Sql& tx) {
+        const auto before = synchro::SyncOps::rowBefore(tx, synchro::poznTable(), poznamka.id_pozn());
         data::Row row = poznamka.toMap();
         if (poznamka.id_pozn() == -1)
             row = withFreshKey(tx, TrackedTable::Poznamka, std::move(row));
         insertRow(tx, QStringLiteral("poznamka"), row, OnConflict::Replace);
         const qint64 key = tx.lastInsertRowId();
-        synchro::SyncOps::pozn(tx, key);
+        synchro::SyncOps::pozn(tx, key, before);
         return key;
     });
 }
 
 void poznamkaStav(Sql& sql, const Poznamka& poznamka, qint64 stav) {
     sql.transaction([&poznamka, stav](Sql& tx) {
+        const auto before = synchro::SyncOps::rowBefore(tx, synchro::poznTable(), poznamka.id_pozn());
         tx.execute(QStringLiteral("UPDATE poznamka SET stav = ? WHERE id_pozn = ?"),
                    {stav, poznamka.id_pozn()});
-        synchro::SyncOps::pozn(tx, poznamka.id_pozn());
+        synchro::SyncOps::pozn(tx, poznamka.id_pozn(), before);
     });
 }
 

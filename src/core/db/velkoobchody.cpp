@@ -34,8 +34,9 @@ std::optional<Velkoobchod> getVelkoobchod(Sql& sql, qint64 id) {
 void saveVOS(Sql& sql, const QList<Velkoobchod>& velkoobchody) {
     sql.transaction([&velkoobchody](Sql& tx) {
         for (const Velkoobchod& vo : velkoobchody) {
+            const auto before = synchro::SyncOps::rowBefore(tx, synchro::velkoobchodTable(), vo.id());
             insertRow(tx, QStringLiteral("velkoobchod"), vo.toMap(), OnConflict::Replace);
-            synchro::SyncOps::velkoobchod(tx, vo.id());
+            synchro::SyncOps::velkoobchod(tx, vo.id(), before);
         }
     });
 }

@@ -186,15 +186,23 @@ void step7OperationGid(Sql& sql) {
     sql.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sync_oplog_gid ON sync_oplog(gid)"));
 }
 
+bool hasTable(Sql& sql, const QString& name) {
+    return sql
+        .selectOne(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
+        .has_value();
+}
+
 // Indexes the program's own queries need beyond those of the upgrade steps (the delta deletes the
-// goods lines of one order). They are no step of the ladder: a file with or without them is a file
-// of the same version. Made on the first open that finds them missing.
+// goods lines of one order; a pulled page looks up the unsent operations of its entities). They are
+// no step of the ladder: a file with or without them is a file of the same version. Made on the
+// first open that finds them missing.
 void ensureOwnIndexes(Sql& sql) {
-    const bool hasLines =
-        sql.selectOne(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'objed_zbozi'"))
-            .has_value();
-    if (hasLines)
+    if (hasTable(sql, QStringLiteral("objed_zbozi")))
         sql.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_objed_zbozi_objed ON objed_zbozi(id_objed)"));
+    // Holds only the unsent operations, so a log of pulled ones costs it nothing.
+    if (hasTable(sql, QStringLiteral("sync_oplog")))
+        sql.exec(QStringLiteral(
+            "CREATE INDEX IF NOT EXISTS idx_sync_oplog_unpushed ON sync_oplog(gid) WHERE pushed = 0"));
 }
 
 int userVersion(Sql& sql) {
@@ -257,6 +265,9 @@ std::unique_ptr<Sql> openAt(const QString& path) {
         qDebug().noquote() << QStringLiteral("DB.onConfigure");
         // A schema from outside must not run functions of ours through views or triggers.
         sql->exec(QStringLiteral("PRAGMA trusted_schema = OFF;"));
+        // A pulled page or a rebuild writes several MiB in one transaction; with the default cache
+        // of 2 MiB its pages would be written out and read back before the commit.
+        sql->exec(QStringLiteral("PRAGMA cache_size = -32768;"));
         const int stored = userVersion(*sql);
         if (stored != kSchemaVersion) {
             sql->transaction(

@@ -59,6 +59,15 @@ void Statement::bind(int index, const SqlValue& value) {
         throw DbError(rc, QStringLiteral("bind %1: %2").arg(index).arg(sqliteMessage(m_db, rc)));
 }
 
+void Statement::bindText(int index, QByteArrayView utf8) {
+    // No data would bind NULL, not an empty text.
+    const char* bytes = utf8.data() ? utf8.data() : "";
+    const int rc =
+        sqlite3_bind_text64(m_stmt, index, bytes, sqlite3_uint64(utf8.size()), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc != SQLITE_OK)
+        throw DbError(rc, QStringLiteral("bind %1: %2").arg(index).arg(sqliteMessage(m_db, rc)));
+}
+
 void Statement::bindAll(const Params& params) {
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (int(params.size()) != expected)

@@ -3,6 +3,7 @@
 #include "core/data_models/row.h"
 #include "core/sqlite/db_error.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QString>
 
@@ -38,6 +39,9 @@ public:
     ~Statement();
 
     void bind(int index, const SqlValue& value); // 1-based, as SQLite counts
+    // Binds UTF-8 bytes as a text without copying them: they must stay unchanged until the statement
+    // is reset or goes away.
+    void bindText(int index, QByteArrayView utf8);
     void bindAll(const Params& params);
     bool step(); // true while a row is ready
     void reset();

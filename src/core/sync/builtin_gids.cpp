@@ -14,10 +14,15 @@ std::optional<QString> builtInVelkoobchodGid(qint64 key, const data::Row& row) {
 }
 
 QString bindNewGid(SyncStore& store, const QString& etype, qint64 key, const data::Row& row) {
+    // Not when the built-in wholesaler went on under another key (it was renamed): this row is
+    // another wholesaler of the built-in name.
     if (etype == velkoobchodTable().etype)
         if (const std::optional<QString> gid = builtInVelkoobchodGid(key, row)) {
-            store.bind(etype, key, *gid);
-            return *gid;
+            const std::optional<qint64> bound = store.localForGid(etype, *gid);
+            if (!bound || *bound == key) {
+                store.bind(etype, key, *gid);
+                return *gid;
+            }
         }
     return store.ensureGid(etype, key);
 }

@@ -16,8 +16,9 @@ class SyncStore;
 // whose fields merge register by register, instead of one entity each.
 std::optional<QString> builtInVelkoobchodGid(qint64 key, const data::Row& row);
 
-// Binds a local row that has no identifier yet: a built-in wholesaler to its fixed one, anything
-// else to a new one. Returns the identifier.
+// Binds a local row that has no identifier yet: a built-in wholesaler to its fixed one (unless that
+// one is bound to another key, as a renamed wholesaler), anything else to a new one. Returns the
+// identifier.
 QString bindNewGid(SyncStore& store, const QString& etype, qint64 key, const data::Row& row);
 
 } // namespace synchro

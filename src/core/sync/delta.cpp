@@ -6,6 +6,7 @@
 #include "core/sync/projection_rows.h"
 #include "core/sync/projection_writer.h"
 #include "core/sync/sync_store.h"
+#include "core/sync/velkoobchod_rows.h"
 
 #include <QDebug>
 #include <QElapsedTimer>
@@ -92,8 +93,8 @@ bool leavesRevivedCard(SyncStore& store, const DeltaChanges& changes, const QStr
     return card && !materialiseEntity(*card).live;
 }
 
-bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const MaterialisedEntity& m,
-                     QSet<QString>& arriving) {
+bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, const QString& gid,
+                     const MaterialisedEntity& m, QSet<QString>& arriving) {
     if (!m.live) {
         unsafe(QStringLiteral("wholesaler %1 deleted").arg(gid));
         return false;
@@ -105,11 +106,16 @@ bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const M
         return false;
     }
     const SqlValue written = sqlValue(*name);
+    const QString jmeno = velkoobchodName(m);
     const std::optional<qint64> key = store.localForGid(table.etype, gid);
-    // The rebuild gives a built-in name its built-in key, even when that row carries another name now.
-    if (const std::optional<qint64> builtIn = builtInVelkoobchodKey(velkoobchodName(m));
-        builtIn && key != builtIn) {
+    // A built-in name has its built-in key, even when that row carries another name now.
+    if (const std::optional<qint64> builtIn = builtInVelkoobchodKey(jmeno); builtIn && key != builtIn) {
         unsafe(QStringLiteral("wholesaler %1 takes a built-in name").arg(gid));
+        return false;
+    }
+    // No other name keeps a built-in key: the wholesaler moves, and the built-in row comes back.
+    if (key && !velkoobchodKeyFits(*key, jmeno)) {
+        unsafe(QStringLiteral("wholesaler %1 holds a built-in key under another name").arg(gid));
         return false;
     }
     if (!key) {
@@ -129,13 +135,16 @@ bool _voChangeIsSafe(db::Sql& sql, SyncStore& store, const QString& gid, const M
         unsafe(QStringLiteral("wholesaler %1 renamed or without its row").arg(gid));
         return false;
     }
-    // Wholesalers merged by name share a key: which one's row stands is the rebuild's choice.
-    if (sql.selectOne(
-            QStringLiteral("SELECT 1 FROM sync_gid WHERE etype = ? AND local_id = ? AND gid <> ? LIMIT 1"),
-            {table.etype, *key, gid})) {
-        unsafe(QStringLiteral("wholesaler %1 shares its key with another").arg(gid));
-        return false;
-    }
+    // The row stands for every live wholesaler bound to its key; one of another name makes a row of
+    // its own, under a key the rebuild chooses.
+    for (const auto& [member, entity] : velkoobchodEntities(sql, *key))
+        if (velkoobchodName(entity) != jmeno) {
+            unsafe(QStringLiteral("wholesaler %1 shares its key with %2 of another name").arg(gid, member));
+            return false;
+        }
+    // Orders that named it while it was deleted have no wholesaler in their rows.
+    if (changes.revivedVelkoobchody.contains(gid))
+        arriving.insert(gid);
     return true;
 }
 
@@ -152,7 +161,7 @@ bool entityIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes, c
         return true;
     }
     if (m.isType(velkoobchodTable().etype))
-        return _voChangeIsSafe(sql, store, gid, m, arriving);
+        return _voChangeIsSafe(sql, store, changes, gid, m, arriving);
     if (!m.isOrder() && !m.isType(poznTable().etype)) {
         unsafe(QStringLiteral("entity %1 of type %2").arg(gid, m.type.value_or(QStringLiteral("none"))));
         return false;
@@ -261,6 +270,8 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
                     if (was.live && (was.isOrder() || was.isType(poznTable().etype)))
                         if (const std::optional<QString> card = refGid(was.karta))
                             changes.previousCard.insert(gid, *card);
+                    if (!was.live && was.isType(velkoobchodTable().etype))
+                        changes.revivedVelkoobchody.insert(gid);
                 }
             }
             const SqlValue json = ops.column(1);
@@ -274,18 +285,19 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
 }
 
 bool _deltaIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes) {
-    // Two wholesalers given one name in the same delta are merged by the rebuild; written one after
-    // the other, the second row would replace the first.
-    QSet<QString> voNames;
+    // Two wholesalers given one name in the same delta make one row. Under one key they already
+    // are one; else, written one after the other, the second row would replace the first.
+    QHash<QString, std::optional<qint64>> voNames;
     for (const auto& [gid, m] : changes.entities) {
         if (!m.isType(velkoobchodTable().etype) || !m.live)
             continue;
         const QString name = velkoobchodName(m);
-        if (voNames.contains(name)) {
+        const std::optional<qint64> key = store.localForGid(velkoobchodTable().etype, gid);
+        if (const auto seen = voNames.constFind(name); seen != voNames.constEnd() && (!key || *seen != key)) {
             unsafe(QStringLiteral("two changed wholesalers named \"%1\"").arg(name));
             return false;
         }
-        voNames.insert(name);
+        voNames.insert(name, key);
     }
     QSet<QString> arriving;
     for (const auto& [gid, m] : changes.entities)
@@ -297,7 +309,7 @@ bool _deltaIsSafe(db::Sql& sql, SyncStore& store, const DeltaChanges& changes) {
         if (changes.entities.find(*named)->isType(kartaTable().etype))
             unsafe(QStringLiteral("card %1 returns to earlier reminders or orders").arg(*named));
         else
-            unsafe(QStringLiteral("new wholesaler %1 is named by earlier orders").arg(*named));
+            unsafe(QStringLiteral("wholesaler %1 is named by earlier orders").arg(*named));
         return false;
     }
     return true;
@@ -377,10 +389,26 @@ SqlValue DeltaApply::voLocal(const Value& ref) {
     const std::optional<QString> gid = refGid(ref);
     if (!gid)
         return std::monostate{};
-    const std::optional<qint64> key = bound(*gid, velkoobchodTable().etype);
-    if (!key || !rowExists(m_tx, velkoobchodTable(), *key))
-        return std::monostate{};
-    return *key;
+    const auto known = m_voKeys.constFind(*gid);
+    if (known != m_voKeys.constEnd())
+        return *known;
+    // Only a live wholesaler names its row: the key of a deleted one may have gone to another name.
+    SqlValue key;
+    const QString& etype = velkoobchodTable().etype;
+    if (const std::optional<qint64> local = bound(*gid, etype);
+        local && rowExists(m_tx, velkoobchodTable(), *local)) {
+        bool live = false;
+        if (const MaterialisedEntity* changed = m_entities.find(*gid)) {
+            live = changed->live && changed->isType(etype);
+        } else if (const std::optional<Ent> ent = SyncStore(m_tx).foldEntity(*gid)) {
+            const MaterialisedEntity m = materialiseEntity(*ent);
+            live = m.live && m.isType(etype);
+        }
+        if (live)
+            key = *local;
+    }
+    m_voKeys.insert(*gid, key);
+    return key;
 }
 
 void DeltaApply::applyOne(ProjectionWriter& out, const EntityTable& table, const QString& gid,
@@ -400,6 +428,13 @@ void DeltaApply::applyOne(ProjectionWriter& out, const EntityTable& table, const
         out.deleteRow(table, key);
         if (m.live)
             out.writeGuarded(table, out.row(table, key, m), Write::Insert);
+    } else if (&table == &velkoobchodTable()) {
+        if (!m.live)
+            return;
+        // The row shows one of the wholesalers bound to its key, not necessarily this one.
+        const qint64 key = localId(gid, table.etype);
+        const auto shown = velkoobchodEntities(m_tx, key);
+        out.write(table, key, shown.empty() ? m : shown.front().second, Write::InPlace);
     } else if (m.live) {
         const qint64 key = localId(gid, table.etype);
         out.write(table, key, m, Write::InPlace);

@@ -7,6 +7,7 @@
 
 #include <QCoroTask>
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -37,6 +38,8 @@ struct DeltaChanges {
     EntityMap entities; // in the order of the gid query
     // Reminder or order gid -> the card it belonged to at SyncMaterializedSeq, when it was live then.
     QHash<QString, QString> previousCard;
+    // Wholesalers deleted at SyncMaterializedSeq and live again since.
+    QSet<QString> revivedVelkoobchody;
     qint64 materializedSeq = 0;
 };
 
@@ -65,6 +68,7 @@ private:
     const EntityMap& m_entities;
     QHash<QString, QHash<QString, qint64>> m_localKeys; // etype -> gid -> local id
     QHash<QString, qint64> m_nextKey;
+    QHash<QString, data::SqlValue> m_voKeys; // wholesaler gid -> the key orders name it by, or NULL
 };
 
 } // namespace synchro

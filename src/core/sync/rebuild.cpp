@@ -2,7 +2,7 @@
 
 #include "core/sqlite/database.h"
 #include "core/sqlite/schema.h"
-#include "core/sync/fold_worker.h"
+#include "core/sync/delta.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/projection_writer.h"
 #include "core/sync/sync_store.h"
@@ -44,13 +44,16 @@ void Rebuild::run() {
     allocateLocalIds();
     m_rowsTotal = countRows();
 
-    // References name the bound key; a wholesaler only when it has a row, as the key of a deleted one
-    // would break the foreign key.
+    // References name the bound key; a wholesaler only while it is live, so the row of its name: the
+    // key of a deleted one may have gone to another name, or to none.
     auto refKey = [this](const EntityRef& ref, const Value& gid) -> SqlValue {
+        if (ref.etype == velkoobchodTable().etype) {
+            const std::optional<QString> vo = refGid(gid);
+            const auto it = vo ? m_voKeys.constFind(*vo) : m_voKeys.constEnd();
+            return it == m_voKeys.constEnd() ? SqlValue() : SqlValue(*it);
+        }
         const std::optional<qint64> key = boundKey(ref.etype, gid);
-        if (!key || (ref.etype == velkoobchodTable().etype && !m_insertedVoKeys.contains(*key)))
-            return std::monostate{};
-        return *key;
+        return key ? SqlValue(*key) : SqlValue();
     };
     ProjectionWriter out(m_tx, std::move(refKey), ProjectionWriter::Products::New);
     out.deleteAll();
@@ -108,28 +111,35 @@ void Rebuild::loadBindings() {
 }
 
 void Rebuild::allocateLocalIds() {
-    for (const auto& [gid, m] : m_entities)
-        if (m.isType(velkoobchodTable().etype))
-            allocVo(gid, m);
+    allocVelkoobchody();
     for (const auto& [gid, m] : m_entities)
         if (isPlain(m))
             allocPlain(gid, *m.type);
 }
 
-void Rebuild::allocVo(const QString& gid, const MaterialisedEntity& m) {
+void Rebuild::allocVelkoobchody() {
     const QString& etype = velkoobchodTable().etype;
-    const QString name = velkoobchodName(m);
-    qint64 key = 0;
-    if (const std::optional<qint64> builtIn = builtInVelkoobchodKey(name))
-        key = *builtIn;
-    else if (auto named = m_voKeyByName.constFind(name); named != m_voKeyByName.constEnd())
-        key = *named;
-    else if (auto bound = bindingsOf(etype).constFind(gid); bound != bindingsOf(etype).constEnd())
-        key = *bound;
-    else
-        key = mintVo();
-    m_voKeyByName.insert(name, key);
-    bind(etype, key, gid);
+    std::vector<std::pair<QString, QString>> live;
+    for (const auto& [gid, m] : m_entities)
+        if (m.isType(etype))
+            live.emplace_back(gid, velkoobchodName(m));
+    VoRowInputs in;
+    in.latest = [this](const QString& gid) -> std::optional<Stamp> {
+        const std::optional<Ent> ent = SyncStore(m_tx).foldEntity(gid);
+        return ent ? ent->latestStamp() : std::nullopt;
+    };
+    in.bound = [this, &etype](const QString& gid) -> std::optional<qint64> {
+        const QHash<QString, qint64>& bindings = bindingsOf(etype);
+        const auto it = bindings.constFind(gid);
+        return it == bindings.constEnd() ? std::nullopt : std::optional<qint64>(*it);
+    };
+    in.mint = [this] { return mintVo(); };
+    m_voRows = velkoobchodRows(live, in);
+    for (const VoRow& row : m_voRows)
+        for (const QString& gid : row.gids) {
+            m_voKeys.insert(gid, row.key);
+            bind(etype, row.key, gid);
+        }
 }
 
 qint64 Rebuild::mintVo() {
@@ -196,21 +206,18 @@ qint64 Rebuild::countRows() const {
 
 void Rebuild::insertVelkoobchod(ProjectionWriter& out) {
     const EntityTable& table = velkoobchodTable();
-    for (const auto& [gid, m] : m_entities) {
-        if (!m.isType(table.etype))
-            continue;
-        tick();
-        const qint64 key = keyOf(table, gid);
-        if (m_insertedVoKeys.contains(key))
-            continue; // merged by name: the first entity's row stands
-        out.write(table, key, m, ProjectionWriter::Write::InsertOrReplace);
-        m_insertedVoKeys.insert(key);
+    QSet<qint64> written;
+    for (const VoRow& row : m_voRows) {
+        for (std::size_t i = 0; i < row.gids.size(); ++i)
+            tick();
+        out.write(table, row.key, *m_entities.find(row.gids.front()),
+                  ProjectionWriter::Write::InsertOrReplace);
+        written.insert(row.key);
     }
     for (const qint64 key : {qint64(0), qint64(1)}) {
         tick();
-        if (!m_insertedVoKeys.contains(key))
+        if (!written.contains(key))
             out.write(table, key, builtInVelkoobchod(key), ProjectionWriter::Write::InsertOrIgnore);
-        m_insertedVoKeys.insert(key);
     }
 }
 
@@ -270,7 +277,16 @@ void Rebuild::tick() {
         m_report(std::clamp(0.5 + 0.5 * done, 0.0, 1.0));
 }
 
-QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progress progress) {
+namespace {
+
+// The seq of the last operation written and the largest seq of the log when it was written.
+struct Written {
+    qint64 lastSeq = 0;
+    qint64 maxSeq = 0;
+};
+
+QCoro::Task<Written> rebuildOnce(std::shared_ptr<db::Database> database, Progress progress,
+                                 WholeLogFold fold) {
     QElapsedTimer watch;
     watch.start();
     auto readMaxSeq = [](db::Sql& sql) { return SyncStore(sql).maxOplogSeq(); };
@@ -282,8 +298,8 @@ QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progre
         const double folded = maxSeq < 1 ? 0.0 : std::clamp(double(seq) / double(maxSeq), 0.0, 1.0);
         progress(projectionLabel(), folded * 0.5);
     };
-    QCoro::Task<FoldResult> fold = foldAndMaterialise(database, std::move(foldProgress));
-    FoldResult foldResult = co_await std::move(fold);
+    QCoro::Task<FoldResult> folding = fold(database, std::move(foldProgress));
+    FoldResult foldResult = co_await std::move(folding);
     auto folded = std::make_shared<const FoldResult>(std::move(foldResult));
     const qint64 lastSeq = folded->lastSeq;
     qDebug().noquote() << QStringLiteral(
@@ -306,12 +322,40 @@ QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progre
         db::refreshSearchCollation(tx);
         qDebug().noquote()
             << QStringLiteral("sync.reproject: karta_search refreshed (%1ms)").arg(search.elapsed());
-        SyncStore(tx).setMaterializedSeq(folded->lastSeq);
+        SyncStore store(tx);
+        store.setMaterializedSeq(folded->lastSeq);
+        return store.maxOplogSeq();
     };
-    co_await database->transaction(std::move(write));
+    const qint64 logSeq = co_await database->transaction(std::move(write));
     qDebug().noquote() << QStringLiteral("sync.render: wrote projection, materializedSeq=%1 (%2ms)")
                               .arg(lastSeq)
                               .arg(watch.elapsed());
+    co_return Written{lastSeq, logSeq};
+}
+
+} // namespace
+
+QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progress progress,
+                                  WholeLogFold fold) {
+    if (!fold)
+        fold = [](std::shared_ptr<db::Database> db, FoldProgress foldProgress) {
+            return foldAndMaterialise(std::move(db), std::move(foldProgress));
+        };
+    for (;;) {
+        QCoro::Task<Written> rebuild = rebuildOnce(database, progress, fold);
+        const Written written = co_await std::move(rebuild);
+        if (written.maxSeq <= written.lastSeq)
+            co_return;
+        // Operations recorded while the log was folded are in the log but not in the rows.
+        qDebug().noquote() << QStringLiteral(
+                                  "sync.render: the log grew to seq %1 while it was folded up to %2 "
+                                  "— projecting again")
+                                  .arg(written.maxSeq)
+                                  .arg(written.lastSeq);
+        QCoro::Task<DeltaState> delta = reprojectDelta(database, progress);
+        if (co_await std::move(delta) != DeltaState::NeedsRebuild)
+            co_return;
+    }
 }
 
 } // namespace synchro

@@ -3,7 +3,9 @@
 #include "core/oplog/entity_tables.h"
 #include "core/oplog/materialise.h"
 #include "core/sqlite/sql.h"
+#include "core/sync/fold_worker.h"
 #include "core/sync/progress.h"
+#include "core/sync/velkoobchod_rows.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -19,12 +21,18 @@ class Database;
 
 namespace synchro {
 
+// The fold of the whole log that a rebuild writes from.
+using WholeLogFold = std::function<QCoro::Task<FoldResult>(std::shared_ptr<db::Database>, FoldProgress)>;
+
 // Rewrites every user table (wholesalers, cards, orders with their lines and custom products,
 // reminders) from the whole operation log: the log is folded off the main thread, then the rows,
 // the new bindings and SyncMaterializedSeq are written in one transaction. Local keys stay stable
-// through `sync_gid`. Any failure rolls the transaction back and is passed on. Call on the main
-// thread; progress runs from 0 to 0.5 while folding and from 0.5 to 1 while writing.
-QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progress progress);
+// through `sync_gid`. When the log has grown past what was folded (a save while it was folded),
+// the tables are projected again before it returns, by the delta or another rebuild. Any failure
+// rolls the transaction back and is passed on. Call on the main thread; progress runs from 0 to 0.5
+// while folding and from 0.5 to 1 while writing. `fold` is foldAndMaterialise unless given.
+QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progress progress,
+                                  WholeLogFold fold = {});
 
 class ProjectionWriter;
 
@@ -42,7 +50,7 @@ public:
 private:
     void loadBindings();
     void allocateLocalIds();
-    void allocVo(const QString& gid, const MaterialisedEntity& m);
+    void allocVelkoobchody();
     qint64 mintVo();
     void allocPlain(const QString& gid, const QString& etype);
     void bind(const QString& etype, qint64 key, const QString& gid);
@@ -67,8 +75,8 @@ private:
     QHash<QString, QHash<QString, qint64>> m_bindings;
     QHash<QString, qint64> m_lastMinted;
     QHash<QString, QSet<qint64>> m_usedKeys;
-    QHash<QString, qint64> m_voKeyByName;
-    QSet<qint64> m_insertedVoKeys;
+    std::vector<VoRow> m_voRows;
+    QHash<QString, qint64> m_voKeys; // live wholesaler gid -> the key of its row
 };
 
 } // namespace synchro

@@ -4,6 +4,7 @@
 #include "core/sync/builtin_gids.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/sync_store.h"
+#include "core/sync/velkoobchod_rows.h"
 
 #include <stdexcept>
 
@@ -33,6 +34,11 @@ Value columnValue(const data::Row& row, QStringView column) {
     return v ? valueOf(*v) : Value();
 }
 
+// The column holds what it held before the save.
+bool unchanged(const std::optional<data::Row>& before, const data::Row& row, QStringView column) {
+    return before && deepEq(columnValue(*before, column), columnValue(row, column));
+}
+
 // The gids of the card and wholesaler an order row names, in the order of the references; none for a
 // reference without a key or row.
 using RefGids = std::vector<std::pair<QString, std::optional<QString>>>;
@@ -42,6 +48,28 @@ void appendRefs(Op& op, const RefGids& refs) {
     for (const auto& [key, gid] : refs)
         if (gid)
             op.append(key, *gid);
+}
+
+// Of the live wholesalers the row under `key` stands for: the one `named` (several wholesalers of one
+// name share a row, and what names one of them keeps naming it), else the one the row shows; none
+// when none of them is live.
+std::optional<QString> rowVelkoobchod(db::Sql& tx, qint64 key, const Value& named) {
+    const auto entities = velkoobchodEntities(tx, key);
+    for (const auto& [gid, m] : entities)
+        if (named.isText(gid))
+            return gid;
+    if (entities.empty())
+        return std::nullopt;
+    return entities.front().first;
+}
+
+// The merged state of a tracked order; none for an order the log does not hold.
+std::optional<MaterialisedEntity> mergedOrder(SyncStore& store, qint64 idObjed) {
+    const std::optional<QString> gid = store.gidForLocal(orderTable().etype, idObjed);
+    const std::optional<Ent> ent = gid ? store.foldEntity(*gid) : std::nullopt;
+    if (!ent)
+        return std::nullopt;
+    return materialiseEntity(*ent);
 }
 
 void recordLineSet(SyncStore& store, const QString& gid, const Value& lineKey, const Value& qty,
@@ -69,28 +97,52 @@ Value valueOf(const data::SqlValue& v) {
         v);
 }
 
-void SyncOps::karta(db::Sql& tx, qint64 idKarty) {
-    _upsert(tx, kartaTable(), idKarty);
+std::optional<data::Row> SyncOps::rowBefore(db::Sql& tx, const EntityTable& table, qint64 key) {
+    return rowOf(tx, table, key);
 }
 
-void SyncOps::pozn(db::Sql& tx, qint64 idPozn) {
-    _upsert(tx, poznTable(), idPozn);
+void SyncOps::karta(db::Sql& tx, qint64 idKarty, const std::optional<data::Row>& before) {
+    _upsert(tx, kartaTable(), idKarty, before);
 }
 
-void SyncOps::velkoobchod(db::Sql& tx, qint64 idVelkoobchod) {
-    _upsert(tx, velkoobchodTable(), idVelkoobchod);
+void SyncOps::pozn(db::Sql& tx, qint64 idPozn, const std::optional<data::Row>& before) {
+    _upsert(tx, poznTable(), idPozn, before);
 }
 
-void SyncOps::_upsert(db::Sql& tx, const EntityTable& table, qint64 key) {
+void SyncOps::velkoobchod(db::Sql& tx, qint64 idVelkoobchod, const std::optional<data::Row>& before) {
+    const EntityTable& table = velkoobchodTable();
+    SyncStore store(tx);
+    const qint64 projected = store.materializedSeq();
+    _upsert(tx, table, idVelkoobchod, before);
+    // A built-in key holds only its built-in name, and a built-in name only that key: the projection
+    // moves such a row (and brings the built-in one back), so until it has run the tables lag the log.
+    const std::optional<data::Row> row = rowOf(tx, table, idVelkoobchod);
+    if (row && !velkoobchodKeyFits(idVelkoobchod, row->text(table.name).value_or(QString())))
+        store.setMaterializedSeq(projected);
+}
+
+void SyncOps::_upsert(db::Sql& tx, const EntityTable& table, qint64 key,
+                      const std::optional<data::Row>& before) {
     const std::optional<data::Row> row = rowOf(tx, table, key);
     if (!row)
         return;
     SyncStore store(tx);
-    Map fields = _pick(*row, table);
+    // A wholesaler row may stand for several wholesalers of its name: each records the change, the
+    // shown one last, so that they stay one row (a rename moves them together) showing the same one.
+    std::vector<QString> gids;
+    if (&table == &velkoobchodTable())
+        for (const auto& [gid, m] : velkoobchodEntities(tx, key))
+            gids.insert(gids.begin(), gid);
+    const std::optional<QString> existing = gids.empty() ? store.gidForLocal(table.etype, key) : gids.back();
+    const std::optional<data::Row> noRow;
+    const std::optional<data::Row>& base = existing ? before : noRow;
+    const Map fields = _changed(*row, base, table);
 
     // A reminder without a card says so with null; a reference to a missing card says nothing.
     std::vector<std::pair<QString, Value>> refs;
     for (const EntityRef& ref : table.refs) {
+        if (unchanged(base, *row, ref.column))
+            continue;
         const data::SqlValue* value = row->find(ref.column);
         if (!value || data::isNull(*value))
             refs.emplace_back(ref.etype, Value());
@@ -99,14 +151,16 @@ void SyncOps::_upsert(db::Sql& tx, const EntityTable& table, qint64 key) {
             refs.emplace_back(ref.etype, *gid);
     }
 
-    const std::optional<QString> existing = store.gidForLocal(table.etype, key);
-    const QString gid = existing ? *existing : bindNewGid(store, table.etype, key, *row);
-    Op op =
-        opOf(table.etype + (existing ? QStringLiteral(".edit") : QStringLiteral(".new")), gid, table.etype);
-    op.append(QStringLiteral("fields"), std::move(fields));
-    for (auto& [name, value] : refs)
-        op.append(name, std::move(value));
-    store.record(op);
+    if (gids.empty())
+        gids.push_back(existing ? *existing : bindNewGid(store, table.etype, key, *row));
+    for (const QString& gid : gids) {
+        Op op = opOf(table.etype + (existing ? QStringLiteral(".edit") : QStringLiteral(".new")), gid,
+                     table.etype);
+        op.append(QStringLiteral("fields"), fields);
+        for (const auto& [name, value] : refs)
+            op.append(name, value);
+        store.record(op);
+    }
 }
 
 void SyncOps::deleteEntity(db::Sql& tx, const QString& etype, qint64 key) {
@@ -115,20 +169,33 @@ void SyncOps::deleteEntity(db::Sql& tx, const QString& etype, qint64 key) {
         store.record(opOf(etype + QStringLiteral(".delete"), *gid, etype));
 }
 
-void SyncOps::saveOrder(db::Sql& tx, qint64 idObjed) {
+void SyncOps::saveOrder(db::Sql& tx, qint64 idObjed, const std::optional<data::Row>& before) {
     const EntityTable& table = orderTable();
     const std::optional<data::Row> row = rowOf(tx, table, idObjed);
     if (!row)
         return;
     SyncStore store(tx);
+    // The merged state before this save: references, catalogue epoch, catalogue and lines.
+    const std::optional<QString> known = store.gidForLocal(table.etype, idObjed);
+    const std::optional<Ent> ent = known ? store.foldEntity(*known) : std::nullopt;
+    std::optional<MaterialisedEntity> current;
+    if (ent)
+        current = materialiseEntity(*ent);
+    const std::optional<data::Row> noRow;
+    const std::optional<data::Row>& base = known ? before : noRow;
+
+    // A header names the card and the wholesaler when they changed (a new order always); of the
+    // wholesalers a row stands for, the one the order's merged state names.
     RefGids refs;
     for (const EntityRef& ref : table.refs)
-        refs.emplace_back(ref.etype, _ensureRefTracked(tx, store, ref.etype, row->integer(ref.column)));
-    const Map fields = _pick(*row, table);
+        if (!unchanged(base, *row, ref.column))
+            refs.emplace_back(ref.etype,
+                              _ensureRefTracked(tx, store, ref.etype, row->integer(ref.column),
+                                                current ? projection::referenceOf(*current, ref) : Value()));
+    const Map fields = _changed(*row, base, table);
     const LineMap lines = _orderLines(tx, idObjed);
     const Value idTo = columnValue(*row, table.catalogue);
 
-    const std::optional<QString> known = store.gidForLocal(table.etype, idObjed);
     if (!known) {
         const QString gid = store.ensureGid(table.etype, idObjed);
         Op op = opOf(QStringLiteral("order.new"), gid, table.etype);
@@ -142,16 +209,14 @@ void SyncOps::saveOrder(db::Sql& tx, qint64 idObjed) {
     }
     const QString& gid = *known;
 
-    // The merged state before this save: catalogue epoch, catalogue and lines.
     std::optional<Stamp> stamp;
     std::optional<Value> currentTo;
     LineMap currentLines;
-    if (const std::optional<Ent> ent = store.foldEntity(gid)) {
+    if (ent) {
         stamp = ent->idTo.stamp();
-        MaterialisedEntity current = materialiseEntity(*ent);
-        if (const Value* to = current.fields.find(table.catalogue))
+        if (const Value* to = current->fields.find(table.catalogue))
             currentTo = *to;
-        currentLines = std::move(current.lines);
+        currentLines = std::move(current->lines);
     }
 
     Op header = opOf(QStringLiteral("order.header.set"), gid, table.etype);
@@ -211,18 +276,37 @@ Map SyncOps::_pick(const data::Row& row, const EntityTable& table) {
     return fields;
 }
 
+Map SyncOps::_changed(const data::Row& row, const std::optional<data::Row>& before,
+                      const EntityTable& table) {
+    if (!before)
+        return _pick(row, table);
+    Map fields;
+    for (const EntityField& field : table.fields) {
+        Value v = canonValue(field.kind, columnValue(row, field.name));
+        if (!deepEq(v, canonValue(field.kind, columnValue(*before, field.name))))
+            fields.append(field.name, std::move(v));
+    }
+    return fields;
+}
+
 std::optional<QString> SyncOps::_ensureRefTracked(db::Sql& tx, SyncStore& store, const QString& etype,
-                                                  std::optional<qint64> key) {
+                                                  std::optional<qint64> key, const Value& named) {
     if (!key)
         return std::nullopt;
-    if (std::optional<QString> bound = store.gidForLocal(etype, *key))
+    if (etype == velkoobchodTable().etype) {
+        if (std::optional<QString> live = rowVelkoobchod(tx, *key, named))
+            return live;
+    } else if (std::optional<QString> bound = store.gidForLocal(etype, *key)) {
         return bound;
+    }
     const EntityTable* table = entityTable(etype);
     if (!table)
         throw std::invalid_argument(("SyncOps: no table of etype " + etype).toStdString());
+    // A wholesaler row none of whose wholesalers is live (a built-in row with its preset values)
+    // records one, so that what refers to it names a wholesaler of its row.
     const std::optional<data::Row> row = rowOf(tx, *table, *key);
     if (!row)
-        return std::nullopt;
+        return store.gidForLocal(etype, *key);
     const QString gid = bindNewGid(store, etype, *key, *row);
     Op op = opOf(etype + QStringLiteral(".new"), gid, etype);
     op.append(QStringLiteral("fields"), _pick(*row, *table));
@@ -272,9 +356,19 @@ Value SyncOps::_orderSnapshot(db::Sql& tx, SyncStore& store, qint64 idObjed) {
     const std::optional<data::Row> row = rowOf(tx, table, idObjed);
     if (!row)
         throw std::runtime_error("SyncOps: the confirmed order " + std::to_string(idObjed) + " has no row");
+    // Of several wholesalers of one row, the snapshot names the one the order's merged state names,
+    // so that the order stays confirmed as it merges.
+    const std::optional<MaterialisedEntity> merged = mergedOrder(store, idObjed);
     MaterialisedEntity content;
     for (const EntityRef& ref : table.refs) {
-        const std::optional<QString> gid = _refGid(store, ref.etype, row->integer(ref.column));
+        const std::optional<qint64> key = row->integer(ref.column);
+        std::optional<QString> gid;
+        if (ref.etype == velkoobchodTable().etype && !key)
+            gid = merged ? projection::refGid(merged->velkoobchod) : std::nullopt;
+        else if (ref.etype == velkoobchodTable().etype)
+            gid = rowVelkoobchod(tx, *key, merged ? merged->velkoobchod : Value());
+        if (!gid)
+            gid = _refGid(store, ref.etype, key);
         projection::referenceOf(content, ref) = gid ? Value(*gid) : Value();
     }
     content.fields = _pick(*row, table);

@@ -142,6 +142,33 @@ void readUnpushedWrites(db::Sql& sql, const QSet<QString>& gids, std::vector<Op>
     }
 }
 
+// The readable texts of a pulled page, in page order: each operation and its text as stored.
+struct PulledRows {
+    std::vector<Op> ops;
+    std::vector<QByteArray> texts; // UTF-8
+};
+
+constexpr qsizetype kRowsPerInsert = 64;
+
+// Appends the rows in their order, marked pushed, several to a statement; a row whose opid the log
+// holds (or an earlier row of the page) is left out.
+void insertPulled(db::Sql& tx, const PulledRows& rows) {
+    forChunks(qsizetype(rows.ops.size()), kRowsPerInsert, [&](qsizetype first, qsizetype count) {
+        QString sql = QStringLiteral("INSERT OR IGNORE INTO sync_oplog (opid, op_json, pushed, gid) VALUES ");
+        for (qsizetype i = 0; i < count; ++i)
+            sql += i == 0 ? QStringLiteral("(?, ?, 1, ?)") : QStringLiteral(", (?, ?, 1, ?)");
+        db::Statement insert = tx.prepare(sql);
+        int column = 0;
+        for (std::size_t i = std::size_t(first); i < std::size_t(first + count); ++i) {
+            insert.bind(++column, textOrNull(rows.ops[i].get(u"opid")));
+            insert.bindText(++column, rows.texts[i]);
+            insert.bind(++column, textOrNull(rows.ops[i].get(u"gid")));
+        }
+        while (insert.step()) {
+        }
+    });
+}
+
 QString unreadableLine(const std::exception& error, const QString& text) {
     return QStringLiteral("unreadable operation skipped (%1): %2")
         .arg(QString::fromUtf8(error.what()), misc::leftText(text, 500));
@@ -303,8 +330,8 @@ std::optional<Ent> SyncStore::foldEntity(const QString& gid) {
     return *ent; // a copy: the registers' texts live in the state
 }
 
-Op loadsPulledOp(const QString& text) {
-    Op op = loadsOp(text);
+Op loadsPulledOp(QByteArrayView utf8) {
+    Op op = loadsOp(utf8);
     const Value& ts = op.get(u"ts");
     double unused = 0;
     if (!ts.isNull() && !ts.toDouble(unused))
@@ -313,26 +340,32 @@ Op loadsPulledOp(const QString& text) {
     return op;
 }
 
+Op loadsPulledOp(const QString& text) {
+    return loadsPulledOp(QByteArrayView(text.toUtf8()));
+}
+
 int SyncStore::ingestPulled(const QStringList& texts) {
     // Read everything first. A text that does not read is journaled and left out; the rest is stored,
-    // so one bad operation on the server cannot stop every later pull.
-    std::vector<Op> ops;
-    std::vector<qsizetype> textOf; // index in `texts` of each op
+    // so one bad operation on the server cannot stop every later pull. Each text is converted to UTF-8
+    // once, for reading and for storing.
+    PulledRows rows;
     QStringList unreadable;
-    ops.reserve(std::size_t(texts.size()));
+    rows.ops.reserve(std::size_t(texts.size()));
+    rows.texts.reserve(std::size_t(texts.size()));
     double maxTs = 0;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
+    for (const QString& text : texts) {
+        QByteArray utf8 = text.toUtf8();
         try {
-            Op op = loadsPulledOp(texts[i]);
+            Op op = loadsPulledOp(QByteArrayView(utf8));
             double ts = 0;
             op.get(u"ts").toDouble(ts);
             maxTs = std::max(maxTs, ts);
-            ops.push_back(std::move(op));
-            textOf.push_back(i);
+            rows.ops.push_back(std::move(op));
+            rows.texts.push_back(std::move(utf8));
         } catch (const WireError& e) {
-            unreadable << unreadableLine(e, texts[i]);
+            unreadable << unreadableLine(e, text);
         } catch (const TypeError& e) {
-            unreadable << unreadableLine(e, texts[i]);
+            unreadable << unreadableLine(e, text);
         }
     }
     if (texts.isEmpty())
@@ -348,12 +381,9 @@ int SyncStore::ingestPulled(const QStringList& texts) {
                                           QString::fromUtf8(e.what());
             }
         }
-        if (!ops.empty())
-            reportConflicts(ops);
-        db::Statement insert = tx.prepare(QStringLiteral(
-            "INSERT OR IGNORE INTO sync_oplog (opid, op_json, pushed, gid) VALUES (?, ?, 1, ?)"));
-        for (std::size_t i = 0; i < ops.size(); ++i)
-            insert.run({textOrNull(ops[i].get(u"opid")), texts[textOf[i]], textOrNull(ops[i].get(u"gid"))});
+        if (!rows.ops.empty())
+            reportConflicts(rows.ops);
+        insertPulled(tx, rows);
         if (maxTs > db::optionDouble(tx, kLastLocalTsKey).value_or(0))
             db::setOption(tx, kLastLocalTsKey, doubleText(maxTs));
     });
@@ -362,8 +392,11 @@ int SyncStore::ingestPulled(const QStringList& texts) {
 
 void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
     // Only another device's operation on an entity with unpushed local writes can conflict. Those
-    // writes are read first, through the gid index, so that a page about other entities costs a few
-    // lookups, whatever the number of unpushed operations.
+    // writes are read first, through the index of unsent operations, so that a page about other
+    // entities costs a few lookups, whatever the number of unpushed operations or of pulled ones. A
+    // device with nothing unsent (a new one adopting its log) has nothing to compare.
+    if (!m_sql.selectOne(QStringLiteral("SELECT 1 FROM sync_oplog WHERE pushed = 0 LIMIT 1")))
+        return;
     const QString device = deviceId();
     std::vector<const Op*> foreign;
     QSet<QString> gids;

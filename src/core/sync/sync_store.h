@@ -93,6 +93,7 @@ private:
 
 // A pulled operation text read as the ingest reads it: throws WireError when it is not an operation
 // and TypeError when its "ts" is present but not a number.
+Op loadsPulledOp(QByteArrayView utf8);
 Op loadsPulledOp(const QString& text);
 
 // A conflict line into the error journal on the same executor, stamped by `clock`, so that it

@@ -99,14 +99,14 @@ TEST_F(ServerConversion, UploadedDatabaseBecomesTheOperationsTheDeviceRecords) {
             " (12, 8, 2, 2, 1700000400.0, '2024-05-09', 'Petr', 'Ráno', 0, -3, 4480);"
             "INSERT INTO objed_zbozi VALUES (5, 11, 2), (-1, 11, 1), (5, 12, 1), (6, 12, 1);"));
         for (qint64 id : {0, 1, 2})
-            SyncOps::velkoobchod(sql, id);
-        SyncOps::karta(sql, 7);
-        SyncOps::karta(sql, 8);
-        SyncOps::pozn(sql, 3);
-        SyncOps::pozn(sql, 4);
-        SyncOps::saveOrder(sql, 11);
+            SyncOps::velkoobchod(sql, id, std::nullopt);
+        SyncOps::karta(sql, 7, std::nullopt);
+        SyncOps::karta(sql, 8, std::nullopt);
+        SyncOps::pozn(sql, 3, std::nullopt);
+        SyncOps::pozn(sql, 4, std::nullopt);
+        SyncOps::saveOrder(sql, 11, std::nullopt);
         SyncOps::orderStav(sql, 11, 1);
-        SyncOps::saveOrder(sql, 12);
+        SyncOps::saveOrder(sql, 12, std::nullopt);
     }));
     const QStringList deviceOps =
         test::run(DB::run([](db::Sql& sql) { return synchro::SyncStore(sql).oplogPage(0).jsons; }));

@@ -223,6 +223,39 @@ TEST_F(SchemaTest, OpeningIndexesTheGoodsLinesByOrder) {
               "SEARCH objed_zbozi USING INDEX idx_objed_zbozi_objed (id_objed=?)");
 }
 
+// A pulled page looks up the unsent operations of its entities through an index of those alone,
+// which the ladder does not make either.
+TEST_F(SchemaTest, OpeningIndexesTheUnsentOperationsByEntity) {
+    makeFileAtVersion(6);
+    {
+        test::RawFile file(path);
+        file->transaction([](db::Sql& sql) {
+            db::upgrades().at(7)(sql);
+            sql.exec(QStringLiteral("PRAGMA user_version = 7"));
+            sql.exec(QStringLiteral("INSERT INTO sync_oplog (opid, op_json, pushed, gid) VALUES "
+                                    "('c_a:1', '{}', 0, 'g_1'), ('c_b:1', '{}', 1, 'g_1')"));
+        });
+    }
+    openWithLadder();
+    DB::useDatabase(nullptr);
+    test::RawFile file(path);
+    const auto plan = [&file](const QString& query) {
+        QStringList lines;
+        for (const db::Row& row : file->select(QStringLiteral("EXPLAIN QUERY PLAN ") + query))
+            lines << row.text(u"detail").value_or(QString());
+        return lines.join(QLatin1Char('\n')).toStdString();
+    };
+    EXPECT_EQ(plan(QStringLiteral(
+                  "SELECT seq, op_json FROM sync_oplog WHERE pushed = 0 AND gid IN ('g_1', 'g_2')")),
+              "SEARCH sync_oplog USING INDEX idx_sync_oplog_unpushed (gid=?)");
+    EXPECT_EQ(plan(QStringLiteral("SELECT 1 FROM sync_oplog WHERE pushed = 0 LIMIT 1")),
+              "SCAN sync_oplog USING INDEX idx_sync_oplog_unpushed");
+    EXPECT_EQ(file->select(QStringLiteral("SELECT opid FROM sync_oplog INDEXED BY idx_sync_oplog_unpushed "
+                                          "WHERE pushed = 0 AND gid = 'g_1'"))
+                  .size(),
+              1u);
+}
+
 TEST_F(SchemaTest, FileAboveTheCurrentVersionIsSetToIt) {
     {
         test::RawFile file(path);

@@ -17,6 +17,7 @@ using ::testing::Not;
 const QString K1 = QStringLiteral("g_000000000000c001");
 const QString K2 = QStringLiteral("g_000000000000c002");
 const QString V1 = QStringLiteral("g_00000000000000v1");
+const QString V2 = QStringLiteral("g_00000000000000v2");
 const QString O1 = QStringLiteral("g_000000000000o001");
 const QString O2 = QStringLiteral("g_000000000000o002");
 const QString P1 = QStringLiteral("g_000000000000p001");
@@ -127,6 +128,53 @@ TEST_F(DeltaTest, AnEditedOrderOfADeletedWholesalerGetsNoWholesaler) {
               QStringList{R"(NULL|"dál")"});
 }
 
+// A wholesaler whose key, after its deletion, went on as the row of another of its name names no row.
+TEST_F(DeltaTest, AnEditedOrderOfADeletedWholesalerGetsNoWholesalerThoughItsKeyLivesOn) {
+    ingest({other.velkoobchod(V2, "Makro")});
+    reproject();
+    ingest({other.del(V1, "velkoobchod")});
+    reproject();
+    ASSERT_EQ(localFor("velkoobchod", V1), localFor("velkoobchod", V2));
+    ingest({other.header(O1, K1, V1, "dál")});
+    ASSERT_TRUE(reprojectedByDelta());
+    EXPECT_EQ(rows(QStringLiteral("SELECT id_velkoobchod, poznamka FROM objednavka WHERE id_objed = %1")
+                       .arg(*localFor("order", O1))),
+              QStringList{R"(NULL|"dál")"});
+    EXPECT_EQ(byGid(), freshByGid());
+}
+
+// The row of several wholesalers of one name shows the one with the greatest latest stamp, whichever
+// of them changes.
+TEST_F(DeltaTest, ARowOfSeveralWholesalersShowsTheNewestOfThem) {
+    synchro::Op second = other.velkoobchod(V2, "Makro");
+    second.find(u"fields")->map()->set(QStringLiteral("priorita"), 7);
+    ingest({second});
+    reproject();
+    ASSERT_EQ(localFor("velkoobchod", V2), localFor("velkoobchod", V1));
+
+    struct Step {
+        const char* what;
+        synchro::Op op;
+        const char* priorita;
+    };
+    // `peer` stamps earlier than `other`.
+    Step steps[] = {
+        {"an edit older than the shown one", peer.velkoobchod(V1, "Makro", "velkoobchod.edit"), "7"},
+        {"an edit of the shown one", other.velkoobchod(V2, "Makro", "velkoobchod.edit"), "8"},
+        {"an edit newer than the shown one", other.velkoobchod(V1, "Makro", "velkoobchod.edit"), "9"}};
+    steps[0].op.find(u"fields")->map()->set(QStringLiteral("priorita"), 1);
+    steps[1].op.find(u"fields")->map()->set(QStringLiteral("priorita"), 8);
+    steps[2].op.find(u"fields")->map()->set(QStringLiteral("priorita"), 9);
+    for (const Step& step : steps) {
+        ingest({step.op});
+        ASSERT_TRUE(reprojectedByDelta()) << step.what;
+        EXPECT_EQ(rows(QStringLiteral("SELECT priorita FROM velkoobchod WHERE jmeno = 'Makro'")),
+                  QStringList{step.priorita})
+            << step.what;
+        EXPECT_EQ(byGid(), freshByGid()) << step.what;
+    }
+}
+
 TEST_F(DeltaTest, ProgressIsShownFrom200ChangedEntities) {
     for (const int count : {199, 200}) {
         std::vector<synchro::Op> ops;
@@ -167,6 +215,7 @@ class UnsafeDeltaTest : public DeltaTest, public ::testing::WithParamInterface<U
 public:
     using DeltaTest::ingest;
     using DeltaTest::localFor;
+    using DeltaTest::onDb;
     using DeltaTest::reproject;
     using DeltaTest::rows;
 };
@@ -183,6 +232,7 @@ TEST_P(UnsafeDeltaTest, FallsBackToTheFullRebuild) {
     EXPECT_THAT(lines, HasSubstr("sync.render: folded+materialised"));
     if (c.check)
         c.check(*this);
+    EXPECT_EQ(byGid(), freshByGid());
     const QString projected = dump();
     EXPECT_EQ(rebuiltDump(), projected);
 }
@@ -299,14 +349,54 @@ const UnsafeCase kUnsafeCases[] = {
                                 "WHERE o.id_objed = 3"),
                    QStringList{R"("Nový VO")"});
      }},
-    {"WholesalerMergedByNameEdited",
+    // Deleted, its built-in row stayed with the preset values; edited again, it is back in its orders.
+    {"DeletedWholesalerOfABuiltInNameEditedAgain",
      [](DeltaTest& t, Peer& p) {
-         std::vector<synchro::Op> first{p.velkoobchod("g_00000000000000v2", "Makro")};
-         std::vector<synchro::Op> then{p.velkoobchod("g_00000000000000v2", "Makro", "velkoobchod.edit")};
-         then[0].find(u"fields")->map()->set(QStringLiteral("priorita"), 9);
+         std::vector<synchro::Op> first{p.velkoobchod("g_00000000000000v8", "Vlastní závoz"),
+                                        p.order("g_000000000000o009", K1, "g_00000000000000v8")};
+         arrangeAndProject(t, first, {});
+         std::vector<synchro::Op> deleted{p.del("g_00000000000000v8", "velkoobchod")};
+         std::vector<synchro::Op> then{
+             p.velkoobchod("g_00000000000000v8", "Vlastní závoz", "velkoobchod.edit")};
+         return arrangeAndProject(t, deleted, then);
+     },
+     "wholesaler g_00000000000000v8 is named by earlier orders",
+     [](DeltaTest& t) {
+         EXPECT_EQ(self(t).rows("SELECT v.jmeno FROM objednavka o JOIN velkoobchod v USING (id_velkoobchod) "
+                                "WHERE o.id_objed = 3"),
+                   QStringList{R"("Vlastní závoz")"});
+     }},
+    // The key of a built-in row holds only its built-in name.
+    {"BuiltInWholesalerRenamed",
+     [](DeltaTest& t, Peer& p) {
+         std::vector<synchro::Op> first{p.velkoobchod("g_0000000000000001", "Morvane")};
+         std::vector<synchro::Op> then{
+             p.velkoobchod("g_0000000000000001", "Morvane Brno", "velkoobchod.edit")};
          return arrangeAndProject(t, first, then);
      },
-     "shares its key with another", nullptr},
+     "wholesaler g_0000000000000001 holds a built-in key under another name",
+     [](DeltaTest& t) {
+         EXPECT_EQ(self(t).rows("SELECT jmeno, marze FROM velkoobchod WHERE id_velkoobchod = 1"),
+                   QStringList{R"("Morvane"|25)"});
+         EXPECT_EQ(self(t).localFor("velkoobchod", "g_0000000000000001"), 3);
+     }},
+    // A row stands for the wholesalers bound to its key; one of them under another name needs a row
+    // of its own.
+    {"WholesalerSharesItsKeyWithOneOfAnotherName",
+     [](DeltaTest& t, Peer& p) {
+         self(t).ingest({p.velkoobchod("g_00000000000000v9", "Jiný")});
+         self(t).onDb([](db::Sql& sql) {
+             synchro::SyncStore store(sql);
+             store.bind(QStringLiteral("velkoobchod"), 2, QStringLiteral("g_00000000000000v9"));
+             store.setMaterializedSeq(store.maxOplogSeq());
+         });
+         return std::vector{p.velkoobchod(V1, "Makro", "velkoobchod.edit")};
+     },
+     "wholesaler g_00000000000000v1 shares its key with g_00000000000000v9 of another name",
+     [](DeltaTest& t) {
+         EXPECT_EQ(self(t).rows("SELECT count(*) FROM velkoobchod WHERE jmeno IN ('Makro', 'Jiný')"),
+                   QStringList{"2"});
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnsafeDeltaTest, ::testing::ValuesIn(kUnsafeCases),

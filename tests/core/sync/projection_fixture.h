@@ -7,10 +7,12 @@
 #include "core/oplog/wire.h"
 #include "core/sqlite/options.h"
 #include "core/sync/progress.h"
+#include "core/sync/rebuild.h"
 #include "core/sync/sync_store.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <map>
@@ -214,6 +216,24 @@ protected:
     }
     std::map<QString, QString> byGid() {
         return onDb([](db::Sql& sql) { return rowsByGid(sql); });
+    }
+    // The rows by global identifier of a device that receives this log at once and rebuilds.
+    std::map<QString, QString> freshByGid() {
+        const QStringList texts = onDb([](db::Sql& sql) {
+            QStringList out;
+            for (const data::Row& row :
+                 sql.select(QStringLiteral("SELECT op_json FROM sync_oplog ORDER BY seq")))
+                out << row.text(u"op_json").value_or(QString());
+            return out;
+        });
+        const QTemporaryDir freshDir;
+        const std::shared_ptr<db::Database> fresh = DB::openAt(freshDir.filePath(QStringLiteral("fresh.db")));
+        run(fresh->run([texts](db::Sql& sql) {
+            seedCatalogue(sql);
+            synchro::SyncStore(sql).ingestPulled(texts);
+        }));
+        run(synchro::rebuildUserData(fresh, {}));
+        return run(fresh->run([](db::Sql& sql) { return rowsByGid(sql); }));
     }
 };
 

@@ -100,6 +100,33 @@ TEST_F(ParityTest, SlicedProjectionsOfConcurrentEditsLeaveTheRowsOfOneFullRebuil
     EXPECT_GT(counts.rebuilds, 100u);
 }
 
+// Devices that received the same operations in other orders, one of them projecting after every
+// slice and the others rebuilding once, show the same rows as one fresh rebuild of the log.
+TEST_F(ParityTest, TheSameOperationsInAnyOrderGiveTheRowsOfOneFreshRebuild) {
+    const LogCapture quiet; // thousands of projection lines
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        const std::vector<synchro::Op> ops = testgen::concurrentOps(300, seed);
+        const auto fresh = open(QStringLiteral("fresh%1.db").arg(seed));
+        ingest(*fresh, ops, 0, ops.size());
+        run(synchro::rebuildUserData(fresh, {}));
+        const auto want = run(fresh->run([](db::Sql& sql) { return rowsByGid(sql); }));
+
+        std::vector<synchro::Op> shuffled = ops;
+        std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937_64(seed));
+        const auto stepwise = open(QStringLiteral("stepwise%1.db").arg(seed));
+        engine::SyncEngine engine(stepwise, remote::Channel(), clock);
+        std::mt19937_64 rng(seed + 1000);
+        for (std::size_t from = 0; from < shuffled.size();) {
+            const std::size_t to = std::min(shuffled.size(), from + 1 + std::size_t(rng() % 25));
+            ingest(*stepwise, shuffled, from, to);
+            run(engine.reproject({}));
+            from = to;
+        }
+        const auto got = run(stepwise->run([](db::Sql& sql) { return rowsByGid(sql); }));
+        EXPECT_TRUE(got == want) << "seed " << seed << ":" << differences(got, want).toStdString();
+    }
+}
+
 // The same for logs of many cards, reminders and orders with catalogue and custom lines.
 TEST_F(ParityTest, SlicedProjectionsOfALongerHistoryLeaveTheRowsOfOneFullRebuild) {
     ParityRun counts;

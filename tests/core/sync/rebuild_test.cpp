@@ -54,27 +54,56 @@ TEST_F(RebuildTest, LogWithoutLiveEntitiesLeavesOnlyTheBuiltInWholesalers) {
 }
 
 TEST_F(RebuildTest, WholesalersWithOneNameShareOneRowAndBuiltInNamesTakeTheBuiltInKeys) {
+    // Of one name, the row shows the wholesaler with the greatest latest stamp (the second in the log),
+    // and of equal stamps the one with the greater gid.
+    const synchro::Op first = peer.velkoobchod("g_00000000000000v1", "Makro");
     synchro::Op second = peer.velkoobchod("g_00000000000000v2", "Makro");
     second.find(u"fields")->map()->set(QStringLiteral("priorita"), 9);
+    synchro::Op tieHigh = peer.velkoobchod("g_00000000000000v7", "Jednota");
+    tieHigh.find(u"fields")->map()->set(QStringLiteral("priorita"), 7);
+    synchro::Op tieLow = tieHigh;
+    tieLow.set(QStringLiteral("gid"), QStringLiteral("g_00000000000000v6"));
+    tieLow.set(QStringLiteral("opid"), peer.origin() + QStringLiteral(":tie"));
+    tieLow.find(u"fields")->map()->set(QStringLiteral("priorita"), 6);
     synchro::Op nameless1 = peer.velkoobchod("g_00000000000000v4", "");
     synchro::Op nameless2 = peer.velkoobchod("g_00000000000000v5", "");
-    ingest({peer.velkoobchod("g_00000000000000v1", "Makro"), second,
-            peer.velkoobchod("g_00000000000000v3", "Vlastní závoz"), nameless1, nameless2,
-            peer.karta("g_000000000000c001", "Potraviny"),
-            peer.order("g_000000000000o001", "g_000000000000c001", "g_00000000000000v5")});
+    ingest({first, second, peer.velkoobchod("g_00000000000000v3", "Vlastní závoz"), tieHigh, tieLow,
+            nameless1, nameless2, peer.karta("g_000000000000c001", "Potraviny"),
+            peer.order("g_000000000000o001", "g_000000000000c001", "g_00000000000000v4")});
     reproject();
 
     EXPECT_THAT(rows(QStringLiteral("SELECT * FROM velkoobchod ORDER BY 1")),
                 ElementsAre(R"(0|"Vlastní závoz"|3|1|"vo@example.cz"|20|0|0)", kBuiltIns[1],
-                            R"(2|"Makro"|3|1|"vo@example.cz"|20|0|0)", R"(3|""|3|1|"vo@example.cz"|20|0|0)"));
+                            R"(2|"Makro"|9|1|"vo@example.cz"|20|0|0)",
+                            R"(3|"Jednota"|7|1|"vo@example.cz"|20|0|0)",
+                            R"(4|""|3|1|"vo@example.cz"|20|0|0)"));
     EXPECT_EQ(localFor("velkoobchod", "g_00000000000000v1"), 2);
     EXPECT_EQ(localFor("velkoobchod", "g_00000000000000v2"), 2);
     EXPECT_EQ(localFor("velkoobchod", "g_00000000000000v3"), 0);
     // Wholesalers without a name are merged too: the column is unique, and replacing one row by the
     // other would leave the order pointing nowhere.
-    EXPECT_EQ(localFor("velkoobchod", "g_00000000000000v4"), 3);
-    EXPECT_EQ(localFor("velkoobchod", "g_00000000000000v5"), 3);
-    EXPECT_EQ(rows(QStringLiteral("SELECT id_velkoobchod FROM objednavka")), QStringList{"3"});
+    EXPECT_EQ(localFor("velkoobchod", "g_00000000000000v4"), 4);
+    EXPECT_EQ(localFor("velkoobchod", "g_00000000000000v5"), 4);
+    EXPECT_EQ(rows(QStringLiteral("SELECT id_velkoobchod FROM objednavka")), QStringList{"4"});
+    EXPECT_EQ(byGid(), freshByGid());
+}
+
+// A wholesaler renamed away from a built-in name is an ordinary one under a key of its own, with the
+// orders that name it; the built-in row comes back with its preset values.
+TEST_F(RebuildTest, ARenamedBuiltInWholesalerMovesAndTheBuiltInRowComesBack) {
+    const QString morvane = QStringLiteral("g_0000000000000001");
+    ingest({peer.velkoobchod(morvane, "Morvane"), peer.karta("g_000000000000c001", "Potraviny"),
+            peer.order("g_000000000000o001", "g_000000000000c001", morvane)});
+    reproject();
+    EXPECT_THAT(rows(QStringLiteral("SELECT * FROM velkoobchod ORDER BY 1")),
+                ElementsAre(kBuiltIns[0], R"(1|"Morvane"|3|1|"vo@example.cz"|20|0|0)"));
+
+    ingest({peer.velkoobchod(morvane, "Morvane Brno", "velkoobchod.edit")});
+    reproject();
+    EXPECT_THAT(rows(QStringLiteral("SELECT * FROM velkoobchod ORDER BY 1")),
+                ElementsAre(kBuiltIns[0], kBuiltIns[1], R"(2|"Morvane Brno"|3|1|"vo@example.cz"|20|0|0)"));
+    EXPECT_EQ(rows(QStringLiteral("SELECT id_velkoobchod FROM objednavka")), QStringList{"2"});
+    EXPECT_EQ(byGid(), freshByGid());
 }
 
 TEST_F(RebuildTest, OrdersWithoutCatalogueOrCardGetOnlyABinding) {

@@ -66,11 +66,12 @@ std::vector<Op> opsAfter(db::Sql& sql, std::size_t skip) {
 
 TEST_F(SyncOpsTest, ACardIsRecordedNewOnceThenAsEdits) {
     const auto [ops, gid] = onDb([](db::Sql& sql) {
-        SyncOps::karta(sql, 5); // no row yet: nothing
+        SyncOps::karta(sql, 5, std::nullopt); // no row yet: nothing
         insertKarta(sql, 5, QStringLiteral("Jana"));
-        SyncOps::karta(sql, 5);
+        SyncOps::karta(sql, 5, std::nullopt);
+        const auto before = SyncOps::rowBefore(sql, kartaTable(), 5);
         sql.execute(QStringLiteral("UPDATE karta SET jmeno = 'Jana N.', flags = 3 WHERE id_karty = 5"));
-        SyncOps::karta(sql, 5);
+        SyncOps::karta(sql, 5, before);
         return std::make_pair(loggedOps(sql), *SyncStore(sql).gidForLocal(QStringLiteral("karta"), 5));
     });
     ASSERT_EQ(ops.size(), 2u);
@@ -83,8 +84,7 @@ TEST_F(SyncOpsTest, ACardIsRecordedNewOnceThenAsEdits) {
                   .arg(gid));
     EXPECT_EQ(ops[1].get(u"kind"), Value("karta.edit"));
     EXPECT_EQ(ops[1].get(u"gid"), Value(gid));
-    EXPECT_EQ(ops[1].get(u"fields").map()->get(u"jmeno"), Value("Jana N."));
-    EXPECT_EQ(ops[1].get(u"fields").map()->get(u"flags"), Value(3));
+    EXPECT_EQ(ops[1].get(u"fields"), Value(Map{{"jmeno", "Jana N."}, {"flags", 3}}));
 }
 
 TEST_F(SyncOpsTest, AReminderCarriesItsCard) {
@@ -106,7 +106,7 @@ TEST_F(SyncOpsTest, AReminderCarriesItsCard) {
         {"tracked card",
          [](db::Sql& sql) {
              insertKarta(sql, 3, QStringLiteral("Petr"));
-             SyncOps::karta(sql, 3);
+             SyncOps::karta(sql, 3, std::nullopt);
              sql.execute(QStringLiteral("DELETE FROM sync_oplog"));
              return data::SqlValue(qint64(3));
          },
@@ -127,7 +127,7 @@ TEST_F(SyncOpsTest, AReminderCarriesItsCard) {
                                     "DELETE FROM sync_oplog;"));
             insertPozn(sql, 7, c.card(sql));
             sql.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
-            SyncOps::pozn(sql, 7);
+            SyncOps::pozn(sql, 7, std::nullopt);
             return std::make_pair(loggedOps(sql), SyncStore(sql).gidForLocal(QStringLiteral("karta"), 3));
         });
         EXPECT_EQ(kindsOf(ops), c.kinds);
@@ -152,7 +152,7 @@ TEST_F(SyncOpsTest, AReminderCarriesItsCard) {
 
 TEST_F(SyncOpsTest, AWholesalerIsRecordedThroughTheGenericUpsert) {
     const Op op = onDb([](db::Sql& sql) {
-        SyncOps::velkoobchod(sql, 1);
+        SyncOps::velkoobchod(sql, 1, std::nullopt);
         return loggedOps(sql).at(0);
     });
     EXPECT_EQ(op.get(u"kind"), Value("velkoobchod.new"));
@@ -171,7 +171,7 @@ TEST_F(SyncOpsTest, OnlyARowThatWasSynchronisedRecordsItsDeletion) {
         insertKarta(sql, 5, QStringLiteral("Jana"));
         SyncOps::deleteEntity(sql, QStringLiteral("karta"), 5);
         const std::size_t untracked = loggedOps(sql).size();
-        SyncOps::karta(sql, 5);
+        SyncOps::karta(sql, 5, std::nullopt);
         sql.execute(QStringLiteral("DELETE FROM karta WHERE id_karty = 5"));
         SyncOps::deleteEntity(sql, QStringLiteral("karta"), 5);
         SyncStore store(sql);
@@ -193,7 +193,7 @@ TEST_F(SyncOpsTest, OnlyARowThatWasSynchronisedRecordsItsDeletion) {
 TEST_F(SyncOpsTest, ANewOrderRecordsItsReferencesHeaderAndLinesUnderOneEpoch) {
     const auto [ops, folded, cardGid, voGid] = onDb([](db::Sql& sql) {
         insertOrder(sql);
-        SyncOps::saveOrder(sql, 1);
+        SyncOps::saveOrder(sql, 1, std::nullopt);
         SyncStore store(sql);
         return std::make_tuple(loggedOps(sql), foldedOrder(sql),
                                *store.gidForLocal(QStringLiteral("karta"), 1),
@@ -234,6 +234,8 @@ struct OrderChange {
     const char* sql; // applied after the first save
     QStringList kinds;
     bool newEpoch;
+    Map header = {};       // the fields of "order.header.set"
+    QStringList refs = {}; // the references it names
 };
 
 class SyncOpsOrderChangeTest : public test::StoreTest, public ::testing::WithParamInterface<OrderChange> {};
@@ -245,16 +247,26 @@ TEST_P(SyncOpsOrderChangeTest, RecordsTheDifferenceAgainstTheMergedState) {
     const auto [ops, firstEpoch, folded, rowLines, rowTo] = onDb([&change](db::Sql& sql) {
         insertOrder(sql);
         insertKarta(sql, 2, QStringLiteral("Petr"));
-        SyncOps::saveOrder(sql, 1);
+        SyncOps::saveOrder(sql, 1, std::nullopt);
         const std::vector<Op> first = loggedOps(sql);
+        const auto before = SyncOps::rowBefore(sql, orderTable(), 1);
         sql.exec(QString::fromUtf8(change.sql));
-        SyncOps::saveOrder(sql, 1);
+        SyncOps::saveOrder(sql, 1, before);
         return std::make_tuple(
             opsAfter(sql, first.size()), SyncOps::_stampOf(first[2]), foldedOrder(sql),
             SyncOps::_orderLines(sql, 1),
             sql.selectOne(QStringLiteral("SELECT id_to FROM objednavka"))->integer(u"id_to"));
     });
     EXPECT_EQ(kindsOf(ops), change.kinds);
+    const auto header = std::find_if(
+        ops.begin(), ops.end(), [](const Op& op) { return op.get(u"kind").isText(u"order.header.set"); });
+    ASSERT_NE(header, ops.end());
+    EXPECT_EQ(header->get(u"fields"), Value(change.header));
+    QStringList refs;
+    for (const QString& key : {QStringLiteral("karta"), QStringLiteral("velkoobchod")})
+        if (header->contains(key))
+            refs << key;
+    EXPECT_EQ(refs, change.refs);
     const auto setTo = std::find_if(ops.begin(), ops.end(),
                                     [](const Op& op) { return op.get(u"kind").isText(u"order.set_to"); });
     const Value epoch = change.newEpoch ? Value(SyncOps::_stampOf(*setTo)) : Value(firstEpoch);
@@ -295,19 +307,29 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderChange{"untracked_card",
                                   "UPDATE objednavka SET id_karty = 2",
                                   {"karta.new", "order.header.set"},
-                                  false}),
+                                  false,
+                                  {},
+                                  {"karta"}},
+                      OrderChange{"header_fields",
+                                  "UPDATE objednavka SET poznamka = 'druhá', sleva = NULL, "
+                                  "id_velkoobchod = 1",
+                                  {"velkoobchod.new", "order.header.set"},
+                                  false,
+                                  {{"poznamka", "druhá"}, {"sleva", nullptr}},
+                                  {"velkoobchod"}}),
     [](const ::testing::TestParamInfo<OrderChange>& info) { return std::string(info.param.name); });
 
 TEST_F(SyncOpsTest, ConfirmationSnapshotsTheContentTheFoldComparesWith) {
+    using Before = std::optional<data::Row>;
     struct Step {
         const char* name;
         const char* sql;
-        std::function<void(db::Sql&)> record;
+        std::function<void(db::Sql&, const Before&)> record;
         QString stav;
         std::optional<QString> via;
     };
-    const auto save = [](db::Sql& sql) { SyncOps::saveOrder(sql, 1); };
-    const auto confirm = [](db::Sql& sql) { SyncOps::orderStav(sql, 1, 1); };
+    const auto save = [](db::Sql& sql, const Before& before) { SyncOps::saveOrder(sql, 1, before); };
+    const auto confirm = [](db::Sql& sql, const Before&) { SyncOps::orderStav(sql, 1, 1); };
     const Step steps[] = {
         {"saved", "", save, QStringLiteral("unconfirmed"), std::nullopt},
         {"confirmed", "UPDATE objednavka SET stav = 1", confirm, QStringLiteral("confirmed"),
@@ -317,15 +339,17 @@ TEST_F(SyncOpsTest, ConfirmationSnapshotsTheContentTheFoldComparesWith) {
         {"note changed", "UPDATE objednavka SET poznamka = 'jiná'", save, QStringLiteral("unconfirmed"),
          QStringLiteral("diverged")},
         {"confirmed again", "", confirm, QStringLiteral("confirmed"), QStringLiteral("clean")},
-        {"reopened", "UPDATE objednavka SET stav = 0", [](db::Sql& sql) { SyncOps::orderStav(sql, 1, 0); },
-         QStringLiteral("unconfirmed"), QStringLiteral("open")},
+        {"reopened", "UPDATE objednavka SET stav = 0",
+         [](db::Sql& sql, const Before&) { SyncOps::orderStav(sql, 1, 0); }, QStringLiteral("unconfirmed"),
+         QStringLiteral("open")},
     };
     onDb([](db::Sql& sql) { insertOrder(sql); });
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         const MaterialisedEntity folded = onDb([&step](db::Sql& sql) {
+            const Before before = SyncOps::rowBefore(sql, orderTable(), 1);
             sql.exec(QString::fromUtf8(step.sql));
-            step.record(sql);
+            step.record(sql, before);
             return foldedOrder(sql);
         });
         EXPECT_EQ(folded.stav, step.stav);
@@ -340,7 +364,7 @@ TEST_F(SyncOpsTest, ConfirmingNeedsAGidAndARow) {
         insertOrder(sql);
         SyncOps::orderStav(sql, 1, 1);
         const std::size_t recorded = loggedOps(sql).size();
-        SyncOps::saveOrder(sql, 1);
+        SyncOps::saveOrder(sql, 1, std::nullopt);
         sql.exec(QStringLiteral("DELETE FROM objed_zbozi; DELETE FROM objednavka;"));
         bool failed = false;
         try {
@@ -364,7 +388,7 @@ TEST_F(SyncOpsTest, AFailingRecordingRollsBackTheRowsAndTheLogOptionsTogether) {
                      // A line whose custom product row is missing fails after the card was recorded.
                      sql.execute(QStringLiteral("INSERT INTO objed_zbozi (id_vyrobku, id_objed, mnozstvi) "
                                                 "VALUES (-7, 1, 1)"));
-                     SyncOps::saveOrder(sql, 1);
+                     SyncOps::saveOrder(sql, 1, std::nullopt);
                  }),
                  std::runtime_error);
     const auto after = onDb([](db::Sql& sql) {

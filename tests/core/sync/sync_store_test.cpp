@@ -349,6 +349,45 @@ TEST_F(SyncStoreTest, IngestStoresPulledTextsVerbatimAndRatchetsTheClock) {
     EXPECT_GT(ts, 1'714'561'200.5);
 }
 
+// A page is written several rows to a statement: order, repeats across statements, a missing gid
+// and texts beyond ASCII come out as if each row were inserted alone.
+TEST_F(SyncStoreTest, ALongPageIsStoredInPageOrderWithRepeatsLeftOut) {
+    QStringList page;
+    QStringList expected;
+    QList<QVariant> gids;
+    for (int i = 1; i <= 150; ++i) {
+        const QString gid = QStringLiteral("g_%1").arg(i);
+        Map fields{{"jmeno", QStringLiteral("Řeznictví č. %1 — „U Lípy“").arg(i)}};
+        Op op = i == 70 ? Op{{"kind", "karta.edit"}, {"etype", "karta"}, {"fields", std::move(fields)}}
+                        : cardEdit(gid, std::move(fields));
+        const QString text =
+            remoteText(std::move(op), kNoon + i, kOther, kOther + QStringLiteral(":%1").arg(i));
+        page << text;
+        expected << text;
+        gids << (i == 70 ? QVariant() : QVariant(gid));
+    }
+    page.insert(100, page[3]); // a repeat of a row the first statement wrote
+    page << page[120];         // and of one of the same statement
+    const auto [count, texts, storedGids, pushed] = onDb([&page](db::Sql& sql) {
+        const int n = SyncStore(sql).ingestPulled(page);
+        QStringList t;
+        QList<QVariant> g;
+        qint64 p = 0;
+        for (const data::Row& row :
+             sql.select(QStringLiteral("SELECT op_json, gid, pushed FROM sync_oplog ORDER BY seq"))) {
+            t << *row.text(u"op_json");
+            const std::optional<QString> gid = row.text(u"gid");
+            g << (gid ? QVariant(*gid) : QVariant());
+            p += row.integer(u"pushed").value_or(0);
+        }
+        return std::make_tuple(n, t, g, p);
+    });
+    EXPECT_EQ(count, 152);
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(storedGids, gids);
+    EXPECT_EQ(pushed, 150);
+}
+
 TEST_F(SyncStoreTest, IngestOfOurOwnPushedOperationsStoresNothingNew) {
     const auto [count, before, after] = onDb([](db::Sql& sql) {
         SyncStore store(sql);

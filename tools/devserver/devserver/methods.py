@@ -41,6 +41,13 @@ def jsonable(value):
     return value
 
 
+def logged_answer(method, answer):
+    """The answer as the call log keeps it: the texts of a sync_pull page counted, not copied."""
+    if method == "sync_pull" and isinstance(answer, dict) and isinstance(answer.get("ops"), list):
+        answer = dict(answer, ops={"texts": len(answer["ops"])})
+    return jsonable(answer)
+
+
 def shortened_params(params):
     """The parameters with the password digest cut to its first eight characters."""
     params = list(params)
@@ -130,7 +137,7 @@ class Protocol:
             record["fault"] = {"code": fault.faultCode, "text": fault.faultString}
             self.log.write(record)
             raise fault from None
-        record["answer"] = jsonable(answer)
+        record["answer"] = logged_answer(method, answer)
         self.log.write(record)
         return answer
 

@@ -154,6 +154,11 @@ class ServerTest(unittest.TestCase):
         vypis = [line for line in lines if line["method"] == "generate_vypis_unpickled"][-1]
         self.assertEqual(vypis["params"][0], ["novy", pair("novy", "heslo")[1][:8]])
         self.assertIs(vypis["answer"], True)
+        # A pulled page is logged with its texts counted, not copied.
+        page = self.proxy().sync_pull(pair("demo", "demo"), {"device_id": "c_b", "since_seq": 0, "limit": 3})
+        lines = [json.loads(line) for line in self.log_path.read_text(encoding="utf-8").splitlines()]
+        pull = [line for line in lines if line["method"] == "sync_pull"][-1]
+        self.assertEqual(pull["answer"], {"ops": {"texts": 3}, "seq": page["seq"], "more": True})
         self.assertNotIn(pair("novy", "heslo")[1], self.log_path.read_text(encoding="utf-8"))
 
 
