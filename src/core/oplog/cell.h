@@ -150,6 +150,20 @@ public:
         }
     }
 
+    // A borrowed cell views keep(bytes) instead, a copy whose owner outlives the cell; a short text is
+    // held inside the cell.
+    template <typename Keep> void rebase(Keep&& keep) {
+        if (m_tag != Tag::BorrowedText && m_tag != Tag::BorrowedJson)
+            return;
+        const std::size_t n = pointedSize();
+        if (m_tag == Tag::BorrowedText && n <= kInline) {
+            *this = text(utf8());
+            return;
+        }
+        const std::string_view copy = keep(std::string_view(pointer(), n));
+        setPointer(m_tag, copy.data(), n);
+    }
+
     Value toValue() const;
     // The value, moved out of a cell of another kind; the cell is null afterwards.
     Value takeValue();

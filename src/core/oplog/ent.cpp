@@ -26,53 +26,57 @@ const Lww* Ent::findField(QStringView name) const {
 
 namespace {
 
-// The fingerprint of a key Tup(epoch, line key), and where the line key's part starts.
-std::string fingerprintOf(const Tup& key, std::size_t& lineKeyAt) {
+// The fingerprint of a key Tup(epoch, line key), and where the line key's part starts; empty when
+// the key holds a NaN.
+std::string fingerprintOf(const Value& epoch, const Value& lineKey, std::size_t& lineKeyAt) {
     std::string form;
-    fingerprint::appendCount(form, fingerprint::Tag::Tuple, key.items.size());
+    fingerprint::appendCount(form, fingerprint::Tag::Tuple, 2);
+    if (!appendFingerprint(form, epoch))
+        return {};
     lineKeyAt = form.size();
-    for (std::size_t i = 0; i < key.items.size(); ++i) {
-        if (i == 1)
-            lineKeyAt = form.size();
-        if (!appendFingerprint(form, key.items[i]))
-            return {};
-    }
+    if (!appendFingerprint(form, lineKey))
+        return {};
     return form;
 }
 
 } // namespace
 
-LineReg& Ent::line(const Tup& key) {
-    return line(Tup(key));
+bool Ent::Line::isCurrentEpoch(const Lww& idTo) const {
+    if (!idTo.isSet())
+        return !epochIsParts && epoch.isNull();
+    double ts = 0;
+    if (epochIsParts)
+        return epochTs.toDouble(ts) && ts == idTo.ts() && epochOrigin == idTo.origin();
+    const Tup* t = epoch.tup();
+    return t && t->items.size() >= 2 && t->items[0].toDouble(ts) && ts == idTo.ts() &&
+           t->items[1].isText(idTo.origin());
 }
 
-LineReg& Ent::line(Tup&& key) {
+Value Ent::Line::key() const {
+    return isCatalogue ? Value(tup(QStringLiteral("cat"), catalogueId.toValue())) : lineKey;
+}
+
+Value Ent::Line::takeKey() {
+    return isCatalogue ? key() : std::move(lineKey);
+}
+
+LineReg& Ent::line(Value epoch, Value lineKey) {
     std::size_t lineKeyAt = 0;
-    const std::string form = fingerprintOf(key, lineKeyAt);
-    return line(form, lineKeyAt, [&key] { return std::move(key); });
+    const std::string form = fingerprintOf(epoch, lineKey, lineKeyAt);
+    return line(form, lineKeyAt, [&](Line& added) {
+        added.epoch = std::move(epoch);
+        added.lineKey = std::move(lineKey);
+    });
 }
 
-LineReg& Ent::addLine(Tup&& key, std::string fingerprint, std::size_t hash, std::size_t lineKeyAt) {
+Ent::Line& Ent::addLine(std::string_view fingerprint, std::size_t hash, std::size_t lineKeyAt) {
     if (lines.empty())
         lines.reserve(4);
-    Line& added = lines.emplace_back();
-    added.key = std::move(key);
-    added.fingerprint = std::move(fingerprint);
+    Line& added = lines.emplace_back(lines.get_allocator().resource());
+    added.fingerprint = fingerprint;
     added.hash = hash;
     added.lineKeyAt = lineKeyAt;
-    return added.reg;
-}
-
-const LineReg* Ent::findLine(const Tup& key) const {
-    std::size_t lineKeyAt = 0;
-    const std::string form = fingerprintOf(key, lineKeyAt);
-    if (form.empty())
-        return nullptr;
-    const std::size_t h = std::hash<std::string_view>{}(form);
-    for (const Line& l : lines)
-        if (l.hash == h && l.fingerprint == form)
-            return &l.reg;
-    return nullptr;
+    return added;
 }
 
 std::optional<Stamp> Ent::latestStamp() const {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory_resource>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,29 +16,54 @@
 
 namespace synchro {
 
-// The registers of one entity. Registers are made on first use and never removed.
+// The registers of one entity. Registers are made on first use and never removed. An entity of a
+// fold state keeps its lists in the state's arena; a copy keeps its own.
 struct Ent {
-    // A line register under its key Tup(epoch, canonical line key).
+    // A line register under its key Tup(epoch, canonical line key). The key is kept as the parts it was
+    // read as and made a value only when it is materialised: most keys are in the written form.
     struct Line {
-        Tup key;
-        std::string fingerprint;   // of the key (see appendFingerprint); empty: the key equals no other
-        std::size_t hash = 0;      // of the fingerprint
-        std::size_t lineKeyAt = 0; // where the line key's part of the fingerprint starts
+        // The epoch: Tup(epochTs, epochOrigin) when epochIsParts, else epoch.
+        bool epochIsParts = false;
+        Cell epochTs;
+        QString epochOrigin;
+        Value epoch;
+        // The canonical line key: Tup("cat", catalogueId) when isCatalogue, else lineKey.
+        bool isCatalogue = false;
+        Cell catalogueId;
+        Value lineKey;
+        Line() = default;
+        explicit Line(std::pmr::memory_resource* memory)
+            : fingerprint(memory) {}
+
+        std::pmr::string fingerprint; // of the key (see appendFingerprint); empty: the key equals no other
+        std::size_t hash = 0;         // of the fingerprint
+        std::size_t lineKeyAt = 0;    // where the line key's part of the fingerprint starts
         LineReg reg;
 
         // The fingerprint of the canonical line key; empty when the key equals no other.
         std::string_view keyFingerprint() const {
             return fingerprint.empty() ? std::string_view() : std::string_view(fingerprint).substr(lineKeyAt);
         }
+        // Whether the epoch is the order's current one: both absent, or the epoch names the stamp of
+        // the catalogue register.
+        bool isCurrentEpoch(const Lww& idTo) const;
+        Value key() const;
+        // The same, moved out where it is a value.
+        Value takeKey();
     };
+
+    Ent() = default;
+    explicit Ent(std::pmr::memory_resource* memory)
+        : fields(memory)
+        , lines(memory) {}
 
     std::optional<QString> etype;
     Lww deleted;
-    std::vector<std::pair<QString, Lww>> fields; // in order of first write
+    std::pmr::vector<std::pair<QString, Lww>> fields; // in order of first write
     Lww karta;
     Lww velkoobchod;
-    std::vector<Line> lines; // in order of first write
-    Lww confirmed;           // the canonical snapshot, or its text as written (see canonContent)
+    std::pmr::vector<Line> lines; // in order of first write
+    Lww confirmed;                // the canonical snapshot, or its text as written (see canonContent)
     Lww opened;
     Lww idTo; // its stamp is the order's current line epoch
 
@@ -45,25 +71,26 @@ struct Ent {
     // The same, looking first at position hint: operations write fields in one fixed order.
     Lww& field(const QString& name, std::size_t hint);
     const Lww* findField(QStringView name) const;
-    LineReg& line(const Tup& key);
-    LineReg& line(Tup&& key);
-    // The same for the key whose fingerprint is given, the line key's part from lineKeyAt on; makeKey()
-    // makes the key when it is new.
-    template <typename MakeKey>
-    LineReg& line(std::string_view fingerprint, std::size_t lineKeyAt, MakeKey&& makeKey) {
+    LineReg& line(Value epoch, Value lineKey);
+    // The same for the key whose fingerprint is given, the line key's part from lineKeyAt on;
+    // fillKey(line) sets the key of a new line.
+    template <typename FillKey>
+    LineReg& line(std::string_view fingerprint, std::size_t lineKeyAt, FillKey&& fillKey) {
         const std::size_t h = std::hash<std::string_view>{}(fingerprint);
-        for (Line& l : lines)
-            if (l.hash == h && l.fingerprint == fingerprint && !fingerprint.empty())
-                return l.reg;
-        return addLine(makeKey(), std::string(fingerprint), h, lineKeyAt);
+        if (!fingerprint.empty())
+            for (Line& l : lines)
+                if (l.hash == h && l.fingerprint == fingerprint)
+                    return l.reg;
+        Line& added = addLine(fingerprint, h, lineKeyAt);
+        fillKey(added);
+        return added.reg;
     }
-    const LineReg* findLine(const Tup& key) const;
 
     // The greatest stamp over every set register; none when no register is set.
     std::optional<Stamp> latestStamp() const;
 
 private:
-    LineReg& addLine(Tup&& key, std::string fingerprint, std::size_t hash, std::size_t lineKeyAt);
+    Line& addLine(std::string_view fingerprint, std::size_t hash, std::size_t lineKeyAt);
 };
 
 } // namespace synchro

@@ -145,7 +145,7 @@ void takeParts(Op& op, OpParts& p) {
 // The line register of the operation's key Tup(epoch, canonical line key).
 LineReg& lineOf(Ent& ent, OpParts& p) {
     if (p.epochForm.empty() && p.linekeyForm.empty())
-        return ent.line(tup(std::move(p.epoch), canonLinekey(std::move(p.linekey))));
+        return ent.line(std::move(p.epoch), canonLinekey(std::move(p.linekey)));
     Value linekey = p.linekeyForm.empty() ? canonLinekey(std::move(p.linekey)) : Value();
     std::string& form = p.lineForm;
     form.clear();
@@ -161,9 +161,20 @@ LineReg& lineOf(Ent& ent, OpParts& p) {
     comparable = comparable && appendPart(p.linekeyForm, linekey);
     if (!comparable)
         form.clear(); // holds a NaN: equals no other key
-    return ent.line(form, lineKeyAt, [&] {
-        return tup(p.epochForm.empty() ? std::move(p.epoch) : Value(tup(p.epochTs.toValue(), *p.epochOrigin)),
-                   p.linekeyForm.empty() ? std::move(linekey) : p.writtenLinekey->toValue());
+    return ent.line(form, lineKeyAt, [&](Ent::Line& line) {
+        if (p.epochForm.empty()) {
+            line.epoch = std::move(p.epoch);
+        } else {
+            line.epochIsParts = true;
+            line.epochTs = p.epochTs;
+            line.epochOrigin = *p.epochOrigin;
+        }
+        if (!p.linekeyForm.empty() && !p.writtenLinekey->custom) {
+            line.isCatalogue = true;
+            line.catalogueId = p.writtenLinekey->catalogueId;
+        } else {
+            line.lineKey = p.linekeyForm.empty() ? std::move(linekey) : p.writtenLinekey->toValue();
+        }
     });
 }
 
@@ -188,13 +199,15 @@ void applyParts(FoldState& state, OpParts& p) {
         snapshot = p.snapshotText.empty() ? Cell::of(canonContent(std::move(p.snapshot)))
                                           : Cell::borrowedJson(p.snapshotText);
 
+    // Texts the registers take are copied into the state's arena.
+    auto keep = [&state](std::string_view bytes) { return state.keep(bytes); };
     Ent* ent = p.gidUtf8 ? state.findOrInsertUtf8(*p.gidUtf8).first : state.findOrInsert(*p.gid).first;
     if (!ent->etype && p.etype)
         ent->etype = *p.etype;
 
     ent->deleted.write(Cell::boolean(kind.endsWith(QLatin1StringView(".delete"))), origin, ts);
     if (equalsAscii(kind, "order.new") || equalsAscii(kind, "order.set_to"))
-        ent->idTo.write(std::move(p.idTo), origin, ts);
+        ent->idTo.write(std::move(p.idTo), origin, ts, keep);
     if (p.fieldsIsMap) {
         const QStringView etype = ent->etype ? QStringView(*ent->etype) : QStringView();
         if (ent->fields.empty())
@@ -205,22 +218,22 @@ void applyParts(FoldState& state, OpParts& p) {
             if (!reg.takes(origin, ts))
                 continue;
             canonCell(etype, name, value);
-            reg.write(std::move(value), origin, ts);
+            reg.write(std::move(value), origin, ts, keep);
         }
     }
     if (p.karta)
-        ent->karta.write(std::move(*p.karta), origin, ts);
+        ent->karta.write(std::move(*p.karta), origin, ts, keep);
     if (p.velkoobchod)
-        ent->velkoobchod.write(std::move(*p.velkoobchod), origin, ts);
+        ent->velkoobchod.write(std::move(*p.velkoobchod), origin, ts, keep);
 
     if (equalsAscii(kind, "line.set")) {
         LineReg& line = lineOf(*ent, p);
         line.present.write(Cell::boolean(true), origin, ts);
-        line.qty.write(std::move(p.qty), origin, ts);
+        line.qty.write(std::move(p.qty), origin, ts, keep);
     } else if (equalsAscii(kind, "line.remove")) {
         lineOf(*ent, p).present.write(Cell::boolean(false), origin, ts);
     } else if (equalsAscii(kind, "order.confirm")) {
-        ent->confirmed.write(std::move(snapshot), origin, ts);
+        ent->confirmed.write(std::move(snapshot), origin, ts, keep);
     } else if (equalsAscii(kind, "order.open")) {
         ent->opened.write(Cell::boolean(true), origin, ts);
     }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
+#include <utility>
 
 namespace synchro {
 
@@ -26,6 +28,23 @@ QByteArray keyOf(const QString& gid) {
 }
 
 } // namespace
+
+FoldState::FoldState()
+    : m_store(std::make_unique<Store>()) {}
+
+FoldState::~FoldState() = default;
+
+FoldState::FoldState(FoldState&& other)
+    : m_store(std::exchange(other.m_store, std::make_unique<Store>()))
+    , m_slots(std::exchange(other.m_slots, {})) {}
+
+FoldState& FoldState::operator=(FoldState&& other) {
+    if (this != &other) {
+        m_store = std::exchange(other.m_store, std::make_unique<Store>());
+        m_slots = std::exchange(other.m_slots, {});
+    }
+    return *this;
+}
 
 std::uint64_t FoldState::hashOf(std::string_view utf8) {
     std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ utf8.size();
@@ -48,7 +67,7 @@ bool FoldState::matches(const Slot& slot, std::string_view utf8, std::uint64_t h
         return false;
     if (utf8.size() <= kInlineKey)
         return slot.size == utf8.size() && std::memcmp(slot.bytes, utf8.data(), utf8.size()) == 0;
-    return bytesOf(keyOf(m_entries[slot.position - 1].first)) == utf8;
+    return bytesOf(keyOf(entries()[slot.position - 1].first)) == utf8;
 }
 
 std::size_t FoldState::slotOf(std::string_view utf8, std::uint64_t hash) const {
@@ -70,12 +89,12 @@ qsizetype FoldState::indexOf(const QString& gid) const {
 
 Ent* FoldState::find(const QString& gid) {
     const qsizetype i = indexOf(gid);
-    return i < 0 ? nullptr : &m_entries[std::size_t(i)].second;
+    return i < 0 ? nullptr : &entries()[std::size_t(i)].second;
 }
 
 const Ent* FoldState::find(const QString& gid) const {
     const qsizetype i = indexOf(gid);
-    return i < 0 ? nullptr : &m_entries[std::size_t(i)].second;
+    return i < 0 ? nullptr : &entries()[std::size_t(i)].second;
 }
 
 std::pair<Ent*, bool> FoldState::findOrInsert(const QString& gid) {
@@ -85,7 +104,7 @@ std::pair<Ent*, bool> FoldState::findOrInsert(const QString& gid) {
     const std::uint64_t hash = hashOf(bytesOf(utf8));
     const std::size_t i = slotOf(bytesOf(utf8), hash);
     if (m_slots[i].position != 0)
-        return {&m_entries[m_slots[i].position - 1].second, false};
+        return {&entries()[m_slots[i].position - 1].second, false};
     return insertAt(i, bytesOf(utf8), hash, gid);
 }
 
@@ -95,22 +114,23 @@ std::pair<Ent*, bool> FoldState::findOrInsertUtf8(std::string_view gid) {
     const std::uint64_t hash = hashOf(gid);
     const std::size_t i = slotOf(gid, hash);
     if (m_slots[i].position != 0)
-        return {&m_entries[m_slots[i].position - 1].second, false};
+        return {&entries()[m_slots[i].position - 1].second, false};
     return insertAt(i, gid, hash, textOfUtf8(gid));
 }
 
 std::pair<Ent*, bool> FoldState::insertAt(std::size_t i, std::string_view utf8, std::uint64_t hash,
                                           QString gid) {
-    m_entries.emplace_back(std::move(gid), Ent{});
+    entries().emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(gid)),
+                           std::forward_as_tuple(&m_store->arena));
     Slot& slot = m_slots[i];
     slot.hash = hash;
-    slot.position = std::uint32_t(m_entries.size());
+    slot.position = std::uint32_t(entries().size());
     if (utf8.size() <= kInlineKey) {
         slot.size = std::uint8_t(utf8.size());
         std::memcpy(slot.bytes, utf8.data(), utf8.size());
     }
-    Ent* ent = &m_entries.back().second;
-    if (2 * m_entries.size() > m_slots.size())
+    Ent* ent = &entries().back().second;
+    if (2 * entries().size() > m_slots.size())
         grow();
     return {ent, true};
 }
@@ -132,6 +152,14 @@ void FoldState::reserve(std::size_t n) {
             i = (i + 1) & mask;
         m_slots[i] = slot;
     }
+}
+
+std::string_view FoldState::keep(std::string_view bytes) {
+    if (bytes.empty())
+        return {};
+    char* copy = static_cast<char*>(m_store->arena.allocate(bytes.size(), 1));
+    std::memcpy(copy, bytes.data(), bytes.size());
+    return std::string_view(copy, bytes.size());
 }
 
 void FoldState::grow() {

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <memory>
+#include <memory_resource>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -16,9 +18,21 @@ namespace synchro {
 // inserted, so pointers stay valid. Looked up by the gid's UTF-8 too, as the reader of operation
 // texts has it: a slot of the index holds the hash and the bytes of a short gid, so that finding an
 // entity touches the slot and the entity only.
+//
+// The entities' lists and the texts of registers that are not short live in the state's arena,
+// dropped with the state at once: an entity that is to outlive its state is copied (which copies its
+// lists and texts), never moved out.
 class FoldState {
 public:
     using Entry = std::pair<QString, Ent>;
+
+    FoldState();
+    ~FoldState();
+    // A state moved from is empty.
+    FoldState(FoldState&& other);
+    FoldState& operator=(FoldState&& other);
+    FoldState(const FoldState&) = delete;
+    FoldState& operator=(const FoldState&) = delete;
 
     qsizetype indexOf(const QString& gid) const;
     bool contains(const QString& gid) const { return indexOf(gid) >= 0; }
@@ -30,14 +44,17 @@ public:
     std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid);
 
     void reserve(std::size_t n);
-    std::size_t size() const { return m_entries.size(); }
-    bool empty() const { return m_entries.empty(); }
-    const Entry& at(std::size_t i) const { return m_entries[i]; }
-    Entry& at(std::size_t i) { return m_entries[i]; }
-    auto begin() const { return m_entries.begin(); }
-    auto end() const { return m_entries.end(); }
-    auto begin() { return m_entries.begin(); }
-    auto end() { return m_entries.end(); }
+
+    // A copy of bytes that lives as long as the state (moving the state keeps it).
+    std::string_view keep(std::string_view bytes);
+    std::size_t size() const { return entries().size(); }
+    bool empty() const { return entries().empty(); }
+    const Entry& at(std::size_t i) const { return entries()[i]; }
+    Entry& at(std::size_t i) { return entries()[i]; }
+    auto begin() const { return entries().begin(); }
+    auto end() const { return entries().end(); }
+    auto begin() { return entries().begin(); }
+    auto end() { return entries().end(); }
 
 private:
     static constexpr std::size_t kInlineKey = 19;
@@ -55,8 +72,16 @@ private:
     std::pair<Ent*, bool> insertAt(std::size_t slot, std::string_view utf8, std::uint64_t hash, QString gid);
     void grow();
 
-    std::deque<Entry> m_entries;
-    std::vector<Slot> m_slots; // a power of two, at most half full
+    // The arena and what lives in it, declared so that the entities go first.
+    struct Store {
+        std::pmr::monotonic_buffer_resource arena{64 * 1024};
+        std::pmr::deque<Entry> entries{&arena};
+    };
+    std::pmr::deque<Entry>& entries() { return m_store->entries; }
+    const std::pmr::deque<Entry>& entries() const { return m_store->entries; }
+
+    std::unique_ptr<Store> m_store; // on the heap, so that moving the state moves no entity
+    std::vector<Slot> m_slots;      // a power of two, at most half full
 };
 
 } // namespace synchro

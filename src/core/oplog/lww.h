@@ -64,6 +64,18 @@ public:
         return true;
     }
 
+    // The same, the bytes of a borrowed value copied by keep (see Cell::rebase) instead of owned.
+    template <typename Keep> bool write(Cell&& v, const QString& byOrigin, double atTs, Keep&& keep) {
+        if (!takes(byOrigin, atTs))
+            return false;
+        if (!m_value.sameText(v)) {
+            m_value = std::move(v);
+            m_value.rebase(keep);
+        }
+        setStamp(byOrigin, atTs);
+        return true;
+    }
+
     // Moves the value out, leaving the stamp: for materialising a fold that is dropped afterwards.
     Value takeValue() { return m_value.takeValue(); }
 

@@ -70,17 +70,6 @@ QString toText(const MaterialisedEntity& m) {
 
 namespace {
 
-// A line's epoch is current when both are absent, or when the epoch Tup(ts, origin) names the
-// stamp of the catalogue register.
-bool isCurrentEpoch(const Value& epoch, const Lww& idTo) {
-    if (!idTo.isSet())
-        return epoch.isNull();
-    const Tup* t = epoch.tup();
-    double ts = 0;
-    return t && t->items.size() >= 2 && t->items[0].toDouble(ts) && ts == idTo.ts() &&
-           t->items[1].isText(idTo.origin());
-}
-
 // The digest of contentOf(m) without making it: the card, the wholesaler, the fields but the
 // representative and the visit time (leaving out null and empty values, as canonContent does), and
 // the lines by the fingerprints of their keys, which are canonical already. False when a value holds
@@ -188,8 +177,7 @@ template <typename E> MaterialisedEntity materialise(E& ent, Context& context) {
     bool linesByForm = true; // each line of m has its key's fingerprint in seen
     for (auto& line : ent.lines) {
         auto& reg = line.reg;
-        if (reg.present.isSet() && reg.present.cell().isTrue() &&
-            isCurrentEpoch(line.key.items[0], ent.idTo)) {
+        if (reg.present.isSet() && reg.present.cell().isTrue() && line.isCurrentEpoch(ent.idTo)) {
             Value qty = reg.qty.isSet() ? valueOf(reg.qty) : Value();
             const std::string_view keyForm = line.keyFingerprint();
             const bool known = keyForm.empty() || std::find(seen.begin(), seen.end(), keyForm) != seen.end();
@@ -197,9 +185,9 @@ template <typename E> MaterialisedEntity materialise(E& ent, Context& context) {
             seen.push_back(keyForm);
             auto key = [&line]() -> Value {
                 if constexpr (consume)
-                    return std::move(line.key.items[1]);
+                    return line.takeKey();
                 else
-                    return line.key.items[1];
+                    return line.key();
             };
             if (known)
                 m.lines.set(key(), std::move(qty));

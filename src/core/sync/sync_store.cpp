@@ -324,10 +324,10 @@ std::optional<Ent> SyncStore::foldEntity(const QString& gid) {
         const QByteArray* text = std::get_if<QByteArray>(&json);
         reader.apply(state, text ? QByteArrayView(*text) : QByteArrayView());
     }
-    Ent* ent = state.find(gid);
+    const Ent* ent = state.find(gid);
     if (!ent)
         return std::nullopt;
-    return std::move(*ent);
+    return *ent; // a copy: the registers' texts live in the state
 }
 
 Op loadsPulledOp(QByteArrayView utf8) {
