@@ -24,23 +24,19 @@ Item {
     onWidthChanged: scope.refresh()
     onHeightChanged: scope.refresh()
 
-    Rectangle { x: 0; y: 0; width: overlay.width; height: Math.max(0, overlay.hole.y); color: overlay.dim }
+    // Everything but the highlight is dimmed, corners included: one ring whose inner edge is the
+    // highlight's outline and whose outer edge lies beyond every corner of the window.
     Rectangle {
-        x: 0; y: overlay.hole.y + overlay.hole.height
-        width: overlay.width; height: Math.max(0, overlay.height - y)
-        color: overlay.dim
+        readonly property real reach: overlay.width + overlay.height
+        x: overlay.hole.x - reach; y: overlay.hole.y - reach
+        width: overlay.hole.width + 2 * reach; height: overlay.hole.height + 2 * reach
+        color: "transparent"
+        border.color: overlay.dim
+        border.width: reach
+        radius: highlight.radius + reach
     }
     Rectangle {
-        x: 0; y: overlay.hole.y
-        width: Math.max(0, overlay.hole.x); height: overlay.hole.height
-        color: overlay.dim
-    }
-    Rectangle {
-        x: overlay.hole.x + overlay.hole.width; y: overlay.hole.y
-        width: Math.max(0, overlay.width - x); height: overlay.hole.height
-        color: overlay.dim
-    }
-    Rectangle {
+        id: highlight
         objectName: "tourHighlight"
         x: overlay.hole.x; y: overlay.hole.y
         width: overlay.hole.width; height: overlay.hole.height
