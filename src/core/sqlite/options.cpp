@@ -43,8 +43,11 @@ void setOption(Sql& sql, const QString& key, const QString& value) {
 }
 
 void setOptions(Sql& sql, const OptionMap& options) {
+    // An existing option is updated where it is: a replace would delete and insert it again, which
+    // dirties one more page of the table and its index in every commit that moves an option.
     Statement insert =
-        sql.prepare(QStringLiteral("INSERT OR REPLACE INTO options (nazev, hodnota) VALUES (?, ?)"));
+        sql.prepare(QStringLiteral("INSERT INTO options (nazev, hodnota) VALUES (?, ?) "
+                                   "ON CONFLICT (nazev) DO UPDATE SET hodnota = excluded.hodnota"));
     for (const auto& [key, value] : options)
         insert.run({key, value});
 }

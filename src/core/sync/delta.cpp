@@ -416,11 +416,12 @@ void DeltaApply::applyOne(ProjectionWriter& out, const EntityTable& table, const
     using Write = ProjectionWriter::Write;
     if (&table == &orderTable()) {
         const qint64 key = localId(gid, table.etype);
-        out.deleteLines(key);
         if (m.live && orderHasRow(m)) {
             out.writeGuarded(table, out.row(table, key, m), Write::InPlace);
-            out.writeLines(key, m);
+            // Most edits leave the lines as they were: rewriting them would dirty their pages.
+            out.replaceLines(key, m);
         } else {
+            out.deleteLines(key);
             out.deleteRow(table, key);
         }
     } else if (&table == &poznTable()) {

@@ -88,6 +88,39 @@ void ProjectionWriter::writeLines(qint64 orderKey, const MaterialisedEntity& m) 
         writeLine(orderKey, lineKey, qty);
 }
 
+void ProjectionWriter::replaceLines(qint64 orderKey, const MaterialisedEntity& m) {
+    std::vector<std::pair<qint64, SqlValue>> wanted;
+    wanted.reserve(m.lines.size());
+    for (const auto& [lineKey, qty] : m.lines)
+        wanted.emplace_back(productKey(lineKey), sqlValue(qty));
+    static const QString storedSql = [] {
+        const LineTable& lines = *orderTable().lines;
+        return QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4 = ? ORDER BY rowid")
+            .arg(lines.product, lines.quantity, lines.table, lines.order);
+    }();
+    db::Statement& stored = statement(storedSql);
+    stored.reset();
+    stored.bind(1, orderKey);
+    std::size_t same = 0;
+    bool equal = true;
+    while (stored.step()) {
+        const SqlValue product = stored.column(0);
+        const qint64* key = std::get_if<qint64>(&product);
+        if (same >= wanted.size() || !key || *key != wanted[same].first ||
+            stored.column(1) != wanted[same].second) {
+            equal = false;
+            break;
+        }
+        ++same;
+    }
+    stored.reset();
+    if (equal && same == wanted.size())
+        return;
+    deleteLines(orderKey);
+    for (const auto& [product, qty] : wanted)
+        statement(insertLineSql()).run({product, orderKey, qty});
+}
+
 void ProjectionWriter::writeSearchRow(qint64 kartaKey, const MaterialisedEntity& m) {
     const Value& jmeno = m.fields.get(kartaTable().name);
     m_tx.prepare(QStringLiteral("INSERT OR REPLACE INTO karta_search (id_karty, search_coll) VALUES (?, ?)"))
@@ -106,8 +139,11 @@ void ProjectionWriter::deleteRow(const EntityTable& table, qint64 key) {
 }
 
 void ProjectionWriter::deleteLines(qint64 orderKey) {
-    const LineTable& lines = *orderTable().lines;
-    m_tx.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(lines.table, lines.order), {orderKey});
+    static const QString sql = [] {
+        const LineTable& lines = *orderTable().lines;
+        return QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(lines.table, lines.order);
+    }();
+    statement(sql).run({orderKey});
 }
 
 void ProjectionWriter::deleteAll() {

@@ -48,6 +48,9 @@ public:
 
     void writeLine(qint64 orderKey, const Value& lineKey, const Value& qty);
     void writeLines(qint64 orderKey, const MaterialisedEntity& m);
+    // The goods lines of an order over the stored ones: left as they are when they already hold the
+    // same products and quantities in the same order, else deleted and written again.
+    void replaceLines(qint64 orderKey, const MaterialisedEntity& m);
     void writeSearchRow(qint64 kartaKey, const MaterialisedEntity& m);
 
     void deleteRow(const EntityTable& table, qint64 key);

@@ -76,6 +76,29 @@ TEST_F(DeltaTest, ARemoteOrderEditRewritesItsLinesUnderItsKeyAndDropsUnusedCusto
     EXPECT_EQ(localFor("order", O1), key);
 }
 
+TEST_F(DeltaTest, AnEditLeavingTheLinesAsTheyWereLeavesTheirRowsAndAChangedQuantityRewritesThem) {
+    const qint64 key = *localFor("order", O1);
+    const QString lines =
+        QStringLiteral(
+            "SELECT rowid, id_vyrobku, mnozstvi FROM objed_zbozi WHERE id_objed = %1 ORDER BY rowid")
+            .arg(key);
+    const QStringList before = rows(lines);
+    ASSERT_EQ(before.size(), 2);
+    ingest({other.header(O1, K1, V1, "jen hlavička")});
+    ASSERT_TRUE(reprojectedByDelta());
+    EXPECT_EQ(rows(lines), before);
+
+    ingest({other.line(O1, catKey(5), 6)});
+    ASSERT_TRUE(reprojectedByDelta());
+    EXPECT_THAT(rows(QStringLiteral("SELECT id_vyrobku, mnozstvi FROM objed_zbozi WHERE id_objed = %1 "
+                                    "ORDER BY rowid")
+                         .arg(key)),
+                ElementsAre("5|6", "-1|1"));
+    const auto delta = byGid();
+    rebuiltDump();
+    EXPECT_EQ(byGid(), delta);
+}
+
 TEST_F(DeltaTest, ANewCardGetsTheKeyAboveEveryKeyEverBound) {
     onDb([](db::Sql& sql) {
         synchro::SyncStore(sql).bind(QStringLiteral("karta"), 7, QStringLiteral("g_gone"));
