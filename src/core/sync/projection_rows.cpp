@@ -9,8 +9,6 @@
 
 namespace synchro::projection {
 
-namespace {
-
 using data::SqlValue;
 
 SqlValue columnValue(const EntityField& field, const MaterialisedEntity& m) {
@@ -29,6 +27,8 @@ SqlValue columnValue(const EntityField& field, const MaterialisedEntity& m) {
     }
     return sqlValue(v);
 }
+
+namespace {
 
 const EntityField* guardField(const EntityTable& table) {
     return table.guardTime.isEmpty() ? nullptr : table.field(table.guardTime);

@@ -29,6 +29,9 @@ const QString& existsSql(const EntityTable& table); // one row, 1, when a row ha
 // An operation value as an SQL value: booleans as 0/1, Tup, FSet, maps and lists as JSON text.
 data::SqlValue sqlValue(const Value& v);
 
+// The value of `field`'s column in the entity's row.
+data::SqlValue columnValue(const EntityField& field, const MaterialisedEntity& m);
+
 // The reference register that `ref` names: the card or the wholesaler.
 const Value& referenceOf(const MaterialisedEntity& m, const EntityRef& ref);
 Value& referenceOf(MaterialisedEntity& m, const EntityRef& ref);

@@ -122,9 +122,21 @@ void ProjectionWriter::replaceLines(qint64 orderKey, const MaterialisedEntity& m
 }
 
 void ProjectionWriter::writeSearchRow(qint64 kartaKey, const MaterialisedEntity& m) {
-    const Value& jmeno = m.fields.get(kartaTable().name);
-    m_tx.prepare(QStringLiteral("INSERT OR REPLACE INTO karta_search (id_karty, search_coll) VALUES (?, ?)"))
-        .run({kartaKey, misc::removeDiacritics(jmeno.text() ? *jmeno.text() : QString())});
+    static const QString insert =
+        QStringLiteral("INSERT OR REPLACE INTO karta_search (id_karty, search_coll) VALUES (?, ?)");
+    // The name as the card's row holds it: a number stored in the text column reads back as text.
+    SqlValue name = columnValue(*kartaTable().field(kartaTable().name), m);
+    if (!std::holds_alternative<QString>(name) && !std::holds_alternative<std::monostate>(name)) {
+        static const QString stored = QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                          .arg(kartaTable().name, kartaTable().table, kartaTable().key);
+        db::Statement& select = statement(stored);
+        select.reset();
+        select.bind(1, kartaKey);
+        name = select.step() ? select.column(0) : SqlValue();
+        select.reset();
+    }
+    const QString* text = std::get_if<QString>(&name);
+    statement(insert).run({kartaKey, text ? SqlValue(misc::removeDiacritics(*text)) : SqlValue()});
 }
 
 db::Statement& ProjectionWriter::statement(const QString& sql) {
@@ -149,7 +161,7 @@ void ProjectionWriter::deleteLines(qint64 orderKey) {
 void ProjectionWriter::deleteAll() {
     // Rows that refer to others first: the foreign keys hold after every statement.
     const ProductTable& products = customProductTable();
-    QString batch = QStringLiteral("DELETE FROM %1; DELETE FROM %2 WHERE %3 < 0;")
+    QString batch = QStringLiteral("DELETE FROM %1; DELETE FROM %2 WHERE %3 < 0; DELETE FROM karta_search;")
                         .arg(orderTable().lines->table, products.table, products.key);
     const auto& tables = entityTables();
     for (auto it = tables.rbegin(); it != tables.rend(); ++it)

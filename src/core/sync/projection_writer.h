@@ -51,11 +51,13 @@ public:
     // The goods lines of an order over the stored ones: left as they are when they already hold the
     // same products and quantities in the same order, else deleted and written again.
     void replaceLines(qint64 orderKey, const MaterialisedEntity& m);
+    // The card's row in karta_search, from its name as the card's row holds it (NULL for none).
     void writeSearchRow(qint64 kartaKey, const MaterialisedEntity& m);
 
     void deleteRow(const EntityTable& table, qint64 key);
     void deleteLines(qint64 orderKey);
-    // Every row the projection writes: goods lines, custom products and the entities' rows.
+    // Every row the projection writes: goods lines, custom products, the entities' rows and the
+    // cards' search rows.
     void deleteAll();
     // The custom products no goods line uses.
     void deleteUnusedProducts();

@@ -1,7 +1,6 @@
 #include "core/sync/rebuild.h"
 
 #include "core/sqlite/database.h"
-#include "core/sqlite/schema.h"
 #include "core/sync/delta.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/projection_writer.h"
@@ -175,8 +174,10 @@ void Rebuild::bind(const QString& etype, qint64 key, const QString& gid) {
     if (auto it = bindings.constFind(gid); it != bindings.constEnd() && *it == key)
         return; // stored as it is
     bindings.insert(gid, key);
-    m_tx.prepare(QStringLiteral("INSERT OR REPLACE INTO sync_gid (etype, local_id, gid) VALUES (?, ?, ?)"))
-        .run({etype, key, gid});
+    if (!m_bindStatement)
+        m_bindStatement.emplace(m_tx.prepare(
+            QStringLiteral("INSERT OR REPLACE INTO sync_gid (etype, local_id, gid) VALUES (?, ?, ?)")));
+    m_bindStatement->run({etype, key, gid});
 }
 
 std::optional<qint64> Rebuild::boundKey(const QString& etype, const Value& ref) {
@@ -227,7 +228,9 @@ void Rebuild::insertKarty(ProjectionWriter& out) {
         if (!m.isType(table.etype))
             continue;
         tick();
-        out.write(table, keyOf(table, gid), m, ProjectionWriter::Write::Insert);
+        const qint64 key = keyOf(table, gid);
+        out.write(table, key, m, ProjectionWriter::Write::Insert);
+        out.writeSearchRow(key, m);
     }
 }
 
@@ -315,13 +318,8 @@ QCoro::Task<Written> rebuildOnce(std::shared_ptr<db::Database> database, Progres
             report = [&relay, &progress](double fraction) {
                 relay.post([progress, fraction] { progress(projectionLabel(), fraction); });
             };
-        Rebuild(tx, folded->entities, std::move(report)).run();
         // The search rows are written with the cards, so that no commit leaves them apart.
-        QElapsedTimer search;
-        search.start();
-        db::refreshSearchCollation(tx);
-        qDebug().noquote()
-            << QStringLiteral("sync.reproject: karta_search refreshed (%1ms)").arg(search.elapsed());
+        Rebuild(tx, folded->entities, std::move(report)).run();
         SyncStore store(tx);
         store.setMaterializedSeq(folded->lastSeq);
         return store.maxOplogSeq();

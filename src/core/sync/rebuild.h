@@ -77,6 +77,7 @@ private:
     QHash<QString, QSet<qint64>> m_usedKeys;
     std::vector<VoRow> m_voRows;
     QHash<QString, qint64> m_voKeys; // live wholesaler gid -> the key of its row
+    std::optional<db::Statement> m_bindStatement;
 };
 
 } // namespace synchro
