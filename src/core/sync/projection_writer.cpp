@@ -1,6 +1,7 @@
 #include "core/sync/projection_writer.h"
 
 #include "core/misc/text.h"
+#include "core/sync/batch_insert.h"
 
 #include <QDebug>
 
@@ -64,23 +65,29 @@ void ProjectionWriter::writeGuarded(const EntityTable& table, const db::Params& 
 
 void ProjectionWriter::insertAll(const EntityTable& table, const std::vector<db::Params>& rows,
                                  const QString& collisionLine) {
-    db::Statement& insert = statement(insertSql(table));
     try {
+        BatchInsert batch(m_tx, QStringLiteral("INSERT INTO ") + table.table, rowColumns(table));
         for (const db::Params& values : rows)
-            insert.run(values);
+            batch.add(values);
+        batch.flush();
     } catch (const db::DbError& e) {
         if (!isUniqueViolation(e))
             throw;
         qDebug().noquote() << collisionLine;
         m_tx.exec(QStringLiteral("DELETE FROM %1").arg(table.table));
+        db::Statement& insert = statement(insertSql(table));
         for (const db::Params& values : rows)
             insertGuarded(insert, values, table.table);
     }
 }
 
-void ProjectionWriter::writeLine(qint64 orderKey, const Value& lineKey, const Value& qty) {
+db::Params ProjectionWriter::lineRow(qint64 orderKey, const Value& lineKey, const Value& qty) {
     const qint64 product = productKey(lineKey);
-    statement(insertLineSql()).run({product, orderKey, sqlValue(qty)});
+    return {product, orderKey, sqlValue(qty)};
+}
+
+void ProjectionWriter::writeLine(qint64 orderKey, const Value& lineKey, const Value& qty) {
+    statement(insertLineSql()).run(lineRow(orderKey, lineKey, qty));
 }
 
 void ProjectionWriter::writeLines(qint64 orderKey, const MaterialisedEntity& m) {
@@ -121,9 +128,7 @@ void ProjectionWriter::replaceLines(qint64 orderKey, const MaterialisedEntity& m
         statement(insertLineSql()).run({product, orderKey, qty});
 }
 
-void ProjectionWriter::writeSearchRow(qint64 kartaKey, const MaterialisedEntity& m) {
-    static const QString insert =
-        QStringLiteral("INSERT OR REPLACE INTO karta_search (id_karty, search_coll) VALUES (?, ?)");
+db::Params ProjectionWriter::searchRow(qint64 kartaKey, const MaterialisedEntity& m) {
     // The name as the card's row holds it: a number stored in the text column reads back as text.
     SqlValue name = columnValue(*kartaTable().field(kartaTable().name), m);
     if (!std::holds_alternative<QString>(name) && !std::holds_alternative<std::monostate>(name)) {
@@ -136,7 +141,13 @@ void ProjectionWriter::writeSearchRow(qint64 kartaKey, const MaterialisedEntity&
         select.reset();
     }
     const QString* text = std::get_if<QString>(&name);
-    statement(insert).run({kartaKey, text ? SqlValue(misc::removeDiacritics(*text)) : SqlValue()});
+    return {kartaKey, text ? SqlValue(misc::removeDiacritics(*text)) : SqlValue()};
+}
+
+void ProjectionWriter::writeSearchRow(qint64 kartaKey, const MaterialisedEntity& m) {
+    static const QString insert =
+        QStringLiteral("INSERT OR REPLACE INTO karta_search (id_karty, search_coll) VALUES (?, ?)");
+    statement(insert).run(searchRow(kartaKey, m));
 }
 
 db::Statement& ProjectionWriter::statement(const QString& sql) {

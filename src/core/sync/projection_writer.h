@@ -46,12 +46,16 @@ public:
     void insertAll(const EntityTable& table, const std::vector<db::Params>& rows,
                    const QString& collisionLine);
 
+    // A goods line's row (product key, order key, quantity); a new custom product is written at once.
+    db::Params lineRow(qint64 orderKey, const Value& lineKey, const Value& qty);
     void writeLine(qint64 orderKey, const Value& lineKey, const Value& qty);
     void writeLines(qint64 orderKey, const MaterialisedEntity& m);
     // The goods lines of an order over the stored ones: left as they are when they already hold the
     // same products and quantities in the same order, else deleted and written again.
     void replaceLines(qint64 orderKey, const MaterialisedEntity& m);
-    // The card's row in karta_search, from its name as the card's row holds it (NULL for none).
+    // The card's row in karta_search (key, search text), from its name as the card's row holds it
+    // (NULL for none): the card's row must be written first.
+    db::Params searchRow(qint64 kartaKey, const MaterialisedEntity& m);
     void writeSearchRow(qint64 kartaKey, const MaterialisedEntity& m);
 
     void deleteRow(const EntityTable& table, qint64 key);

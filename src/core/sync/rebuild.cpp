@@ -1,6 +1,7 @@
 #include "core/sync/rebuild.h"
 
 #include "core/sqlite/database.h"
+#include "core/sync/batch_insert.h"
 #include "core/sync/delta.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/projection_writer.h"
@@ -21,6 +22,9 @@ namespace {
 
 constexpr qint64 kReportEvery = 200;
 
+const QStringList kBindingColumns = {QStringLiteral("etype"), QStringLiteral("local_id"),
+                                     QStringLiteral("gid")};
+
 bool isPlain(const MaterialisedEntity& m) {
     return m.isType(kartaTable().etype) || m.isOrder() || m.isType(poznTable().etype);
 }
@@ -30,7 +34,8 @@ bool isPlain(const MaterialisedEntity& m) {
 Rebuild::Rebuild(db::Sql& tx, const EntityMap& entities, Report report)
     : m_tx(tx)
     , m_entities(entities)
-    , m_report(std::move(report)) {
+    , m_report(std::move(report))
+    , m_newBindings(tx, QStringLiteral("INSERT OR REPLACE INTO sync_gid"), kBindingColumns) {
     for (const EntityTable* table : entityTables()) {
         m_usedKeys.insert(table->etype, {});
         m_bindings.insert(table->etype, {});
@@ -114,6 +119,7 @@ void Rebuild::allocateLocalIds() {
     for (const auto& [gid, m] : m_entities)
         if (isPlain(m))
             allocPlain(gid, *m.type);
+    m_newBindings.flush();
 }
 
 void Rebuild::allocVelkoobchody() {
@@ -174,10 +180,7 @@ void Rebuild::bind(const QString& etype, qint64 key, const QString& gid) {
     if (auto it = bindings.constFind(gid); it != bindings.constEnd() && *it == key)
         return; // stored as it is
     bindings.insert(gid, key);
-    if (!m_bindStatement)
-        m_bindStatement.emplace(m_tx.prepare(
-            QStringLiteral("INSERT OR REPLACE INTO sync_gid (etype, local_id, gid) VALUES (?, ?, ?)")));
-    m_bindStatement->run({etype, key, gid});
+    m_newBindings.add({etype, key, gid});
 }
 
 std::optional<qint64> Rebuild::boundKey(const QString& etype, const Value& ref) {
@@ -224,14 +227,17 @@ void Rebuild::insertVelkoobchod(ProjectionWriter& out) {
 
 void Rebuild::insertKarty(ProjectionWriter& out) {
     const EntityTable& table = kartaTable();
+    BatchInsert search(m_tx, QStringLiteral("INSERT INTO karta_search"),
+                       {QStringLiteral("id_karty"), QStringLiteral("search_coll")});
     for (const auto& [gid, m] : m_entities) {
         if (!m.isType(table.etype))
             continue;
         tick();
         const qint64 key = keyOf(table, gid);
         out.write(table, key, m, ProjectionWriter::Write::Insert);
-        out.writeSearchRow(key, m);
+        search.add(out.searchRow(key, m));
     }
+    search.flush();
 }
 
 void Rebuild::insertOrders(ProjectionWriter& out) {
@@ -248,12 +254,16 @@ void Rebuild::insertOrders(ProjectionWriter& out) {
     }
     out.insertAll(table, rows,
                   QStringLiteral("sync.render: objednavka UNIQUE collision — redo orders per-row (guarded)"));
+    const LineTable& lineTable = *table.lines;
+    BatchInsert lines(m_tx, QStringLiteral("INSERT INTO ") + lineTable.table,
+                      {lineTable.product, lineTable.order, lineTable.quantity});
     for (const auto& [key, m] : written) {
         for (const auto& [lineKey, qty] : m->lines) {
-            out.writeLine(key, lineKey, qty);
+            lines.add(out.lineRow(key, lineKey, qty));
             tick();
         }
     }
+    lines.flush();
 }
 
 void Rebuild::insertPoznamky(ProjectionWriter& out) {

@@ -3,6 +3,7 @@
 #include "core/oplog/entity_tables.h"
 #include "core/oplog/materialise.h"
 #include "core/sqlite/sql.h"
+#include "core/sync/batch_insert.h"
 #include "core/sync/fold_worker.h"
 #include "core/sync/progress.h"
 #include "core/sync/velkoobchod_rows.h"
@@ -77,7 +78,7 @@ private:
     QHash<QString, QSet<qint64>> m_usedKeys;
     std::vector<VoRow> m_voRows;
     QHash<QString, qint64> m_voKeys; // live wholesaler gid -> the key of its row
-    std::optional<db::Statement> m_bindStatement;
+    BatchInsert m_newBindings;       // sync_gid rows of the keys bound by the allocation
 };
 
 } // namespace synchro
