@@ -128,6 +128,11 @@ SqlValue Statement::column(int index) const {
     }
 }
 
+QByteArrayView Statement::columnBytes(int index) const {
+    const auto* blob = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
+    return QByteArrayView(blob, sqlite3_column_bytes(m_stmt, index));
+}
+
 Row Statement::row() const {
     Row r;
     const int n = columnCount();

@@ -50,6 +50,8 @@ public:
 
     int columnCount() const;
     SqlValue column(int index) const;
+    // The bytes of a column as a blob, without a copy: valid until the next step or reset.
+    QByteArrayView columnBytes(int index) const;
     Row row() const;
 
 private:

@@ -274,9 +274,7 @@ DeltaChanges _collectChanges(db::Sql& sql, qint64 materializedSeq) {
                         changes.revivedVelkoobchody.insert(gid);
                 }
             }
-            const SqlValue json = ops.column(1);
-            const QByteArray* text = std::get_if<QByteArray>(&json);
-            reader.apply(state, text ? QByteArrayView(*text) : QByteArrayView());
+            reader.apply(state, ops.columnBytes(1));
         }
         if (const Ent* ent = state.find(gid))
             changes.entities.insert(gid, materialiseEntity(*ent));
