@@ -5,6 +5,7 @@
 #include "core/oplog/json_scanner.h"
 #include "core/oplog/type_error.h"
 #include "core/oplog/wire.h"
+#include "core/sync/projection_rows.h"
 
 #include <QString>
 
@@ -15,7 +16,7 @@ namespace synchro {
 
 namespace {
 
-enum class Part { None, Opid, Gid, Origin, Kind, Ts, Snapshot, TupTag, FSetTag };
+enum class Part { None, Opid, Gid, Origin, Kind, Ts, Linekey, Snapshot, TupTag, FSetTag };
 
 Part partOf(std::string_view key) {
     switch (key.size()) {
@@ -31,6 +32,8 @@ Part partOf(std::string_view key) {
         return key == "opid" ? Part::Opid : key == "kind" ? Part::Kind : Part::None;
     case 6:
         return key == "origin" ? Part::Origin : Part::None;
+    case 7:
+        return key == "linekey" ? Part::Linekey : Part::None;
     case 8:
         return key == "snapshot" ? Part::Snapshot : Part::None;
     default:
@@ -76,6 +79,7 @@ PulledText readPulledText(QByteArrayView utf8) {
     double ts = 0;
     bool hasTs = false;
     std::string_view tsText;         // a "ts" that is not a number, as written
+    std::string_view linekey;        // as written
     std::string_view snapshot;       // as written
     bool tagged[2] = {false, false}; // the last "__t" or "__s" holds a list: a tagged value
     std::string key;
@@ -112,6 +116,10 @@ PulledText readPulledText(QByteArrayView utf8) {
                 tsText = std::string_view(start, std::size_t(s.cursor() - start));
             }
             break;
+        case Part::Linekey:
+            s.skipValue(1);
+            linekey = std::string_view(start, std::size_t(s.cursor() - start));
+            break;
         case Part::Snapshot:
             s.skipValue(1);
             snapshot = std::string_view(start, std::size_t(s.cursor() - start));
@@ -142,8 +150,15 @@ PulledText readPulledText(QByteArrayView utf8) {
         wrongPart("\"origin\" is missing or not a text");
     if (!kind)
         wrongPart("\"kind\" is missing or not a text");
-    if (*kind == "order.confirm" && !snapshot.empty())
-        canonContent(loadsValue(QByteArrayView(snapshot.data(), qsizetype(snapshot.size()))));
+    const auto valueOf = [](std::string_view json) {
+        return json.empty() ? Value() : loadsValue(QByteArrayView(json.data(), qsizetype(json.size())));
+    };
+    if (*kind == "order.confirm")
+        canonContent(valueOf(snapshot));
+    // A present line is written into the tables under its key, which names a catalogue product or a
+    // custom one.
+    if (*kind == "line.set")
+        projection::catalogueProductId(canonLinekey(valueOf(linekey)));
 
     PulledText out;
     out.opid = std::move(opid);

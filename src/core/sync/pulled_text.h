@@ -19,7 +19,9 @@ struct PulledText {
 // operation (the same faults, with the same messages, as loadsOp), TypeError when "ts" is present but
 // not a number, and TypeError for what the fold of the log cannot take: "ts" missing or null, "gid",
 // "origin" or "kind" missing or not a text, a confirmation whose snapshot is not of the shape
-// canonContent needs. The texts of the result may point into utf8, which must outlive it.
+// canonContent needs; and a line.set whose line key names neither a catalogue product nor a custom
+// one, which the tables cannot hold. The texts of the result may point into utf8, which must outlive
+// it.
 PulledText readPulledText(QByteArrayView utf8);
 
 } // namespace synchro

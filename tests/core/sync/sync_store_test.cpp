@@ -1,9 +1,11 @@
 #include "store_fixture.h"
 
+#include "core/oplog/canon.h"
 #include "core/oplog/op_text_reader.h"
 #include "core/oplog/type_error.h"
 #include "core/sqlite/journal.h"
 #include "core/sync/local_ops_revision.h"
+#include "core/sync/projection_rows.h"
 #include "support/log_capture.h"
 #include "support/op_generator.h"
 
@@ -453,6 +455,11 @@ TEST_F(SyncStoreTest, AnUnreadablePulledTextIsJournaledOnceAndTheRestOfThePageSt
          stamped(
              R"("kind":"order.confirm","gid":"g_6","etype":"order","snapshot":{"__t":[null,null,[],[]]})"),
          "must be sets"},
+        {"a line key naming no product",
+         stamped(R"("kind":"line.set","gid":"g_6","etype":"order","linekey":{"__t":["cat","x"]},"qty":1)"),
+         "catalogue line key without a product id"},
+        {"a line without a key", stamped(R"("kind":"line.set","gid":"g_6","etype":"order","qty":1)"),
+         "neither a catalogue nor a custom product"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -482,12 +489,14 @@ TEST_F(SyncStoreTest, AnUnreadablePulledTextIsJournaledOnceAndTheRestOfThePageSt
     }
 }
 
-// Whatever the ingest stores, the fold of the log takes; what it leaves out, the fold would refuse.
-TEST_F(SyncStoreTest, TheIngestStoresExactlyTheTextsTheFoldTakes) {
+// Whatever the ingest stores, the fold of the log takes and the tables can hold; what it leaves out,
+// the fold would refuse or the tables could not hold.
+TEST_F(SyncStoreTest, TheIngestStoresExactlyTheTextsTheRebuildCanTake) {
     // Generated operations, each under an opid of its own, damaged a byte or two, with one of the
     // parts the fold reads given another kind of value, or left as they are.
     const char damage[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '9', 'e', '-', 'n', '1'};
-    const char* parts[] = {"\"gid\":", "\"origin\":", "\"kind\":", "\"ts\":", "\"snapshot\":"};
+    const char* parts[] = {
+        "\"gid\":", "\"origin\":", "\"kind\":", "\"ts\":", "\"snapshot\":", "\"linekey\":"};
     const char* retyped[] = {"7,\"x\":", "null,\"x\":", "[1],\"x\":", "{\"__t\":[1,2,[],[]]},\"x\":"};
     std::mt19937_64 rng(5);
     QStringList page;
@@ -515,6 +524,10 @@ TEST_F(SyncStoreTest, TheIngestStoresExactlyTheTextsTheFoldTakes) {
         FoldState state;
         try {
             OpTextReader().apply(state, utf8);
+            // A present line's key goes into the tables.
+            const Op op = loadsOp(utf8);
+            if (op.get(u"kind").isText(u"line.set"))
+                projection::catalogueProductId(canonLinekey(op.get(u"linekey")));
             return true;
         } catch (const WireError&) {
             return false;
