@@ -8,6 +8,7 @@
 #include "core/oplog/number_text.h"
 #include "core/oplog/op_text_reader.h"
 #include "core/oplog/type_error.h"
+#include "core/oplog/utf8_text.h"
 #include "core/oplog/wire.h"
 #include "core/sqlite/journal.h"
 #include "core/sqlite/options.h"
@@ -411,7 +412,8 @@ void SyncStore::reportConflicts(const std::vector<PulledText>& pulled, const std
         if (pulled[i].origin == device)
             continue;
         foreign.push_back(i);
-        foreignGids.push_back(QString::fromUtf8(pulled[i].gid));
+        foreignGids.push_back(
+            textOfUtf8(std::string_view(pulled[i].gid.constData(), std::size_t(pulled[i].gid.size()))));
         gids.insert(foreignGids.back());
     }
     if (foreign.empty())
