@@ -112,6 +112,18 @@ TEST_F(DeltaTest, ANewCardGetsTheKeyAboveEveryKeyEverBound) {
               QStringList{R"("Nova karta")"});
 }
 
+TEST_F(DeltaTest, ACardNamedByANumberIsSearchedByTheTextItsRowHolds) {
+    const QString card = QStringLiteral("g_000000000000c003");
+    const synchro::Map fields{{"jmeno", 4711}, {"ico", "1"}, {"flags", 1}, {"time_upraveno", 1714000000.5}};
+    ingest({other.stamp({{"kind", "karta.new"}, {"gid", card}, {"etype", "karta"}, {"fields", fields}})});
+    ASSERT_TRUE(reprojectedByDelta());
+    const QString search = QStringLiteral("SELECT search_coll FROM karta_search WHERE id_karty = %1")
+                               .arg(*localFor("karta", card));
+    EXPECT_EQ(rows(search), QStringList{R"("4711")"});
+    rebuiltDump();
+    EXPECT_EQ(rows(search), QStringList{R"("4711")"});
+}
+
 TEST_F(DeltaTest, LogRowsWithoutGidOnlyAdvanceTheMaterializedSeq) {
     const QString before = dump();
     onDb([](db::Sql& sql) {
