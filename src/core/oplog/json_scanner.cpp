@@ -58,6 +58,13 @@ bool isDigit(char c) {
 
 static_assert(std::endian::native == std::endian::little, "the byte tricks read the first byte lowest");
 
+// Whether all eight bytes of w are digits.
+bool areEightDigits(std::uint64_t w) {
+    constexpr std::uint64_t highNibbles = 0xf0f0f0f0f0f0f0f0ULL;
+    constexpr std::uint64_t zeros = 0x3030303030303030ULL;
+    return (w & highNibbles) == zeros && ((w + 0x0606060606060606ULL) & highNibbles) == zeros;
+}
+
 // The number eight digit bytes stand for, the first one the most significant.
 std::uint64_t valueOfEightDigits(std::uint64_t w) {
     w -= 0x3030303030303030ULL;
@@ -243,22 +250,23 @@ Number Scanner::readNumber() {
     // A run of digits (fraction: after the point), eight at once while each of them counts and the
     // mantissa has room for them.
     auto takeRun = [&](bool fraction) {
-        const char* d = m_p;
-        while (m_p < m_end && isDigit(*m_p))
-            ++m_p;
-        while (d < m_p) {
-            if (mantissa != 0 && digits <= 11 && m_p - d >= 8) {
+        for (;;) {
+            if (mantissa != 0 && digits <= 11 && m_end - m_p >= 8) {
                 std::uint64_t w;
-                std::memcpy(&w, d, 8);
-                mantissa = mantissa * 100000000 + valueOfEightDigits(w);
-                digits += 8;
-                if (fraction)
-                    exponent -= 8;
-                d += 8;
-                continue;
+                std::memcpy(&w, m_p, 8);
+                if (areEightDigits(w)) {
+                    mantissa = mantissa * 100000000 + valueOfEightDigits(w);
+                    digits += 8;
+                    if (fraction)
+                        exponent -= 8;
+                    m_p += 8;
+                    continue;
+                }
             }
+            if (m_p == m_end || !isDigit(*m_p))
+                return;
             if (digits < 19) {
-                mantissa = mantissa * 10 + std::uint64_t(*d - '0');
+                mantissa = mantissa * 10 + std::uint64_t(*m_p - '0');
                 if (mantissa != 0)
                     ++digits;
                 if (fraction)
@@ -266,7 +274,7 @@ Number Scanner::readNumber() {
             } else if (!fraction) {
                 ++exponent;
             }
-            ++d;
+            ++m_p;
         }
     };
     bool isFloat = false;
