@@ -191,6 +191,34 @@ std::uint64_t ContentDigest::itemHash(std::string_view form) {
     return z ^ (z >> 31);
 }
 
+void ContentItems::add(std::vector<Span>& to, std::string_view form) {
+    to.emplace_back(std::uint32_t(m_bytes.size()), std::uint32_t(form.size()));
+    m_bytes.append(form);
+}
+
+void ContentItems::sort(std::vector<Span>& spans) const {
+    std::sort(spans.begin(), spans.end(), [this](Span a, Span b) { return at(a) < at(b); });
+}
+
+bool ContentItems::sameSet(const std::vector<Span>& a, const ContentItems& other,
+                           const std::vector<Span>& b) const {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (at(a[i]) != other.at(b[i]))
+            return false;
+    return true;
+}
+
+bool ContentItems::sameAs(ContentItems& other) {
+    if (m_head != other.m_head || m_fields.size() != other.m_fields.size() ||
+        m_lines.size() != other.m_lines.size())
+        return false;
+    sort(m_fields);
+    sort(m_lines);
+    other.sort(other.m_fields);
+    other.sort(other.m_lines);
+    return sameSet(m_fields, other, other.m_fields) && sameSet(m_lines, other, other.m_lines);
+}
+
 bool contentDigestOf(const Value& snapshot, ContentDigest& out) {
     const Tup* t = snapshot.tup();
     if (!t || t->items.size() != 4 || !t->items[2].isFSet() || !t->items[3].isFSet())

@@ -241,7 +241,7 @@ Value Linekey::toValue() const {
     return tup(QStringLiteral("ost"), std::move(items));
 }
 
-bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys) {
+bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys, ContentItems* items) {
     s.begin();
     if (!taggedStart(s, "__t"))
         return false;
@@ -253,7 +253,10 @@ bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& k
     appendScalar(form, card);
     appendScalar(form, wholesaler);
     digest.head = std::hash<std::string>{}(form);
-    auto readSet = [&s, &form](std::uint64_t& sum, std::size_t& count, auto&& readItem) {
+    if (items)
+        items->setHead(form);
+    // add: where the set's items go in items.
+    auto readSet = [&s, &form, items](std::uint64_t& sum, std::size_t& count, auto add, auto&& readItem) {
         s.skipWhitespace();
         if (!taggedStart(s, "__s"))
             return false;
@@ -268,6 +271,8 @@ bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& k
             if (keep) {
                 sum += ContentDigest::itemHash(form);
                 ++count;
+                if (items)
+                    (items->*add)(form);
             }
             if (s.skip(','))
                 continue;
@@ -298,8 +303,8 @@ bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& k
         appendScalar(form, qty);
         return true;
     };
-    if (!readSet(digest.fields, digest.fieldCount, readField) || !s.skip(',') ||
-        !readSet(digest.lines, digest.lineCount, readLine) || !taggedEnd(s))
+    if (!readSet(digest.fields, digest.fieldCount, &ContentItems::addField, readField) || !s.skip(',') ||
+        !readSet(digest.lines, digest.lineCount, &ContentItems::addLine, readLine) || !taggedEnd(s))
         return false;
     s.skipWhitespace();
     return s.atEnd();

@@ -56,7 +56,8 @@ private:
 
 // The digest (see ContentDigest) of the canonical snapshot (canonContent) of a Tup of four items whose
 // last two are FSets of Tup pairs: {"__t":[card,wholesaler,{"__s":[field pairs]},{"__s":[line pairs]}]},
-// read from the whole text.
-bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys);
+// read from the whole text; items, when given, gets the fingerprints the digest is made of.
+bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys,
+                        ContentItems* items = nullptr);
 
 } // namespace synchro::written
