@@ -351,6 +351,24 @@ Kind Scanner::skipValue(int depth) {
                       : first == 'n'                 ? Kind::Null
                       : first == 't' || first == 'f' ? Kind::Bool
                                                      : Kind::Number;
+    // A value that is no object or list is read at once.
+    switch (kind) {
+    case Kind::Text:
+        scanString();
+        return kind;
+    case Kind::Null:
+    case Kind::Bool:
+        readLiteral();
+        return kind;
+    case Kind::Number:
+        if (!startsNumber(first))
+            failUnexpected();
+        readNumber();
+        return kind;
+    case Kind::Object:
+    case Kind::List:
+        break;
+    }
     // The walk of objectEntries and listItems, the open objects (true) and lists on a stack.
     bool open[kMaxDepth + 1];
     int top = 0;
