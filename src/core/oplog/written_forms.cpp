@@ -158,6 +158,7 @@ bool readEpoch(json::Scanner& s, std::string& form, Cell& ts, std::string_view& 
 }
 
 bool readLinekey(json::Scanner& s, std::string& form, Linekey& key) {
+    key.forgetValue();
     if (!taggedStart(s, "__t") || !s.at('"'))
         return false;
     const json::RawText kind = s.scanString();
@@ -232,13 +233,18 @@ const Linekey* LinekeyCache::read(json::Scanner& s, std::string& form) {
 }
 
 Value Linekey::toValue() const {
-    if (!custom)
-        return tup(QStringLiteral("cat"), catalogueId.toValue());
+    if (!m_value.isNull())
+        return m_value;
+    if (!custom) {
+        m_value = tup(QStringLiteral("cat"), catalogueId.toValue());
+        return m_value;
+    }
     Tup items;
     items.items.reserve(parts.size());
     for (const auto& [name, value] : parts)
         items.items.emplace_back(tup(name, value.toValue()));
-    return tup(QStringLiteral("ost"), std::move(items));
+    m_value = tup(QStringLiteral("ost"), std::move(items));
+    return m_value;
 }
 
 bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys, ContentItems* items) {

@@ -30,7 +30,12 @@ struct Linekey {
     Cell catalogueId;                            // a catalogue product's
     std::vector<std::pair<QString, Cell>> parts; // a custom product's, canonical
 
+    // Made once for a key read from the cache again and again.
     Value toValue() const;
+    void forgetValue() { m_value = Value(); }
+
+private:
+    mutable Value m_value; // null until made
 };
 bool readLinekey(json::Scanner& s, std::string& form, Linekey& key);
 
