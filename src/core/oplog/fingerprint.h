@@ -36,6 +36,7 @@ struct ContentDigest {
 class ContentItems {
 public:
     void setHead(std::string_view form) { m_head.assign(form); }
+    bool hasHead(std::string_view form) const { return m_head == form; }
     void addField(std::string_view form) { add(m_fields, form); }
     void addLine(std::string_view form) { add(m_lines, form); }
     // The same head and the same items in each set, each as often (in any order).

@@ -125,7 +125,9 @@ bool sameContent(const MaterialisedEntity& m, const std::vector<std::string_view
     const bool known = lineKeyForms ? orderDigest(m, *lineKeyForms, expected, expectedItems)
                                     : contentDigestOf(contentOf(m), expected);
     json::Scanner scanner(text.data(), text.data() + text.size());
-    if (known && written::readSnapshotDigest(scanner, actual, keys, lineKeyForms ? &actualItems : nullptr)) {
+    ContentItems* const items = lineKeyForms ? &actualItems : nullptr;
+    if (known &&
+        written::readSnapshotDigest(scanner, actual, keys, items, items ? &expectedItems : nullptr)) {
         if (!(actual == expected))
             return false;
         if (lineKeyForms && expectedItems.sameAs(actualItems))

@@ -247,7 +247,8 @@ Value Linekey::toValue() const {
     return m_value;
 }
 
-bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys, ContentItems* items) {
+bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys, ContentItems* items,
+                        const ContentItems* other) {
     s.begin();
     if (!taggedStart(s, "__t"))
         return false;
@@ -259,6 +260,11 @@ bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& k
     appendScalar(form, card);
     appendScalar(form, wholesaler);
     digest.head = std::hash<std::string>{}(form);
+    if (other && !other->hasHead(form)) {
+        // Unequal heads of equal hash would leave the rest to decide: count an item no snapshot has.
+        digest.fieldCount = std::size_t(-1);
+        return true;
+    }
     if (items)
         items->setHead(form);
     // add: where the set's items go in items.

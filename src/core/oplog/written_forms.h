@@ -61,8 +61,10 @@ private:
 
 // The digest (see ContentDigest) of the canonical snapshot (canonContent) of a Tup of four items whose
 // last two are FSets of Tup pairs: {"__t":[card,wholesaler,{"__s":[field pairs]},{"__s":[line pairs]}]},
-// read from the whole text; items, when given, gets the fingerprints the digest is made of.
+// read from the whole text; items, when given, gets the fingerprints the digest is made of. Given
+// the items of another snapshot, it stops after the card and the wholesaler when they differ from
+// that one's (the digest then differs from that one's).
 bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys,
-                        ContentItems* items = nullptr);
+                        ContentItems* items = nullptr, const ContentItems* other = nullptr);
 
 } // namespace synchro::written
