@@ -3,6 +3,7 @@
 #include "app/spawn.h"
 #include "core/oplog/wire.h"
 #include "core/remote/remote.h"
+#include "support/op_generator.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -107,24 +108,8 @@ std::optional<QString> CycleTest::option(const QString& key) {
 
 void CycleTest::pushForeignCard(const remote::Credentials& who, int n) {
     const QString origin = QStringLiteral("c_00000000000000b1");
-    const synchro::Map fields{{"jmeno", QStringLiteral("Karta %1").arg(n)},
-                              {"ico", ""},
-                              {"tel1", ""},
-                              {"tel2", ""},
-                              {"tel3", ""},
-                              {"fak_adr", ""},
-                              {"dod_adr", ""},
-                              {"vedouci", ""},
-                              {"poznamka", ""},
-                              {"flags", 1},
-                              {"time_upraveno", 1714000000.0}};
-    const synchro::Op op{{"kind", "karta.new"},
-                         {"gid", QStringLiteral("g_c%1").arg(n, 15, 10, QLatin1Char('0'))},
-                         {"etype", "karta"},
-                         {"fields", fields},
-                         {"origin", origin},
-                         {"ts", 1714000000.0 + n},
-                         {"opid", QStringLiteral("%1:%2").arg(origin).arg(n)}};
+    const synchro::Op op =
+        testgen::foreignNewCard(n, QStringLiteral("g_c%1").arg(n, 15, 10, QLatin1Char('0')), origin);
     remote::XmlRpcStruct push{
         {QStringLiteral("ops"), remote::XmlRpcList{QString::fromUtf8(synchro::dumpsOp(op))}}};
     run(remote::Remote::call(who, QStringLiteral("sync_push"), std::move(push)));

@@ -12,6 +12,7 @@
 
 #include "support/coro.h"
 #include "support/log_capture.h"
+#include "support/op_generator.h"
 
 #include <gtest/gtest.h>
 
@@ -34,24 +35,8 @@ const remote::Credentials jan{QStringLiteral("jan"), QStringLiteral("ab12cd34ef5
 
 // A card operation of another device, as the server forwards it.
 QString cardOp(int n, const QString& origin = QStringLiteral("c_00000000000000b1")) {
-    const synchro::Map fields{{"jmeno", QStringLiteral("Karta %1").arg(n)},
-                              {"ico", ""},
-                              {"tel1", ""},
-                              {"tel2", ""},
-                              {"tel3", ""},
-                              {"fak_adr", ""},
-                              {"dod_adr", ""},
-                              {"vedouci", ""},
-                              {"poznamka", ""},
-                              {"flags", 1},
-                              {"time_upraveno", 1714000000.0}};
-    const synchro::Op op{{"kind", "karta.new"},
-                         {"gid", QStringLiteral("g_%1").arg(n, 16, 10, QLatin1Char('0'))},
-                         {"etype", "karta"},
-                         {"fields", fields},
-                         {"origin", origin},
-                         {"ts", 1714000000.0 + n},
-                         {"opid", QStringLiteral("%1:%2").arg(origin).arg(n)}};
+    const synchro::Op op =
+        testgen::foreignNewCard(n, QStringLiteral("g_%1").arg(n, 16, 10, QLatin1Char('0')), origin);
     return QString::fromUtf8(synchro::dumpsOp(op));
 }
 

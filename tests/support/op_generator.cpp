@@ -606,4 +606,25 @@ std::vector<Op> wireMix(std::size_t count, std::uint64_t seed) {
     return mix;
 }
 
+Op foreignNewCard(int n, const QString& gid, const QString& origin) {
+    const Map fields{{"jmeno", QStringLiteral("Karta %1").arg(n)},
+                     {"ico", ""},
+                     {"tel1", ""},
+                     {"tel2", ""},
+                     {"tel3", ""},
+                     {"fak_adr", ""},
+                     {"dod_adr", ""},
+                     {"vedouci", ""},
+                     {"poznamka", ""},
+                     {"flags", 1},
+                     {"time_upraveno", 1714000000.0}};
+    return Op{{"kind", "karta.new"},
+              {"gid", gid},
+              {"etype", "karta"},
+              {"fields", fields},
+              {"origin", origin},
+              {"ts", 1714000000.0 + n},
+              {"opid", QStringLiteral("%1:%2").arg(origin).arg(n)}};
+}
+
 } // namespace testgen

@@ -24,4 +24,7 @@ std::vector<synchro::Op> realisticLog(std::size_t count, std::uint64_t seed);
 // Card edits, order lines with custom-product line keys and confirmations with snapshots, in turn.
 std::vector<synchro::Op> wireMix(std::size_t count, std::uint64_t seed);
 
+// A new card "Karta n" recorded by another device at 1714000000 + n, with the opid origin:n.
+synchro::Op foreignNewCard(int n, const QString& gid, const QString& origin);
+
 } // namespace testgen

@@ -143,11 +143,11 @@ TEST_F(RootScreen, TheRootFollowsTheLoginAndTheFreshOnboarding) {
 
     // While a step runs the error gives way to the busy text.
     cubit->publish({.syncStatus = SyncStatus(QStringLiteral("Kontrola přihlašovacích údajů"))});
-    screen->settle(30);
-    EXPECT_TRUE(visible(QStringLiteral("holdBusyText")));
-    EXPECT_FALSE(visible(QStringLiteral("holdRetry")));
+    EXPECT_TRUE(screen->waitUntil(
+        [&] { return visible(QStringLiteral("holdBusyText")) && !visible(QStringLiteral("holdRetry")); }));
     cubit->publish({.nullSyncStatus = true});
-    screen->settle(30);
+    EXPECT_TRUE(screen->waitUntil(
+        [&] { return visible(QStringLiteral("holdRetry")) && !visible(QStringLiteral("holdBusyText")); }));
 
     // The change of login opens the login page in editing mode.
     screen->click(screen->find(QStringLiteral("holdChangeLogin")));
