@@ -151,7 +151,8 @@ void applyParts(FoldState& state, OpParts& p) {
     if (!ent->etype && p.etype)
         ent->etype = *p.etype;
 
-    ent->deleted.write(Cell::boolean(kind.endsWith(QLatin1StringView(".delete"))), origin, ts);
+    const bool deletes = kind.size() >= 7 && equalsAscii(QStringView(kind).last(7), ".delete");
+    ent->deleted.write(Cell::boolean(deletes), origin, ts);
     if (equalsAscii(kind, "order.new") || equalsAscii(kind, "order.set_to"))
         ent->idTo.write(std::move(p.idTo), origin, ts, keep);
     if (p.fieldsIsMap) {
