@@ -83,8 +83,9 @@ protected:
     static AppState startState(db::OptionMap options = {}) {
         return AppState::fromMap(options, QStringLiteral("2.0.0"));
     }
-    AppCubit& makeCubit(AppState state = startState()) {
-        cubit = std::make_unique<AppCubit>(std::move(state), engine);
+    AppCubit& makeCubit(AppState state = startState(),
+                        std::shared_ptr<app::Timers> timers = app::Timers::qt()) {
+        cubit = std::make_unique<AppCubit>(std::move(state), engine, std::move(timers));
         settle();
         return *cubit;
     }

@@ -8,11 +8,15 @@
 #include "core/oplog/type_error.h"
 #include "core/oplog/wire.h"
 #include "core/remote/remote.h"
+#include "core/sqlite/db_error.h"
 #include "core/sync/sync_store.h"
 
 #include "support/coro.h"
 #include "support/log_capture.h"
 #include "support/op_generator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <gtest/gtest.h>
 
@@ -252,6 +256,38 @@ TEST_F(SyncEngineTest, AFailedPageKeepsThePagesBeforeItForTheNextPullToProject) 
     EXPECT_EQ(count(QStringLiteral("karta")), 2);
 }
 
+// The next page is asked for while a page is stored; when storing fails, its answer is dropped and
+// the next pull asks for it again from the watermark stored last.
+TEST_F(SyncEngineTest, APageThatFailsToStoreDropsTheNextAnswerAndFailsThePull) {
+    onDb([](db::Sql& sql) {
+        sql.exec(
+            QStringLiteral("CREATE TRIGGER no_third BEFORE INSERT ON sync_oplog "
+                           "WHEN NEW.opid = 'c_00000000000000b1:3' BEGIN SELECT RAISE(ABORT, 'full'); END"));
+    });
+    const std::map<qint64, ScriptedXmlRpcServer::Answer> pages{
+        {0, page({cardOp(1), cardOp(2)}, qint64(2), true)},
+        {2, page({cardOp(3)}, qint64(3), true)},
+        {3, page({cardOp(4)}, qint64(4), false)},
+    };
+    servePages(pages);
+    EXPECT_TRUE(throwsA<db::DbError>([this] { run(sync->pull(jan, {})); }));
+    EXPECT_EQ(sinceSeq(), 2);
+    EXPECT_EQ(count(QStringLiteral("sync_oplog")), 2);
+    EXPECT_EQ(count(QStringLiteral("karta")), 0);
+    QElapsedTimer waited; // the request of the third page went out while the second was stored
+    waited.start();
+    while (server.callsOf(QStringLiteral("sync_pull")).size() < 3 && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    const QList<ScriptedXmlRpcServer::Call> asked = server.callsOf(QStringLiteral("sync_pull"));
+    ASSERT_EQ(asked.size(), 3);
+    EXPECT_EQ(asked[2].params.at(1).asStruct().at(u"since_seq"), XmlRpcValue(qint64(3)));
+
+    onDb([](db::Sql& sql) { sql.exec(QStringLiteral("DROP TRIGGER no_third")); });
+    EXPECT_EQ(run(sync->pull(jan, {})), 2);
+    EXPECT_EQ(sinceSeq(), 4);
+    EXPECT_EQ(count(QStringLiteral("karta")), 4);
+}
+
 TEST_F(SyncEngineTest, AnUnreadableTextIsJournaledOnceAndLaterPagesStillArrive) {
     const QString unreadable = QStringLiteral(R"({"kind":"karta.edit","gid":"g_9","ts":NaN,"opid":"c_9:1"})");
     servePages({{0, page({cardOp(1), unreadable, cardOp(2)}, qint64(3), false)},
@@ -402,9 +438,12 @@ TEST_F(SyncEngineTest, CardsOrdersAndRemindersAreLocalUserDataButWholesalersAreN
 }
 
 TEST_F(SyncEngineTest, AFailingProjectionFailsThePullAfterThePageAndItsWatermarkAreStored) {
-    const QString unfoldable = QStringLiteral(
-        R"({"kind":"karta.new","gid":5,"etype":"karta","origin":"c_00000000000000b1","ts":1.5,"opid":"c_00000000000000b1:1"})");
-    servePages({{0, page({unfoldable}, qint64(1), false)}});
+    // Writing any card row fails.
+    onDb([](db::Sql& sql) {
+        sql.exec(QStringLiteral(
+            "CREATE TRIGGER no_karta BEFORE INSERT ON karta BEGIN SELECT RAISE(ABORT, 'no cards'); END"));
+    });
+    servePages({{0, page({cardOp(1)}, qint64(1), false)}});
     EXPECT_ANY_THROW(run(sync->pull(jan, {})));
     EXPECT_EQ(sinceSeq(), 1);
     EXPECT_EQ(count(QStringLiteral("sync_oplog")), 1);

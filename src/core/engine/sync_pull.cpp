@@ -63,15 +63,21 @@ QCoro::Task<int> SyncEngine::pull(remote::Credentials credentials, synchro::Prog
     }
 
     int received = 0;
-    bool more = true;
-    for (int pageNo = 0; more; ++pageNo) {
-        auto readSince = [](db::Sql& sql) { return synchro::SyncStore(sql).sinceSeq(); };
-        const qint64 since = co_await m_database->run(std::move(readSince));
-
-        QCoro::Task<remote::XmlRpcValue> call = m_channel.call(
-            credentials, QStringLiteral("sync_pull"), pullRequest(start.deviceId, since), kPullTimeLimit);
+    auto readSince = [](db::Sql& sql) { return synchro::SyncStore(sql).sinceSeq(); };
+    qint64 since = co_await m_database->run(std::move(readSince));
+    // The request of the next page goes out while the current one is stored: it asks from the seq the
+    // current answer names, which is the watermark stored with it. A page that fails to store drops
+    // the answer of the next one unread (its call ends on its own) and its failure passes on.
+    QCoro::Task<remote::XmlRpcValue> call = m_channel.call(
+        credentials, QStringLiteral("sync_pull"), pullRequest(start.deviceId, since), kPullTimeLimit);
+    for (int pageNo = 0;; ++pageNo) {
         const remote::XmlRpcValue answer = co_await std::move(call);
         const synchro::PullPage page = synchro::readPullPage(answer);
+        // A server that announces more pages without moving the watermark would be asked forever.
+        const bool advances = page.seq > since;
+        if (page.more && advances)
+            call = m_channel.call(credentials, QStringLiteral("sync_pull"),
+                                  pullRequest(start.deviceId, page.seq), kPullTimeLimit);
 
         // The page, its conflict lines and its watermark commit together: a stored page is never
         // fetched again.
@@ -93,13 +99,14 @@ QCoro::Task<int> SyncEngine::pull(remote::Credentials credentials, synchro::Prog
         if (progress)
             progress(pullLabel(), synchro::pullFraction(since0, page.seq, headSeq));
 
-        // A server that announces more pages without moving the watermark would be asked forever.
-        if (page.more && page.seq <= since)
+        if (page.more && !advances)
             throw synchro::TypeError(
                 QStringLiteral("sync_pull answer: more pages announced, but the watermark stays at %1")
                     .arg(page.seq)
                     .toStdString());
-        more = page.more;
+        if (!page.more)
+            break;
+        since = page.seq;
     }
 
     QCoro::Task<bool> lags = needsReproject();

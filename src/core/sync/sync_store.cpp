@@ -8,10 +8,12 @@
 #include "core/oplog/number_text.h"
 #include "core/oplog/op_text_reader.h"
 #include "core/oplog/type_error.h"
+#include "core/oplog/utf8_text.h"
 #include "core/oplog/wire.h"
 #include "core/sqlite/journal.h"
 #include "core/sqlite/options.h"
 #include "core/sync/local_ops_revision.h"
+#include "core/sync/pulled_text.h"
 
 #include <QDebug>
 #include <QHash>
@@ -142,10 +144,11 @@ void readUnpushedWrites(db::Sql& sql, const QSet<QString>& gids, std::vector<Op>
     }
 }
 
-// The readable texts of a pulled page, in page order: each operation and its text as stored.
+// The readable texts of a pulled page, in page order: what the ingest reads of each and its text as
+// stored.
 struct PulledRows {
-    std::vector<Op> ops;
-    std::vector<QByteArray> texts; // UTF-8
+    std::vector<PulledText> parts;
+    std::vector<QByteArray> texts; // UTF-8; the parts point into them
 };
 
 constexpr qsizetype kRowsPerInsert = 64;
@@ -153,16 +156,20 @@ constexpr qsizetype kRowsPerInsert = 64;
 // Appends the rows in their order, marked pushed, several to a statement; a row whose opid the log
 // holds (or an earlier row of the page) is left out.
 void insertPulled(db::Sql& tx, const PulledRows& rows) {
-    forChunks(qsizetype(rows.ops.size()), kRowsPerInsert, [&](qsizetype first, qsizetype count) {
+    forChunks(qsizetype(rows.parts.size()), kRowsPerInsert, [&](qsizetype first, qsizetype count) {
         QString sql = QStringLiteral("INSERT OR IGNORE INTO sync_oplog (opid, op_json, pushed, gid) VALUES ");
         for (qsizetype i = 0; i < count; ++i)
             sql += i == 0 ? QStringLiteral("(?, ?, 1, ?)") : QStringLiteral(", (?, ?, 1, ?)");
         db::Statement insert = tx.prepare(sql);
         int column = 0;
         for (std::size_t i = std::size_t(first); i < std::size_t(first + count); ++i) {
-            insert.bind(++column, textOrNull(rows.ops[i].get(u"opid")));
+            const PulledText& row = rows.parts[i];
+            if (row.opid)
+                insert.bindText(++column, *row.opid);
+            else
+                insert.bind(++column, std::monostate{});
             insert.bindText(++column, rows.texts[i]);
-            insert.bind(++column, textOrNull(rows.ops[i].get(u"gid")));
+            insert.bindText(++column, row.gid);
         }
         while (insert.step()) {
         }
@@ -345,23 +352,22 @@ Op loadsPulledOp(const QString& text) {
 }
 
 int SyncStore::ingestPulled(const QStringList& texts) {
-    // Read everything first. A text that does not read is journaled and left out; the rest is stored,
-    // so one bad operation on the server cannot stop every later pull. Each text is converted to UTF-8
-    // once, for reading and for storing.
+    // Read everything first. A text that does not read, or that the fold could not take, is journaled
+    // and left out; the rest is stored, so one bad operation on the server cannot stop every later
+    // pull nor every later fold. Each text is converted to UTF-8 once, for reading and for storing;
+    // only what storing and the conflict check need is read from it.
     PulledRows rows;
     QStringList unreadable;
-    rows.ops.reserve(std::size_t(texts.size()));
+    rows.parts.reserve(std::size_t(texts.size()));
     rows.texts.reserve(std::size_t(texts.size()));
     double maxTs = 0;
     for (const QString& text : texts) {
         QByteArray utf8 = text.toUtf8();
         try {
-            Op op = loadsPulledOp(QByteArrayView(utf8));
-            double ts = 0;
-            op.get(u"ts").toDouble(ts);
-            maxTs = std::max(maxTs, ts);
-            rows.ops.push_back(std::move(op));
-            rows.texts.push_back(std::move(utf8));
+            PulledText parts = readPulledText(QByteArrayView(utf8));
+            maxTs = std::max(maxTs, parts.ts);
+            rows.parts.push_back(std::move(parts));
+            rows.texts.push_back(std::move(utf8)); // moving keeps the bytes the parts point into
         } catch (const WireError& e) {
             unreadable << unreadableLine(e, text);
         } catch (const TypeError& e) {
@@ -381,8 +387,8 @@ int SyncStore::ingestPulled(const QStringList& texts) {
                                           QString::fromUtf8(e.what());
             }
         }
-        if (!rows.ops.empty())
-            reportConflicts(rows.ops);
+        if (!rows.parts.empty())
+            reportConflicts(rows.parts, rows.texts);
         insertPulled(tx, rows);
         if (maxTs > db::optionDouble(tx, kLastLocalTsKey).value_or(0))
             db::setOption(tx, kLastLocalTsKey, doubleText(maxTs));
@@ -390,22 +396,25 @@ int SyncStore::ingestPulled(const QStringList& texts) {
     return int(texts.size());
 }
 
-void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
+void SyncStore::reportConflicts(const std::vector<PulledText>& pulled, const std::vector<QByteArray>& texts) {
     // Only another device's operation on an entity with unpushed local writes can conflict. Those
     // writes are read first, through the index of unsent operations, so that a page about other
     // entities costs a few lookups, whatever the number of unpushed operations or of pulled ones. A
-    // device with nothing unsent (a new one adopting its log) has nothing to compare.
+    // device with nothing unsent (a new one adopting its log) has nothing to compare. Only the
+    // operations that meet such writes are decoded whole.
     if (!m_sql.selectOne(QStringLiteral("SELECT 1 FROM sync_oplog WHERE pushed = 0 LIMIT 1")))
         return;
-    const QString device = deviceId();
-    std::vector<const Op*> foreign;
+    const QByteArray device = deviceId().toUtf8();
+    std::vector<std::size_t> foreign;
+    std::vector<QString> foreignGids;
     QSet<QString> gids;
-    for (const Op& op : pulled) {
-        if (op.get(u"origin").isText(device))
+    for (std::size_t i = 0; i < pulled.size(); ++i) {
+        if (pulled[i].origin == device)
             continue;
-        foreign.push_back(&op);
-        if (const QString* gid = op.get(u"gid").text())
-            gids.insert(*gid);
+        foreign.push_back(i);
+        foreignGids.push_back(
+            textOfUtf8(std::string_view(pulled[i].gid.constData(), std::size_t(pulled[i].gid.size()))));
+        gids.insert(foreignGids.back());
     }
     if (foreign.empty())
         return;
@@ -414,41 +423,41 @@ void SyncStore::reportConflicts(const std::vector<Op>& pulled) {
     readUnpushedWrites(m_sql, gids, localOps, localWrites);
     if (localWrites.isEmpty())
         return;
-    std::erase_if(foreign, [&localWrites](const Op* op) {
-        const QString* gid = op->get(u"gid").text();
-        return !gid || !localWrites.contains(*gid);
-    });
+    std::vector<std::size_t> meeting; // indexes into foreign
+    for (std::size_t k = 0; k < foreign.size(); ++k)
+        if (localWrites.contains(foreignGids[k]))
+            meeting.push_back(k);
 
     // Of these, the operations not in the log yet.
-    QSet<QString> known;
-    forChunks(qsizetype(foreign.size()), kMaxIdsPerStatement, [&](qsizetype first, qsizetype count) {
-        db::Params params;
-        params.reserve(std::size_t(count));
-        for (qsizetype i = first; i < first + count; ++i)
-            params.push_back(textOrNull(foreign[std::size_t(i)]->get(u"opid")));
-        for (const data::Row& row : m_sql.select(
-                 QStringLiteral("SELECT opid FROM sync_oplog WHERE opid IN ") + placeholders(count), params))
-            known.insert(row.text(u"opid").value_or(QString()));
+    QSet<QByteArray> known;
+    forChunks(qsizetype(meeting.size()), kMaxIdsPerStatement, [&](qsizetype first, qsizetype count) {
+        db::Statement select = m_sql.prepare(
+            QStringLiteral("SELECT CAST(opid AS BLOB) FROM sync_oplog WHERE opid IN ") + placeholders(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            const std::optional<QByteArray>& opid = pulled[foreign[meeting[std::size_t(first + i)]]].opid;
+            if (opid)
+                select.bindText(int(i) + 1, *opid);
+            else
+                select.bind(int(i) + 1, std::monostate{});
+        }
+        while (select.step()) {
+            const data::SqlValue opid = select.column(0);
+            if (const QByteArray* bytes = std::get_if<QByteArray>(&opid))
+                known.insert(QByteArray(*bytes));
+        }
     });
-    std::vector<const Op*> fresh;
-    for (const Op* op : foreign) {
-        const QString* opid = op->get(u"opid").text();
-        if (!opid || !known.contains(*opid))
-            fresh.push_back(op);
-    }
-    if (fresh.empty())
-        return;
 
-    for (const Op* remote : fresh) {
-        const QString* gid = remote->get(u"gid").text();
-        const auto byKey = gid ? localWrites.constFind(*gid) : localWrites.constEnd();
-        if (byKey == localWrites.constEnd())
+    for (const std::size_t k : meeting) {
+        const std::size_t i = foreign[k];
+        if (pulled[i].opid && known.contains(*pulled[i].opid))
             continue;
-        for (const auto& [key, remoteValue] : registerWrites(*remote)) {
+        const auto byKey = localWrites.constFind(foreignGids[k]);
+        const Op remote = loadsOp(QByteArrayView(texts[i]));
+        for (const auto& [key, remoteValue] : registerWrites(remote)) {
             const auto local = byKey->constFind(key);
             if (local == byKey->constEnd())
                 continue;
-            const QString line = conflictLine(*remote, key, remoteValue, localOps[local->op], local->value);
+            const QString line = conflictLine(remote, key, remoteValue, localOps[local->op], local->value);
             qDebug().noquote() << QStringLiteral("sync.conflict: ") + line;
             try {
                 journalConflictLine(m_sql, line, m_clock);

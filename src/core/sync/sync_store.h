@@ -5,6 +5,7 @@
 #include "core/oplog/fold.h"
 #include "core/oplog/value.h"
 #include "core/sqlite/sql.h"
+#include "core/sync/pulled_text.h"
 
 #include <QString>
 #include <QStringList>
@@ -72,8 +73,9 @@ public:
     // Stores a page of operation texts pulled from the server, exactly as received, marked pushed;
     // known opids are skipped. Logs and journals concurrent edits of unpushed local writes first
     // ("LWW-CONFLICT" lines, see journalConflictLine), in the same transaction as the page. A text
-    // that loadsPulledOp cannot read is logged and journaled the same way and left out; the rest of
-    // the page is stored. Returns the number of texts given.
+    // that readPulledText refuses (one that does not read, or that the fold could not take) is logged
+    // and journaled the same way and left out; the rest of the page is stored. Returns the number of
+    // texts given.
     int ingestPulled(const QStringList& texts);
 
     // Seconds since 1970 as the store stamps operations.
@@ -85,14 +87,15 @@ public:
 private:
     double nextTimestamp();
     qint64 nextSequence();
-    void reportConflicts(const std::vector<Op>& pulled);
+    void reportConflicts(const std::vector<PulledText>& pulled, const std::vector<QByteArray>& texts);
 
     db::Sql& m_sql;
     const misc::Clock& m_clock;
 };
 
-// A pulled operation text read as the ingest reads it: throws WireError when it is not an operation
-// and TypeError when its "ts" is present but not a number.
+// A pulled operation text read by the rules every reader of pulled texts shares (the stand-in server's
+// push refuses the same texts): throws WireError when it is not an operation and TypeError when its
+// "ts" is present but not a number. The ingest refuses more (see readPulledText).
 Op loadsPulledOp(QByteArrayView utf8);
 Op loadsPulledOp(const QString& text);
 

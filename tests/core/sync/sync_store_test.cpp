@@ -1,9 +1,13 @@
 #include "store_fixture.h"
 
+#include "core/oplog/canon.h"
+#include "core/oplog/op_text_reader.h"
 #include "core/oplog/type_error.h"
 #include "core/sqlite/journal.h"
 #include "core/sync/local_ops_revision.h"
+#include "core/sync/projection_rows.h"
 #include "support/log_capture.h"
+#include "support/op_generator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -12,7 +16,10 @@
 
 #include <sqlite3.h>
 
+#include <iterator>
 #include <memory>
+#include <random>
+#include <string>
 
 using namespace synchro;
 using test::kindsOf;
@@ -349,8 +356,8 @@ TEST_F(SyncStoreTest, IngestStoresPulledTextsVerbatimAndRatchetsTheClock) {
     EXPECT_GT(ts, 1'714'561'200.5);
 }
 
-// A page is written several rows to a statement: order, repeats across statements, a missing gid
-// and texts beyond ASCII come out as if each row were inserted alone.
+// A page is written several rows to a statement: order, repeats across statements, a text left out
+// (it has no gid) and texts beyond ASCII come out as if each row were inserted alone.
 TEST_F(SyncStoreTest, ALongPageIsStoredInPageOrderWithRepeatsLeftOut) {
     QStringList page;
     QStringList expected;
@@ -363,8 +370,10 @@ TEST_F(SyncStoreTest, ALongPageIsStoredInPageOrderWithRepeatsLeftOut) {
         const QString text =
             remoteText(std::move(op), kNoon + i, kOther, kOther + QStringLiteral(":%1").arg(i));
         page << text;
+        if (i == 70)
+            continue;
         expected << text;
-        gids << (i == 70 ? QVariant() : QVariant(gid));
+        gids << QVariant(gid);
     }
     page.insert(100, page[3]); // a repeat of a row the first statement wrote
     page << page[120];         // and of one of the same statement
@@ -385,7 +394,7 @@ TEST_F(SyncStoreTest, ALongPageIsStoredInPageOrderWithRepeatsLeftOut) {
     EXPECT_EQ(count, 152);
     EXPECT_EQ(texts, expected);
     EXPECT_EQ(storedGids, gids);
-    EXPECT_EQ(pushed, 150);
+    EXPECT_EQ(pushed, 149);
 }
 
 TEST_F(SyncStoreTest, IngestOfOurOwnPushedOperationsStoresNothingNew) {
@@ -403,6 +412,10 @@ TEST_F(SyncStoreTest, IngestOfOurOwnPushedOperationsStoresNothingNew) {
 }
 
 TEST_F(SyncStoreTest, AnUnreadablePulledTextIsJournaledOnceAndTheRestOfThePageStored) {
+    const auto stamped = [](const char* parts) {
+        return QStringLiteral(R"({%1,"origin":"c_00000000000000bb","ts":1714557600.5,"opid":"c_bb:2"})")
+            .arg(QLatin1StringView(parts));
+    };
     const QString before =
         remoteText(cardEdit(QStringLiteral("g_5"), {}), kNoon + 7200, kOther, kOther + ":1");
     const QString after = remoteText(cardEdit(QStringLiteral("g_7"), {}), kNoon + 60, kOther, kOther + ":3");
@@ -423,6 +436,30 @@ TEST_F(SyncStoreTest, AnUnreadablePulledTextIsJournaledOnceAndTheRestOfThePageSt
         {"lone surrogate escape",
          QStringLiteral(R"({"kind":"karta.edit","gid":"g_6","fields":{"jmeno":"\ud800"},"opid":"c_bb:2"})"),
          "unpaired surrogate"},
+        // Texts that read but that the fold of the log cannot take.
+        {"gid a number", stamped(R"("kind":"karta.edit","gid":6)"), "\"gid\" is missing or not a text"},
+        {"gid missing", stamped(R"("kind":"karta.edit","etype":"karta")"),
+         "\"gid\" is missing or not a text"},
+        {"origin a number",
+         QStringLiteral(R"({"kind":"karta.edit","gid":"g_6","origin":6,"ts":1.5,"opid":"c_bb:2"})"),
+         "\"origin\" is missing or not a text"},
+        {"kind a list", stamped(R"("kind":["karta.edit"],"gid":"g_6")"), "\"kind\" is missing or not a text"},
+        {"the last kind counts", stamped(R"("kind":"karta.edit","gid":"g_6","kind":null)"),
+         "\"kind\" is missing or not a text"},
+        {"ts missing", QStringLiteral(R"({"kind":"karta.edit","gid":"g_6","origin":"c_bb","opid":"c_bb:2"})"),
+         "\"ts\" is missing or null"},
+        {"ts null",
+         QStringLiteral(R"({"kind":"karta.edit","gid":"g_6","origin":"c_bb","ts":null,"opid":"c_bb:2"})"),
+         "\"ts\" is missing or null"},
+        {"a snapshot whose parts are not sets",
+         stamped(
+             R"("kind":"order.confirm","gid":"g_6","etype":"order","snapshot":{"__t":[null,null,[],[]]})"),
+         "must be sets"},
+        {"a line key naming no product",
+         stamped(R"("kind":"line.set","gid":"g_6","etype":"order","linekey":{"__t":["cat","x"]},"qty":1)"),
+         "catalogue line key without a product id"},
+        {"a line without a key", stamped(R"("kind":"line.set","gid":"g_6","etype":"order","qty":1)"),
+         "neither a catalogue nor a custom product"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -450,6 +487,74 @@ TEST_F(SyncStoreTest, AnUnreadablePulledTextIsJournaledOnceAndTheRestOfThePageSt
         EXPECT_TRUE(journaled[0].endsWith(QStringLiteral("): ") + c.bad)) << journaled[0].toStdString();
         EXPECT_EQ(log.lines().filter(QStringLiteral("sync.pull: unreadable operation skipped")).size(), 1);
     }
+}
+
+// Whatever the ingest stores, the fold of the log takes and the tables can hold; what it leaves out,
+// the fold would refuse or the tables could not hold.
+TEST_F(SyncStoreTest, TheIngestStoresExactlyTheTextsTheRebuildCanTake) {
+    // Generated operations, each under an opid of its own, damaged a byte or two, with one of the
+    // parts the fold reads given another kind of value, or left as they are.
+    const char damage[] = {'"', '\\', '{', '}', '[', ']', ',', ':', '0', '9', 'e', '-', 'n', '1'};
+    const char* parts[] = {
+        "\"gid\":", "\"origin\":", "\"kind\":", "\"ts\":", "\"snapshot\":", "\"linekey\":"};
+    const char* retyped[] = {"7,\"x\":", "null,\"x\":", "[1],\"x\":", "{\"__t\":[1,2,[],[]]},\"x\":"};
+    std::mt19937_64 rng(5);
+    QStringList page;
+    int n = 0;
+    for (Op op : testgen::concurrentOps(400, 3)) {
+        op.set(QStringLiteral("opid"), QStringLiteral("c_test:%1").arg(++n, 6, 10, QLatin1Char('0')));
+        std::string text = dumpsOp(op).toStdString();
+        switch (rng() % 3) {
+        case 0:
+            for (int k = 0; k < 2; ++k)
+                text[rng() % text.size()] = damage[rng() % sizeof damage];
+            break;
+        case 1:
+            if (const std::size_t at = text.find(parts[rng() % std::size(parts)]); at != std::string::npos)
+                text.insert(text.find(':', at) + 1, retyped[rng() % std::size(retyped)]);
+            break;
+        default:
+            break;
+        }
+        const QString valid = QString::fromUtf8(text.data(), qsizetype(text.size()));
+        if (valid.toUtf8() == QByteArray::fromStdString(text)) // what can travel as a text at all
+            page << valid;
+    }
+    const auto foldTakes = [](const QByteArray& utf8) {
+        FoldState state;
+        try {
+            OpTextReader().apply(state, utf8);
+            // A present line's key goes into the tables.
+            const Op op = loadsOp(utf8);
+            if (op.get(u"kind").isText(u"line.set"))
+                projection::catalogueProductId(canonLinekey(op.get(u"linekey")));
+            return true;
+        } catch (const WireError&) {
+            return false;
+        } catch (const TypeError&) {
+            return false;
+        }
+    };
+    qsizetype refused = 0;
+    for (const QString& text : page)
+        refused += foldTakes(text.toUtf8()) ? 0 : 1;
+    ASSERT_GT(refused, 50);
+    ASSERT_LT(refused, page.size() - 100);
+
+    const auto [stored, journaled] = onDb([&page](db::Sql& sql) {
+        SyncStore(sql).ingestPulled(page);
+        std::vector<QByteArray> texts;
+        for (const data::Row& row :
+             sql.select(QStringLiteral("SELECT CAST(op_json AS BLOB) AS t FROM sync_oplog ORDER BY seq")))
+            texts.push_back(std::get<QByteArray>(*row.find(u"t")));
+        return std::make_pair(texts, qsizetype(db::bugJournalRows(sql).size()));
+    });
+    EXPECT_EQ(journaled, refused);
+    EXPECT_EQ(qsizetype(stored.size()), page.size() - refused);
+    FoldState whole;
+    OpTextReader reader;
+    for (const QByteArray& text : stored)
+        EXPECT_NO_THROW(reader.apply(whole, text)) << text.toStdString();
 }
 
 TEST_F(SyncStoreTest, ConflictLinesNameEveryRegisterAnUnpushedLocalWriteShares) {

@@ -1,6 +1,7 @@
 // The root screen over a holder of a fresh database and a stand-in engine: the message bar, the
 // progress overlay, the hold screen, the login page in editing mode, the tours and the narrow window.
 #include "app_fixture.h"
+#include "manual_timers.h"
 #include "ui/root/home_logic.h"
 #include "ui/root/message_bar.h"
 #include "ui/root/root_rules.h"
@@ -20,6 +21,10 @@ namespace {
 
 class RootScreen : public test::AppTest {
 protected:
+    // The periodic check never fires by itself: under load a test outlasts its first tick, whose
+    // outcome would replace the flags a test has published.
+    misc::ManualClock clock;
+    std::shared_ptr<test::ManualTimers> timers = std::make_shared<test::ManualTimers>(clock);
     std::unique_ptr<test::Screen> screen;
 
     void SetUp() override {
@@ -37,7 +42,7 @@ protected:
             {{"Username", "ada"}, {"PassSha512", DB::hashPassword("heslo")}, {"Tarvik2FirstHelp", "1"}});
         if (change)
             change(start);
-        makeCubit(std::move(start));
+        makeCubit(std::move(start), timers);
         screen = std::make_unique<test::Screen>(
             test::ScreenOptions{.width = width, .height = height, .cubit = cubit.get(), .root = true});
         screen->settle();

@@ -16,6 +16,9 @@ CONNECTION_TIMEOUT = 120
 
 class RequestHandler(SimpleXMLRPCRequestHandler):
     rpc_paths = ()  # the client posts to the endpoint's empty path; any path is accepted
+    # Answers go uncompressed: on loopback compressing a page of operations costs both sides more
+    # than sending it.
+    encode_threshold = None
 
     def log_message(self, format, *args):  # the call log records every call; no access log
         pass
