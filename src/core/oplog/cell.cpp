@@ -127,7 +127,7 @@ Value Cell::takeValue() {
     return v;
 }
 
-void Cell::release() noexcept {
+void Cell::releaseOwned() noexcept {
     if (m_tag == Tag::HeapText || m_tag == Tag::HeapJson)
         delete[] pointer();
     else if (m_tag == Tag::Other)

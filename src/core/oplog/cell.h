@@ -209,7 +209,11 @@ private:
         std::memcpy(m_raw, &v, sizeof v);
     }
 
-    void release() noexcept;
+    void release() noexcept {
+        if (m_tag == Tag::HeapText || m_tag == Tag::HeapJson || m_tag == Tag::Other)
+            releaseOwned();
+    }
+    void releaseOwned() noexcept;
     void copyFrom(const Cell& other);
     void takeFrom(Cell& other) noexcept {
         std::memcpy(m_raw, other.m_raw, sizeof m_raw);

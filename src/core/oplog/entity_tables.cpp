@@ -1,5 +1,7 @@
 #include "core/oplog/entity_tables.h"
 
+#include <cstring>
+
 namespace synchro {
 
 namespace {
@@ -95,6 +97,16 @@ const EntityField* EntityTable::field(QStringView name) const {
         if (f.name.size() == name.size() && f.name == name)
             return &f;
     return nullptr;
+}
+
+const EntityField* EntityTable::field(QStringView name, std::size_t hint) const {
+    if (hint < fields.size()) {
+        const QString& n = fields[hint].name;
+        if (n.size() == name.size() &&
+            std::memcmp(n.constData(), name.data(), std::size_t(name.size()) * sizeof(QChar)) == 0)
+            return &fields[hint];
+    }
+    return field(name);
 }
 
 const EntityRef* EntityTable::ref(QStringView etypeName) const {

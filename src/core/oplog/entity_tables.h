@@ -58,6 +58,8 @@ struct EntityTable {
     std::optional<LineTable> lines;
 
     const EntityField* field(QStringView name) const;
+    // The same, looking first at position hint: operations write fields in the table's order.
+    const EntityField* field(QStringView name, std::size_t hint) const;
     const EntityRef* ref(QStringView etype) const;
 };
 

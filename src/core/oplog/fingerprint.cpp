@@ -1,6 +1,7 @@
 #include "core/oplog/fingerprint.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -59,17 +60,45 @@ void appendText(std::string& out, QStringView s) {
     }
 }
 
+namespace {
+
+static_assert(std::endian::native == std::endian::little,
+              "texts are widened to UTF-16 units a word at a time");
+
+bool isAscii(std::string_view s) {
+    std::size_t i = 0;
+    std::uint64_t any = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        any |= w;
+    }
+    for (; i < s.size(); ++i)
+        any |= static_cast<unsigned char>(s[i]);
+    return (any & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
+
 void appendUtf8Text(std::string& out, std::string_view utf8) {
-    bool ascii = true;
-    for (const char c : utf8)
-        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) {
+    if (isAscii(utf8)) {
         appendCount(out, Tag::Text, utf8.size());
         const std::size_t at = out.size();
         out.resize(at + 2 * utf8.size());
         char* d = out.data() + at;
-        for (const char c : utf8) {
-            *d++ = c;
+        const char* p = utf8.data();
+        const char* const end = p + utf8.size();
+        // Four bytes at a time, each followed by a zero byte.
+        for (; end - p >= 4; p += 4, d += 8) {
+            std::uint32_t four;
+            std::memcpy(&four, p, 4);
+            std::uint64_t w = four;
+            w = (w | (w << 16)) & 0x0000ffff0000ffffULL;
+            w = (w | (w << 8)) & 0x00ff00ff00ff00ffULL;
+            std::memcpy(d, &w, 8);
+        }
+        for (; p < end; ++p) {
+            *d++ = *p;
             *d++ = 0;
         }
         return;
@@ -189,6 +218,34 @@ std::uint64_t ContentDigest::itemHash(std::string_view form) {
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
+}
+
+void ContentItems::add(std::vector<Span>& to, std::string_view form) {
+    to.emplace_back(std::uint32_t(m_bytes.size()), std::uint32_t(form.size()));
+    m_bytes.append(form);
+}
+
+void ContentItems::sort(std::vector<Span>& spans) const {
+    std::sort(spans.begin(), spans.end(), [this](Span a, Span b) { return at(a) < at(b); });
+}
+
+bool ContentItems::sameSet(const std::vector<Span>& a, const ContentItems& other,
+                           const std::vector<Span>& b) const {
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (at(a[i]) != other.at(b[i]))
+            return false;
+    return true;
+}
+
+bool ContentItems::sameAs(ContentItems& other) {
+    if (m_head != other.m_head || m_fields.size() != other.m_fields.size() ||
+        m_lines.size() != other.m_lines.size())
+        return false;
+    sort(m_fields);
+    sort(m_lines);
+    other.sort(other.m_fields);
+    other.sort(other.m_lines);
+    return sameSet(m_fields, other, other.m_fields) && sameSet(m_lines, other, other.m_lines);
 }
 
 bool contentDigestOf(const Value& snapshot, ContentDigest& out) {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace synchro {
 
@@ -29,6 +31,30 @@ struct ContentDigest {
     // Adds a set item by its fingerprint.
     static std::uint64_t itemHash(std::string_view form);
 };
+// The fingerprints a digest is made of: equal items of two snapshots mean equal snapshots, so
+// where two digests agree these decide without making either snapshot a value.
+class ContentItems {
+public:
+    void setHead(std::string_view form) { m_head.assign(form); }
+    bool hasHead(std::string_view form) const { return m_head == form; }
+    void addField(std::string_view form) { add(m_fields, form); }
+    void addLine(std::string_view form) { add(m_lines, form); }
+    // The same head and the same items in each set, each as often (in any order).
+    bool sameAs(ContentItems& other);
+
+private:
+    using Span = std::pair<std::uint32_t, std::uint32_t>; // offset and size in m_bytes
+    void add(std::vector<Span>& to, std::string_view form);
+    void sort(std::vector<Span>& spans) const;
+    bool sameSet(const std::vector<Span>& a, const ContentItems& other, const std::vector<Span>& b) const;
+    std::string_view at(Span s) const { return std::string_view(m_bytes).substr(s.first, s.second); }
+
+    std::string m_head;
+    std::string m_bytes;
+    std::vector<Span> m_fields;
+    std::vector<Span> m_lines;
+};
+
 // False when the value is not a Tup of four items whose last two are FSets, or holds a NaN.
 bool contentDigestOf(const Value& snapshot, ContentDigest& out);
 

@@ -1,6 +1,7 @@
 #include "core/oplog/fold.h"
 
 #include "core/oplog/canon.h"
+#include "core/oplog/entity_tables.h"
 #include "core/oplog/fingerprint.h"
 #include "core/oplog/op_parts.h"
 
@@ -13,8 +14,10 @@ namespace {
 }
 
 // canonField on a register value: a text field turns null into "", any other field "" into null.
-void canonCell(QStringView etype, QStringView name, Cell& value) {
-    if (isTextField(etype, name)) {
+// position: where the field is in the operation, most often its place in the table.
+void canonCell(const EntityTable* table, QStringView name, std::size_t position, Cell& value) {
+    const EntityField* field = table ? table->field(name, position) : nullptr;
+    if (field && field->kind == FieldKind::Text) {
         if (value.isNull())
             value = Cell::emptyText();
     } else if (value.isEmptyText()) {
@@ -22,92 +25,33 @@ void canonCell(QStringView etype, QStringView name, Cell& value) {
     }
 }
 
-enum class Part {
-    None,
-    Kind,
-    Gid,
-    Etype,
-    Ts,
-    Origin,
-    Fields,
-    Karta,
-    Velkoobchod,
-    IdTo,
-    Linekey,
-    Qty,
-    Epoch,
-    Snapshot
-};
-
-// Picks the part of a key by its length and first letter, then compares the whole key once.
-Part partOf(const QString& key) {
-    switch (key.size()) {
-    case 2:
-        return equalsAscii(key, "ts") ? Part::Ts : Part::None;
-    case 3:
-        return equalsAscii(key, "gid") ? Part::Gid : equalsAscii(key, "qty") ? Part::Qty : Part::None;
-    case 4:
-        return equalsAscii(key, "kind") ? Part::Kind : Part::None;
-    case 5:
-        switch (key.front().unicode()) {
-        case 'e':
-            return equalsAscii(key, "etype")   ? Part::Etype
-                   : equalsAscii(key, "epoch") ? Part::Epoch
-                                               : Part::None;
-        case 'k':
-            return equalsAscii(key, "karta") ? Part::Karta : Part::None;
-        case 'i':
-            return equalsAscii(key, "id_to") ? Part::IdTo : Part::None;
-        default:
-            return Part::None;
-        }
-    case 6:
-        switch (key.front().unicode()) {
-        case 'o':
-            return equalsAscii(key, "origin") ? Part::Origin : Part::None;
-        case 'f':
-            return equalsAscii(key, "fields") ? Part::Fields : Part::None;
-        default:
-            return Part::None;
-        }
-    case 7:
-        return equalsAscii(key, "linekey") ? Part::Linekey : Part::None;
-    case 8:
-        return equalsAscii(key, "snapshot") ? Part::Snapshot : Part::None;
-    case 11:
-        return equalsAscii(key, "velkoobchod") ? Part::Velkoobchod : Part::None;
-    default:
-        return Part::None;
-    }
-}
-
 // The parts of a decoded operation; its texts stay in the operation.
 void takeParts(Op& op, OpParts& p) {
     unsigned seen = 0;
     for (auto& [key, value] : op) {
-        const Part part = partOf(key);
+        const OpKey part = opKeyOf(QStringView(key));
         const unsigned bit = 1u << unsigned(part);
-        if (part == Part::None || (seen & bit))
+        if (part == OpKey::None || part == OpKey::TupTag || part == OpKey::FSetTag || (seen & bit))
             continue; // the first of repeated keys counts
         seen |= bit;
         switch (part) {
-        case Part::Kind:
+        case OpKey::Kind:
             p.kind = value.text();
             break;
-        case Part::Gid:
+        case OpKey::Gid:
             p.gid = value.text();
             break;
-        case Part::Etype:
+        case OpKey::Etype:
             p.etype = value.text();
             break;
-        case Part::Origin:
+        case OpKey::Origin:
             p.origin = value.text();
             break;
-        case Part::Ts:
+        case OpKey::Ts:
             if (double ts = 0; value.toDouble(ts))
                 p.ts = ts;
             break;
-        case Part::Fields:
+        case OpKey::Fields:
             if (Map* fields = value.map()) {
                 p.fieldsIsMap = true;
                 p.fields.reserve(fields->size());
@@ -115,28 +59,30 @@ void takeParts(Op& op, OpParts& p) {
                     p.fields.emplace_back(name, Cell::of(std::move(v)));
             }
             break;
-        case Part::Karta:
+        case OpKey::Karta:
             p.karta = Cell::of(std::move(value));
             break;
-        case Part::Velkoobchod:
+        case OpKey::Velkoobchod:
             p.velkoobchod = Cell::of(std::move(value));
             break;
-        case Part::IdTo:
+        case OpKey::IdTo:
             p.idTo = Cell::of(std::move(value));
             break;
-        case Part::Qty:
+        case OpKey::Qty:
             p.qty = Cell::of(std::move(value));
             break;
-        case Part::Linekey:
+        case OpKey::Linekey:
             p.linekey = std::move(value);
             break;
-        case Part::Epoch:
+        case OpKey::Epoch:
             p.epoch = std::move(value);
             break;
-        case Part::Snapshot:
+        case OpKey::Snapshot:
             p.snapshot = std::move(value);
             break;
-        case Part::None:
+        case OpKey::None:
+        case OpKey::TupTag:
+        case OpKey::FSetTag:
             break;
         }
     }
@@ -205,19 +151,21 @@ void applyParts(FoldState& state, OpParts& p) {
     if (!ent->etype && p.etype)
         ent->etype = *p.etype;
 
-    ent->deleted.write(Cell::boolean(kind.endsWith(QLatin1StringView(".delete"))), origin, ts);
+    const bool deletes = kind.size() >= 7 && equalsAscii(QStringView(kind).last(7), ".delete");
+    ent->deleted.write(Cell::boolean(deletes), origin, ts);
     if (equalsAscii(kind, "order.new") || equalsAscii(kind, "order.set_to"))
         ent->idTo.write(std::move(p.idTo), origin, ts, keep);
     if (p.fieldsIsMap) {
-        const QStringView etype = ent->etype ? QStringView(*ent->etype) : QStringView();
+        const EntityTable* table = ent->etype ? entityTable(*ent->etype) : nullptr;
         if (ent->fields.empty())
             ent->fields.reserve(p.fields.size());
         std::size_t position = 0;
         for (auto& [name, value] : p.fields) {
-            Lww& reg = ent->field(name, position++);
+            const std::size_t at = position++;
+            Lww& reg = ent->field(name, at);
             if (!reg.takes(origin, ts))
                 continue;
-            canonCell(etype, name, value);
+            canonCell(table, name, at, value);
             reg.write(std::move(value), origin, ts, keep);
         }
     }

@@ -67,6 +67,77 @@ std::uint64_t valueOfEightDigits(std::uint64_t w) {
            32;
 }
 
+constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// How many of the eight bytes of w, from the first, are digits.
+int leadingDigits(std::uint64_t w) {
+    constexpr std::uint64_t highNibbles = 0xf0f0f0f0f0f0f0f0ULL;
+    constexpr std::uint64_t zeros = 0x3030303030303030ULL;
+    // A byte is a digit when its high nibble is 3 before and after adding 6; a carry out of a byte
+    // that is no digit only changes the bytes after it.
+    const std::uint64_t other =
+        ((w & highNibbles) ^ zeros) | (((w + 0x0606060606060606ULL) & highNibbles) ^ zeros);
+    return other == 0 ? 8 : std::countr_zero(other) / 8;
+}
+
+// How many of the eight bytes of w, from the first, are '0'.
+int leadingZeros(std::uint64_t w) {
+    const std::uint64_t other = w ^ 0x3030303030303030ULL;
+    return other == 0 ? 8 : std::countr_zero(other) / 8;
+}
+
+// The number the first n (1 to 8) bytes of w stand for, when they are digits.
+std::uint64_t valueOfLeadingDigits(std::uint64_t w, int n) {
+    if (n < 8)
+        w = (w << (8 * (8 - n))) | (0x3030303030303030ULL >> (8 * n));
+    return valueOfEightDigits(w);
+}
+
+// The digits of a number read so far: the mantissa while it stays exact, how many digits it has
+// from the first that is not zero, and the decimal exponent.
+struct Digits {
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+};
+
+// Takes the run of digits at p (fraction: after the point), up to eight at once while the mantissa
+// has room for all of them, else one at a time; returns where the run ends.
+[[gnu::always_inline]] inline const char* takeDigits(const char* p, const char* end, Digits& d,
+                                                     bool fraction) {
+    for (;;) {
+        if (end - p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p, 8);
+            const int n = leadingDigits(w);
+            if (n == 0)
+                return p;
+            if (d.digits + n <= 19) {
+                d.digits += d.mantissa != 0 ? n : n - std::min(n, leadingZeros(w));
+                d.mantissa = d.mantissa * kPowersOfTen[n] + valueOfLeadingDigits(w, n);
+                if (fraction)
+                    d.exponent -= n;
+                p += n;
+                if (n < 8)
+                    return p;
+                continue;
+            }
+        }
+        if (p == end || !isDigit(*p))
+            return p;
+        if (d.digits < 19) {
+            d.mantissa = d.mantissa * 10 + std::uint64_t(*p - '0');
+            if (d.mantissa != 0)
+                ++d.digits;
+            if (fraction)
+                --d.exponent;
+        } else if (!fraction) {
+            ++d.exponent;
+        }
+        ++p;
+    }
+}
+
 char16_t unitAt(std::string_view raw, std::size_t at) {
     return char16_t((hexValue(raw[at]) << 12) | (hexValue(raw[at + 1]) << 8) | (hexValue(raw[at + 2]) << 4) |
                     hexValue(raw[at + 3]));
@@ -237,51 +308,22 @@ Number Scanner::readNumber() {
     if (m_p == m_end || !isDigit(*m_p))
         fail("invalid number");
     // The digits as an integer mantissa, while it stays exact, and the decimal exponent.
-    std::uint64_t mantissa = 0;
-    int digits = 0;
-    int exponent = 0;
-    // A run of digits (fraction: after the point), eight at once while each of them counts and the
-    // mantissa has room for them.
-    auto takeRun = [&](bool fraction) {
-        const char* d = m_p;
-        while (m_p < m_end && isDigit(*m_p))
-            ++m_p;
-        while (d < m_p) {
-            if (mantissa != 0 && digits <= 11 && m_p - d >= 8) {
-                std::uint64_t w;
-                std::memcpy(&w, d, 8);
-                mantissa = mantissa * 100000000 + valueOfEightDigits(w);
-                digits += 8;
-                if (fraction)
-                    exponent -= 8;
-                d += 8;
-                continue;
-            }
-            if (digits < 19) {
-                mantissa = mantissa * 10 + std::uint64_t(*d - '0');
-                if (mantissa != 0)
-                    ++digits;
-                if (fraction)
-                    --exponent;
-            } else if (!fraction) {
-                ++exponent;
-            }
-            ++d;
-        }
-    };
+    Digits d;
     bool isFloat = false;
     if (*m_p == '0')
         ++m_p;
     else
-        takeRun(false);
+        m_p = takeDigits(m_p, m_end, d, false);
     if (m_p < m_end && *m_p == '.') {
         isFloat = true;
         ++m_p;
         if (m_p == m_end || !isDigit(*m_p))
             fail("invalid number");
-        takeRun(true);
+        m_p = takeDigits(m_p, m_end, d, true);
     }
-    bool exact = digits < 19;
+    std::uint64_t mantissa = d.mantissa;
+    int exponent = d.exponent;
+    bool exact = d.digits < 19;
     if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
         isFloat = true;
         ++m_p;
@@ -343,6 +385,24 @@ Kind Scanner::skipValue(int depth) {
                       : first == 'n'                 ? Kind::Null
                       : first == 't' || first == 'f' ? Kind::Bool
                                                      : Kind::Number;
+    // A value that is no object or list is read at once.
+    switch (kind) {
+    case Kind::Text:
+        scanString();
+        return kind;
+    case Kind::Null:
+    case Kind::Bool:
+        readLiteral();
+        return kind;
+    case Kind::Number:
+        if (!startsNumber(first))
+            failUnexpected();
+        readNumber();
+        return kind;
+    case Kind::Object:
+    case Kind::List:
+        break;
+    }
     // The walk of objectEntries and listItems, the open objects (true) and lists on a stack.
     bool open[kMaxDepth + 1];
     int top = 0;

@@ -72,14 +72,15 @@ namespace {
 
 // The digest of contentOf(m) without making it: the card, the wholesaler, the fields but the
 // representative and the visit time (leaving out null and empty values, as canonContent does), and
-// the lines by the fingerprints of their keys, which are canonical already. False when a value holds
-// a NaN.
+// the lines by the fingerprints of their keys, which are canonical already; items gets the
+// fingerprints the digest is made of. False when a value holds a NaN.
 bool orderDigest(const MaterialisedEntity& m, const std::vector<std::string_view>& lineKeyForms,
-                 ContentDigest& out) {
+                 ContentDigest& out, ContentItems& items) {
     std::string form;
     if (!appendFingerprint(form, m.karta) || !appendFingerprint(form, m.velkoobchod))
         return false;
     out.head = std::hash<std::string>{}(form);
+    items.setHead(form);
     for (const auto& [name, value] : m.fields) {
         if (name == u"obch_zastupce" || name == u"time_navstevy" || value.isNull() || value.isEmptyText())
             continue;
@@ -90,6 +91,7 @@ bool orderDigest(const MaterialisedEntity& m, const std::vector<std::string_view
             return false;
         out.fields += ContentDigest::itemHash(form);
         ++out.fieldCount;
+        items.addField(form);
     }
     std::size_t i = 0;
     for (const auto& [key, qty] : m.lines) {
@@ -100,14 +102,15 @@ bool orderDigest(const MaterialisedEntity& m, const std::vector<std::string_view
             return false;
         out.lines += ContentDigest::itemHash(form);
         ++out.lineCount;
+        items.addLine(form);
     }
     return true;
 }
 
 // Whether the order's content equals the snapshot of a confirmation. A snapshot kept as its text is
-// made canonical and compared in full only when its digest, read straight from the text, does not
-// already show the two apart. lineKeyForms: the fingerprints of the keys of m's lines, in order, or
-// none.
+// made canonical and compared in full only when neither its digest, read straight from the text, nor
+// the fingerprints the digest is made of already decide. lineKeyForms: the fingerprints of the keys
+// of m's lines, in order, or none.
 bool sameContent(const MaterialisedEntity& m, const std::vector<std::string_view>* lineKeyForms,
                  const Cell& snapshot, written::LinekeyCache& keys) {
     if (const Value* v = snapshot.other())
@@ -117,11 +120,19 @@ bool sameContent(const MaterialisedEntity& m, const std::vector<std::string_view
         return deepEq(contentOf(m), snapshot.toValue());
     ContentDigest expected;
     ContentDigest actual;
-    const bool known =
-        lineKeyForms ? orderDigest(m, *lineKeyForms, expected) : contentDigestOf(contentOf(m), expected);
+    ContentItems expectedItems;
+    ContentItems actualItems;
+    const bool known = lineKeyForms ? orderDigest(m, *lineKeyForms, expected, expectedItems)
+                                    : contentDigestOf(contentOf(m), expected);
     json::Scanner scanner(text.data(), text.data() + text.size());
-    if (known && written::readSnapshotDigest(scanner, actual, keys) && !(actual == expected))
-        return false;
+    ContentItems* const items = lineKeyForms ? &actualItems : nullptr;
+    if (known &&
+        written::readSnapshotDigest(scanner, actual, keys, items, items ? &expectedItems : nullptr)) {
+        if (!(actual == expected))
+            return false;
+        if (lineKeyForms && expectedItems.sameAs(actualItems))
+            return true;
+    }
     return deepEq(contentOf(m), canonContent(snapshot.toValue()));
 }
 

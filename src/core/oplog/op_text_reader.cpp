@@ -18,64 +18,6 @@ namespace synchro {
 
 namespace {
 
-enum class Part {
-    None,
-    Kind,
-    Gid,
-    Etype,
-    Ts,
-    Origin,
-    Fields,
-    Karta,
-    Velkoobchod,
-    IdTo,
-    Linekey,
-    Qty,
-    Epoch,
-    Snapshot,
-    TupTag,
-    FSetTag,
-};
-
-// Picks the part of a key by its length and first letter, then compares the whole key once.
-Part partOf(std::string_view key) {
-    switch (key.size()) {
-    case 2:
-        return key == "ts" ? Part::Ts : Part::None;
-    case 3:
-        if (key == "gid")
-            return Part::Gid;
-        if (key == "qty")
-            return Part::Qty;
-        if (key == "__t")
-            return Part::TupTag;
-        return key == "__s" ? Part::FSetTag : Part::None;
-    case 4:
-        return key == "kind" ? Part::Kind : Part::None;
-    case 5:
-        switch (key.front()) {
-        case 'e':
-            return key == "etype" ? Part::Etype : key == "epoch" ? Part::Epoch : Part::None;
-        case 'k':
-            return key == "karta" ? Part::Karta : Part::None;
-        case 'i':
-            return key == "id_to" ? Part::IdTo : Part::None;
-        default:
-            return Part::None;
-        }
-    case 6:
-        return key == "origin" ? Part::Origin : key == "fields" ? Part::Fields : Part::None;
-    case 7:
-        return key == "linekey" ? Part::Linekey : Part::None;
-    case 8:
-        return key == "snapshot" ? Part::Snapshot : Part::None;
-    case 11:
-        return key == "velkoobchod" ? Part::Velkoobchod : Part::None;
-    default:
-        return Part::None;
-    }
-}
-
 bool isAscii(std::string_view s) {
     for (const char c : s)
         if (static_cast<unsigned char>(c) >= 0x80)
@@ -161,21 +103,21 @@ private:
         // Whether the last "__t" or "__s" holds a list: then the text is a tagged value, not an object.
         bool tagged[2] = {false, false};
         s.objectEntries(1, [&](const json::RawText& rawKey) {
-            const Part part = partOf(bytesOf(rawKey, m_key));
+            const OpKey part = opKeyOf(bytesOf(rawKey, m_key));
             switch (part) {
-            case Part::Kind:
+            case OpKey::Kind:
                 m_parts.kind = readKnownText(s, m_kind);
                 break;
-            case Part::Etype:
+            case OpKey::Etype:
                 m_parts.etype = readKnownText(s, m_etype);
                 break;
-            case Part::Gid:
+            case OpKey::Gid:
                 readGid(s);
                 break;
-            case Part::Origin:
+            case OpKey::Origin:
                 m_parts.origin = readOrigin(s);
                 break;
-            case Part::Ts:
+            case OpKey::Ts:
                 m_parts.ts.reset();
                 if (json::Scanner::startsNumber(s.valueStart())) {
                     const json::Number n = s.readNumber();
@@ -184,35 +126,35 @@ private:
                     s.skipValue(1);
                 }
                 break;
-            case Part::Fields:
+            case OpKey::Fields:
                 readFields(s);
                 break;
-            case Part::Karta:
+            case OpKey::Karta:
                 m_parts.karta = readCell(s, 1);
                 break;
-            case Part::Velkoobchod:
+            case OpKey::Velkoobchod:
                 m_parts.velkoobchod = readCell(s, 1);
                 break;
-            case Part::IdTo:
+            case OpKey::IdTo:
                 m_parts.idTo = readCell(s, 1);
                 break;
-            case Part::Qty:
+            case OpKey::Qty:
                 m_parts.qty = readCell(s, 1);
                 break;
-            case Part::Linekey:
+            case OpKey::Linekey:
                 readLinekey(s);
                 break;
-            case Part::Epoch:
+            case OpKey::Epoch:
                 readEpoch(s);
                 break;
-            case Part::Snapshot:
+            case OpKey::Snapshot:
                 readSnapshot(s);
                 break;
-            case Part::TupTag:
-            case Part::FSetTag:
-                tagged[part == Part::FSetTag] = s.skipValue(1) == json::Kind::List;
+            case OpKey::TupTag:
+            case OpKey::FSetTag:
+                tagged[part == OpKey::FSetTag] = s.skipValue(1) == json::Kind::List;
                 break;
-            case Part::None:
+            case OpKey::None:
                 s.skipValue(1);
                 break;
             }

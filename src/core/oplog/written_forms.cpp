@@ -158,6 +158,7 @@ bool readEpoch(json::Scanner& s, std::string& form, Cell& ts, std::string_view& 
 }
 
 bool readLinekey(json::Scanner& s, std::string& form, Linekey& key) {
+    key.forgetValue();
     if (!taggedStart(s, "__t") || !s.at('"'))
         return false;
     const json::RawText kind = s.scanString();
@@ -232,16 +233,22 @@ const Linekey* LinekeyCache::read(json::Scanner& s, std::string& form) {
 }
 
 Value Linekey::toValue() const {
-    if (!custom)
-        return tup(QStringLiteral("cat"), catalogueId.toValue());
+    if (!m_value.isNull())
+        return m_value;
+    if (!custom) {
+        m_value = tup(QStringLiteral("cat"), catalogueId.toValue());
+        return m_value;
+    }
     Tup items;
     items.items.reserve(parts.size());
     for (const auto& [name, value] : parts)
         items.items.emplace_back(tup(name, value.toValue()));
-    return tup(QStringLiteral("ost"), std::move(items));
+    m_value = tup(QStringLiteral("ost"), std::move(items));
+    return m_value;
 }
 
-bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys) {
+bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys, ContentItems* items,
+                        const ContentItems* other) {
     s.begin();
     if (!taggedStart(s, "__t"))
         return false;
@@ -253,7 +260,15 @@ bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& k
     appendScalar(form, card);
     appendScalar(form, wholesaler);
     digest.head = std::hash<std::string>{}(form);
-    auto readSet = [&s, &form](std::uint64_t& sum, std::size_t& count, auto&& readItem) {
+    if (other && !other->hasHead(form)) {
+        // Unequal heads of equal hash would leave the rest to decide: count an item no snapshot has.
+        digest.fieldCount = std::size_t(-1);
+        return true;
+    }
+    if (items)
+        items->setHead(form);
+    // add: where the set's items go in items.
+    auto readSet = [&s, &form, items](std::uint64_t& sum, std::size_t& count, auto add, auto&& readItem) {
         s.skipWhitespace();
         if (!taggedStart(s, "__s"))
             return false;
@@ -268,6 +283,8 @@ bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& k
             if (keep) {
                 sum += ContentDigest::itemHash(form);
                 ++count;
+                if (items)
+                    (items->*add)(form);
             }
             if (s.skip(','))
                 continue;
@@ -298,8 +315,8 @@ bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& k
         appendScalar(form, qty);
         return true;
     };
-    if (!readSet(digest.fields, digest.fieldCount, readField) || !s.skip(',') ||
-        !readSet(digest.lines, digest.lineCount, readLine) || !taggedEnd(s))
+    if (!readSet(digest.fields, digest.fieldCount, &ContentItems::addField, readField) || !s.skip(',') ||
+        !readSet(digest.lines, digest.lineCount, &ContentItems::addLine, readLine) || !taggedEnd(s))
         return false;
     s.skipWhitespace();
     return s.atEnd();

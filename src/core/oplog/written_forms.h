@@ -30,7 +30,12 @@ struct Linekey {
     Cell catalogueId;                            // a catalogue product's
     std::vector<std::pair<QString, Cell>> parts; // a custom product's, canonical
 
+    // Made once for a key read from the cache again and again.
     Value toValue() const;
+    void forgetValue() { m_value = Value(); }
+
+private:
+    mutable Value m_value; // null until made
 };
 bool readLinekey(json::Scanner& s, std::string& form, Linekey& key);
 
@@ -56,7 +61,10 @@ private:
 
 // The digest (see ContentDigest) of the canonical snapshot (canonContent) of a Tup of four items whose
 // last two are FSets of Tup pairs: {"__t":[card,wholesaler,{"__s":[field pairs]},{"__s":[line pairs]}]},
-// read from the whole text.
-bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys);
+// read from the whole text; items, when given, gets the fingerprints the digest is made of. Given
+// the items of another snapshot, it stops after the card and the wholesaler when they differ from
+// that one's (the digest then differs from that one's).
+bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys,
+                        ContentItems* items = nullptr, const ContentItems* other = nullptr);
 
 } // namespace synchro::written

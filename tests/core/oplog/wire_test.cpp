@@ -9,10 +9,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <random>
 #include <ranges>
+#include <string>
 
 using namespace synchro;
 
@@ -208,6 +210,43 @@ TEST(Wire, ATextBeginningWithAByteOrderMarkKeepsIt) {
     EXPECT_EQ(op.get(u"a"), Value("\n" + bom + "x"));
     EXPECT_EQ(op.get(u"b"), Value(bom + "y"));
     EXPECT_TRUE(deepEq(loadsOp(dumpsOp(op)), op));
+}
+
+// Digits are read several at a time: runs of every length, with leading zeros, past the exact
+// mantissa and at the very end of the text read as the C library reads them.
+TEST(Wire, NumbersReadAsTheCLibraryReadsThem) {
+    const char* const spellings[] = {"7",
+                                     "12345678",
+                                     "123456789",
+                                     "1234567890123456789",
+                                     "12345678901234567890",
+                                     "98765432109876543210123",
+                                     "0.5",
+                                     "0.00000001",
+                                     "0.000000001234",
+                                     "0.1234567",
+                                     "0.12345678",
+                                     "0.123456789",
+                                     "1765800123.456789",
+                                     "1765800123.4567891",
+                                     "-1765800123.456789",
+                                     "3.14159265358979323846264",
+                                     "1.00000000000000000001",
+                                     "123456789012.00000001",
+                                     "1e5",
+                                     "12345678.9e-3",
+                                     "-0.0",
+                                     "0.000000000000000000000000000001"};
+    for (const char* spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        const double expected = std::strtod(spelling, nullptr);
+        for (const std::string& text :
+             {"[" + std::string(spelling) + "]", "[" + std::string(spelling) + ",       0]"}) {
+            double read = 0;
+            ASSERT_TRUE(loadsValue(QByteArray::fromStdString(text)).list()->at(0).toDouble(read));
+            EXPECT_EQ(read, expected);
+        }
+    }
 }
 
 TEST(Wire, ReadingDecodesTagsAndNumberKinds) {
