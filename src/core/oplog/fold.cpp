@@ -31,7 +31,8 @@ void takeParts(Op& op, OpParts& p) {
     for (auto& [key, value] : op) {
         const OpKey part = opKeyOf(QStringView(key));
         const unsigned bit = 1u << unsigned(part);
-        if (part == OpKey::None || part == OpKey::TupTag || part == OpKey::FSetTag || (seen & bit))
+        if (part == OpKey::None || part == OpKey::Opid || part == OpKey::TupTag || part == OpKey::FSetTag ||
+            (seen & bit))
             continue; // the first of repeated keys counts
         seen |= bit;
         switch (part) {
@@ -81,6 +82,7 @@ void takeParts(Op& op, OpParts& p) {
             p.snapshot = std::move(value);
             break;
         case OpKey::None:
+        case OpKey::Opid:
         case OpKey::TupTag:
         case OpKey::FSetTag:
             break;

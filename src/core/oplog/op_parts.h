@@ -19,6 +19,7 @@ namespace synchro {
 // written as a map: a text holding one is a tagged value, not an operation.
 enum class OpKey {
     None,
+    Opid,
     Kind,
     Gid,
     Etype,
@@ -50,7 +51,7 @@ inline OpKey opKeyOf(std::string_view key) {
             return OpKey::TupTag;
         return key == "__s" ? OpKey::FSetTag : OpKey::None;
     case 4:
-        return key == "kind" ? OpKey::Kind : OpKey::None;
+        return key == "kind" ? OpKey::Kind : key == "opid" ? OpKey::Opid : OpKey::None;
     case 5:
         switch (key.front()) {
         case 'e':

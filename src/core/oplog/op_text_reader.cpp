@@ -155,6 +155,7 @@ private:
                 tagged[part == OpKey::FSetTag] = s.skipValue(1) == json::Kind::List;
                 break;
             case OpKey::None:
+            case OpKey::Opid:
                 s.skipValue(1);
                 break;
             }

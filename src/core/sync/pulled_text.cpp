@@ -3,6 +3,7 @@
 #include "core/misc/text.h"
 #include "core/oplog/canon.h"
 #include "core/oplog/json_scanner.h"
+#include "core/oplog/op_parts.h"
 #include "core/oplog/type_error.h"
 #include "core/oplog/wire.h"
 #include "core/sync/projection_rows.h"
@@ -15,31 +16,6 @@
 namespace synchro {
 
 namespace {
-
-enum class Part { None, Opid, Gid, Origin, Kind, Ts, Linekey, Snapshot, TupTag, FSetTag };
-
-Part partOf(std::string_view key) {
-    switch (key.size()) {
-    case 2:
-        return key == "ts" ? Part::Ts : Part::None;
-    case 3:
-        if (key == "gid")
-            return Part::Gid;
-        if (key == "__t")
-            return Part::TupTag;
-        return key == "__s" ? Part::FSetTag : Part::None;
-    case 4:
-        return key == "opid" ? Part::Opid : key == "kind" ? Part::Kind : Part::None;
-    case 6:
-        return key == "origin" ? Part::Origin : Part::None;
-    case 7:
-        return key == "linekey" ? Part::Linekey : Part::None;
-    case 8:
-        return key == "snapshot" ? Part::Snapshot : Part::None;
-    default:
-        return Part::None;
-    }
-}
 
 [[noreturn]] void wrongPart(const char* what) {
     throw TypeError(std::string("pulled operation: ") + what);
@@ -90,22 +66,22 @@ PulledText readPulledText(QByteArrayView utf8) {
             json::Scanner::unescapeUtf8(rawKey.bytes, key);
             name = key;
         }
-        const Part part = partOf(name);
+        const OpKey part = opKeyOf(name);
         const char* start = s.cursor();
         switch (part) {
-        case Part::Opid:
+        case OpKey::Opid:
             opid = textAt(s);
             break;
-        case Part::Gid:
+        case OpKey::Gid:
             gid = textAt(s);
             break;
-        case Part::Origin:
+        case OpKey::Origin:
             origin = textAt(s);
             break;
-        case Part::Kind:
+        case OpKey::Kind:
             kind = textAt(s);
             break;
-        case Part::Ts:
+        case OpKey::Ts:
             hasTs = false;
             tsText = {};
             if (json::Scanner::startsNumber(s.valueStart())) {
@@ -116,19 +92,19 @@ PulledText readPulledText(QByteArrayView utf8) {
                 tsText = std::string_view(start, std::size_t(s.cursor() - start));
             }
             break;
-        case Part::Linekey:
+        case OpKey::Linekey:
             s.skipValue(1);
             linekey = std::string_view(start, std::size_t(s.cursor() - start));
             break;
-        case Part::Snapshot:
+        case OpKey::Snapshot:
             s.skipValue(1);
             snapshot = std::string_view(start, std::size_t(s.cursor() - start));
             break;
-        case Part::TupTag:
-        case Part::FSetTag:
-            tagged[part == Part::FSetTag] = s.skipValue(1) == json::Kind::List;
+        case OpKey::TupTag:
+        case OpKey::FSetTag:
+            tagged[part == OpKey::FSetTag] = s.skipValue(1) == json::Kind::List;
             break;
-        case Part::None:
+        default: // what storing does not read
             s.skipValue(1);
             break;
         }
