@@ -168,20 +168,22 @@ void BM_RawInsertBaseline(benchmark::State& state) {
 }
 BENCHMARK(BM_RawInsertBaseline)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
-// The engine's reprojection after one remote edit of one order, on a projected log.
+// The engine's reprojection after one remote edit of an order, on a projected log.
 void BM_DeltaOneEntity(benchmark::State& state) {
     LogDatabase& log = LogDatabase::of(std::size_t(state.range(0)));
     log.forgetProjection();
     log.rebuild();
     engine::SyncEngine engine(log.database, remote::Channel(), misc::clock());
-    auto findOrder = [](db::Sql& sql) {
-        return sql
-            .selectOne(QStringLiteral("SELECT gid FROM sync_gid WHERE etype = 'order' AND local_id = "
-                                      "(SELECT MIN(id_objed) FROM objednavka)"))
-            ->text(u"gid")
-            .value_or(QString());
+    // Each edit goes to another order, so that a delta folds an order's usual history rather than
+    // one order's list of edits growing with every iteration.
+    auto findOrders = [](db::Sql& sql) {
+        QStringList gids;
+        for (const auto& row : sql.select(QStringLiteral("SELECT gid FROM sync_gid WHERE etype = 'order' "
+                                                         "ORDER BY local_id LIMIT 1000")))
+            gids << row.text(u"gid").value_or(QString());
+        return gids;
     };
-    const QString order = test::run(log.database->run(findOrder));
+    const QStringList orders = test::run(log.database->run(findOrders));
     // Counted over every run of the benchmark: an edit whose opid the log already holds is skipped
     // by the ingest and would leave the delta nothing to do.
     static qint64 edit = 0;
@@ -195,7 +197,7 @@ void BM_DeltaOneEntity(benchmark::State& state) {
                             {"obch_zastupce", "Novák"},
                             {"time_navstevy", 1735620000.5}};
         const synchro::Op op{{"kind", "order.header.set"},
-                             {"gid", order},
+                             {"gid", orders[qsizetype(edit % orders.size())]},
                              {"etype", "order"},
                              {"fields", fields},
                              {"origin", "c_00000000000000ee"},
