@@ -6,7 +6,8 @@
 #include <cstring>
 
 // Allocations that the X server's client libraries keep until exit: the D-Bus connection Qt opens for
-// accessibility and the shader compiler of the software renderer. LeakSanitizer reads this list in
+// accessibility and the shader compiler of the software renderer; and OpenSSL's per-thread state of
+// a TLS thread still ending at exit. LeakSanitizer reads this list in
 // the sanitized build; other builds never call it.
 extern "C" const char* __lsan_default_suppressions();
 extern "C" const char* __lsan_default_suppressions() {
@@ -16,7 +17,9 @@ extern "C" const char* __lsan_default_suppressions() {
            "leak:libEGL_mesa.so\n"
            "leak:libgallium\n"
            "leak:_dri.so\n"
-           "leak:libfontconfig.so\n";
+           "leak:libfontconfig.so\n"
+           "leak:libcrypto.so\n"
+           "leak:libssl.so\n";
 }
 
 namespace {
