@@ -1,6 +1,8 @@
 #include "ui/dialogs/shared_dialogs.h"
 
 #include <QCoroTimer>
+#include <QTimer>
+
 #include <chrono>
 
 namespace ui {
@@ -26,7 +28,13 @@ QCoro::Task<std::optional<bool>> askYesNo(Dialogs& dialogs, QString noLabel, QSt
 
 QCoro::Task<ProgressDialog> startProgress(Dialogs& dialogs, QString text) {
     ProgressDialog dialog(dialogs, dialogs.openProgress(text));
-    co_await QCoro::sleepFor(std::chrono::milliseconds(200));
+    // A precise timer: a coarse one may fire up to 5 % early.
+    QTimer shown;
+    shown.setTimerType(Qt::PreciseTimer);
+    shown.setSingleShot(true);
+    shown.start(std::chrono::milliseconds(200));
+    const auto timeout = qCoro(shown);
+    co_await timeout.waitForTimeout();
     co_return std::move(dialog);
 }
 
