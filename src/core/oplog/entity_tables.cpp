@@ -1,5 +1,7 @@
 #include "core/oplog/entity_tables.h"
 
+#include "core/oplog/known_texts.h"
+
 #include <cstring>
 
 namespace synchro {
@@ -8,14 +10,20 @@ namespace {
 
 using K = FieldKind;
 
+// A field's name shares the known text where there is one, so that a name the reader of operation
+// texts shares is found by its data alone.
+QString nameOf(const char* name) {
+    const QString* known = knownText(name);
+    return known ? *known : QString::fromLatin1(name);
+}
 EntityField text(const char* name) {
-    return {QString::fromLatin1(name), K::Text};
+    return {nameOf(name), K::Text};
 }
 EntityField plain(const char* name) {
-    return {QString::fromLatin1(name), K::Plain};
+    return {nameOf(name), K::Plain};
 }
 EntityField time(const char* name) {
-    return {QString::fromLatin1(name), K::Time};
+    return {nameOf(name), K::Time};
 }
 // An order field that a change of does not change the order's content.
 EntityField outsideContent(EntityField f) {
@@ -103,9 +111,13 @@ const EntityField* EntityTable::field(QStringView name, std::size_t hint) const 
     if (hint < fields.size()) {
         const QString& n = fields[hint].name;
         if (n.size() == name.size() &&
-            std::memcmp(n.constData(), name.data(), std::size_t(name.size()) * sizeof(QChar)) == 0)
+            (n.constData() == name.data() ||
+             std::memcmp(n.constData(), name.data(), std::size_t(name.size()) * sizeof(QChar)) == 0))
             return &fields[hint];
     }
+    for (const EntityField& f : fields)
+        if (f.name.constData() == name.data() && f.name.size() == name.size())
+            return &f;
     return field(name);
 }
 

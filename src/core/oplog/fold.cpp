@@ -14,9 +14,7 @@ namespace {
 }
 
 // canonField on a register value: a text field turns null into "", any other field "" into null.
-// position: where the field is in the operation, most often its place in the table.
-void canonCell(const EntityTable* table, QStringView name, std::size_t position, Cell& value) {
-    const EntityField* field = table ? table->field(name, position) : nullptr;
+void canonCell(const EntityField* field, Cell& value) {
     if (field && field->kind == FieldKind::Text) {
         if (value.isNull())
             value = Cell::emptyText();
@@ -163,11 +161,13 @@ void applyParts(FoldState& state, OpParts& p) {
             ent->fields.reserve(p.fields.size());
         std::size_t position = 0;
         for (auto& [name, value] : p.fields) {
+            // An entity made by its ".new" holds its fields in the table's order; an edit writes some.
             const std::size_t at = position++;
-            Lww& reg = ent->field(name, at);
+            const EntityField* field = table ? table->field(name, at) : nullptr;
+            Lww& reg = ent->field(name, field ? std::size_t(field - table->fields.data()) : at);
             if (!reg.takes(origin, ts))
                 continue;
-            canonCell(table, name, at, value);
+            canonCell(field, value);
             reg.write(std::move(value), origin, ts, keep);
         }
     }

@@ -122,6 +122,12 @@ public:
     // At '{': calls entry(key) for each key, with the cursor at its value, which entry must read.
     // depth is the object's own nesting depth.
     template <typename F> void objectEntries(int depth, F&& entry) {
+        objectEntries(
+            depth, [] { return false; }, entry);
+    }
+    // The same, calling known() first at each key's opening quote: a key it recognises it takes with
+    // its colon and reads the value of (true); any other goes to entry.
+    template <typename Known, typename F> void objectEntries(int depth, Known&& known, F&& entry) {
         if (depth > kMaxDepth)
             fail("nested too deeply");
         ++m_p; // '{'
@@ -134,13 +140,15 @@ public:
             skipWhitespace();
             if (m_p == m_end || *m_p != '"')
                 fail("expected an object key");
-            const RawText key = scanString();
-            skipWhitespace();
-            if (m_p == m_end || *m_p != ':')
-                fail("expected ':'");
-            ++m_p;
-            skipWhitespace();
-            entry(key);
+            if (!known()) {
+                const RawText key = scanString();
+                skipWhitespace();
+                if (m_p == m_end || *m_p != ':')
+                    fail("expected ':'");
+                ++m_p;
+                skipWhitespace();
+                entry(key);
+            }
             skipWhitespace();
             if (m_p == m_end)
                 fail("unexpected end of text in an object");

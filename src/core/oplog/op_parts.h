@@ -134,11 +134,13 @@ struct OpParts {
         fields.clear();
         karta.reset();
         velkoobchod.reset();
-        idTo = Cell();
-        qty = Cell();
-        epoch = Value();
-        linekey = Value();
-        snapshot = Value();
+        // Most parts are null already: only those that are not are assigned.
+        for (Cell* cell : {&idTo, &qty})
+            if (!cell->isNull())
+                *cell = Cell();
+        for (Value* value : {&epoch, &linekey, &snapshot})
+            if (!value->isNull())
+                *value = Value();
         epochForm.clear();
         linekeyForm.clear();
         snapshotText = {};

@@ -3,10 +3,12 @@
 #include "core/oplog/fingerprint.h"
 #include "core/oplog/json_reader.h"
 #include "core/oplog/json_scanner.h"
+#include "core/oplog/kept_origins.h"
 #include "core/oplog/known_texts.h"
 #include "core/oplog/op_parts.h"
 #include "core/oplog/utf8_text.h"
 #include "core/oplog/written_forms.h"
+#include "core/oplog/written_keys.h"
 
 #include <array>
 #include <cstring>
@@ -17,25 +19,6 @@
 namespace synchro {
 
 namespace {
-
-bool isAscii(std::string_view s) {
-    for (const char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    return true;
-}
-
-// Fills a text from UTF-8, reusing its buffer when nothing else shares it.
-void assignUtf8(QString& out, std::string_view bytes) {
-    if (!isAscii(bytes)) {
-        out = textOfUtf8(bytes);
-        return;
-    }
-    out.resize(qsizetype(bytes.size()));
-    QChar* d = out.data();
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        d[i] = QChar(char16_t(static_cast<unsigned char>(bytes[i])));
-}
 
 // The last few device identifiers read, shared by every register they stamp.
 class RecentOrigins {
@@ -49,8 +32,7 @@ public:
         Entry& e = m_entries[m_next];
         m_next = (m_next + 1) % m_entries.size();
         e.bytes.assign(bytes);
-        e.text = QString();
-        assignUtf8(e.text, bytes);
+        e.text = keptOrigin(bytes);
         return &e.text;
     }
 
@@ -62,6 +44,18 @@ private:
     std::array<Entry, 8> m_entries;
     std::size_t m_next = 0;
 };
+
+// The keys of an operation, as this program writes them.
+const json::KeyTable<OpKey>& writtenOpKeys() {
+    static const json::KeyTable<OpKey> keys = [] {
+        json::KeyTable<OpKey> t;
+        for (const char* key : {"opid", "kind", "gid", "etype", "ts", "origin", "fields", "karta",
+                                "velkoobchod", "id_to", "linekey", "qty", "epoch", "snapshot", "__t", "__s"})
+            t.add(key, opKeyOf(std::string_view(key)));
+        return t;
+    }();
+    return keys;
+}
 
 struct BytesHash {
     using is_transparent = void;
@@ -101,68 +95,81 @@ private:
             notAnObject();
         }
         // Whether the last "__t" or "__s" holds a list: then the text is a tagged value, not an object.
-        bool tagged[2] = {false, false};
-        s.objectEntries(1, [&](const json::RawText& rawKey) {
-            const OpKey part = opKeyOf(bytesOf(rawKey, m_key));
-            switch (part) {
-            case OpKey::Kind:
-                m_parts.kind = readKnownText(s, m_kind);
-                break;
-            case OpKey::Etype:
-                m_parts.etype = readKnownText(s, m_etype);
-                break;
-            case OpKey::Gid:
-                readGid(s);
-                break;
-            case OpKey::Origin:
-                m_parts.origin = readOrigin(s);
-                break;
-            case OpKey::Ts:
-                m_parts.ts.reset();
-                if (json::Scanner::startsNumber(s.valueStart())) {
-                    const json::Number n = s.readNumber();
-                    m_parts.ts = n.isInt ? double(n.integer) : n.real;
-                } else {
-                    s.skipValue(1);
-                }
-                break;
-            case OpKey::Fields:
-                readFields(s);
-                break;
-            case OpKey::Karta:
-                m_parts.karta = readCell(s, 1);
-                break;
-            case OpKey::Velkoobchod:
-                m_parts.velkoobchod = readCell(s, 1);
-                break;
-            case OpKey::IdTo:
-                m_parts.idTo = readCell(s, 1);
-                break;
-            case OpKey::Qty:
-                m_parts.qty = readCell(s, 1);
-                break;
-            case OpKey::Linekey:
-                readLinekey(s);
-                break;
-            case OpKey::Epoch:
-                readEpoch(s);
-                break;
-            case OpKey::Snapshot:
-                readSnapshot(s);
-                break;
-            case OpKey::TupTag:
-            case OpKey::FSetTag:
-                tagged[part == OpKey::FSetTag] = s.skipValue(1) == json::Kind::List;
-                break;
-            case OpKey::None:
-            case OpKey::Opid:
-                s.skipValue(1);
-                break;
-            }
-        });
+        m_tagged[0] = m_tagged[1] = false;
+        s.objectEntries(
+            1,
+            [&] {
+                const char* p = s.cursor();
+                const OpKey* part = writtenOpKeys().match(p, p + s.available());
+                if (!part)
+                    return false;
+                s.rewind(p);
+                s.skipWhitespace();
+                readPart(s, *part);
+                return true;
+            },
+            [&](const json::RawText& rawKey) { readPart(s, opKeyOf(bytesOf(rawKey, m_key))); });
         s.finish();
-        if (tagged[0] || tagged[1])
+        if (m_tagged[0] || m_tagged[1])
             notAnObject();
+    }
+
+    void readPart(json::Scanner& s, OpKey part) {
+        switch (part) {
+        case OpKey::Kind:
+            m_parts.kind = readKnownText(s, m_kind);
+            break;
+        case OpKey::Etype:
+            m_parts.etype = readKnownText(s, m_etype);
+            break;
+        case OpKey::Gid:
+            readGid(s);
+            break;
+        case OpKey::Origin:
+            m_parts.origin = readOrigin(s);
+            break;
+        case OpKey::Ts:
+            m_parts.ts.reset();
+            if (json::Scanner::startsNumber(s.valueStart())) {
+                const json::Number n = s.readNumber();
+                m_parts.ts = n.isInt ? double(n.integer) : n.real;
+            } else {
+                s.skipValue(1);
+            }
+            break;
+        case OpKey::Fields:
+            readFields(s);
+            break;
+        case OpKey::Karta:
+            m_parts.karta = readCell(s, 1);
+            break;
+        case OpKey::Velkoobchod:
+            m_parts.velkoobchod = readCell(s, 1);
+            break;
+        case OpKey::IdTo:
+            m_parts.idTo = readCell(s, 1);
+            break;
+        case OpKey::Qty:
+            m_parts.qty = readCell(s, 1);
+            break;
+        case OpKey::Linekey:
+            readLinekey(s);
+            break;
+        case OpKey::Epoch:
+            readEpoch(s);
+            break;
+        case OpKey::Snapshot:
+            readSnapshot(s);
+            break;
+        case OpKey::TupTag:
+        case OpKey::FSetTag:
+            m_tagged[part == OpKey::FSetTag] = s.skipValue(1) == json::Kind::List;
+            break;
+        case OpKey::None:
+        case OpKey::Opid:
+            s.skipValue(1);
+            break;
+        }
     }
 
     // The parts of the line key: in the written form as their fingerprints and parts, else as values.
@@ -307,11 +314,14 @@ private:
         }
     }
 
-    // The shared text of a field name.
+    // The shared text of a field name; a known one is recognised by its bytes from then on.
     const QString& fieldName(const json::RawText& raw) {
         const std::string_view bytes = bytesOf(raw, m_text);
-        if (const QString* known = knownText(bytes))
+        if (const QString* known = knownText(bytes)) {
+            if (!raw.escaped)
+                m_fieldKeys.add(bytes, known);
             return *known;
+        }
         auto it = m_names.find(bytes);
         if (it == m_names.end())
             it = m_names.emplace(std::string(bytes), textOfUtf8(bytes)).first;
@@ -327,8 +337,7 @@ private:
         }
         auto& fields = m_parts.fields;
         bool tagged[2] = {false, false};
-        s.objectEntries(2, [&](const json::RawText& rawName) {
-            const QString& name = fieldName(rawName);
+        auto take = [&](const QString& name) {
             Cell value = readCell(s, 2);
             if (name.size() == 3 && (equalsAscii(name, "__t") || equalsAscii(name, "__s"))) {
                 const Value* v = value.other();
@@ -343,14 +352,29 @@ private:
                 }
             }
             fields.emplace_back(name, std::move(value));
-        });
+        };
+        s.objectEntries(
+            2,
+            [&] {
+                const char* p = s.cursor();
+                const QString* const* name = m_fieldKeys.match(p, p + s.available());
+                if (!name)
+                    return false;
+                s.rewind(p);
+                s.skipWhitespace();
+                take(**name);
+                return true;
+            },
+            [&](const json::RawText& rawName) { take(fieldName(rawName)); });
         m_parts.fieldsIsMap = !(tagged[0] || tagged[1]);
     }
 
     OpParts m_parts;
-    std::string m_gid; // a gid's decoded escapes
-    QString m_kind;    // a kind that is not a known text
-    QString m_etype;   // likewise
+    bool m_tagged[2] = {false, false};          // whether the last "__t" or "__s" holds a list
+    json::KeyTable<const QString*> m_fieldKeys; // known field names met
+    std::string m_gid;                          // a gid's decoded escapes
+    QString m_kind;                             // a kind that is not a known text
+    QString m_etype;                            // likewise
     RecentOrigins m_origins;
     // This text's origins, shared with the cache, which may let its own go for the next one.
     QString m_origin;

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace synchro::json {
+
+// Object keys that recur, recognised by their bytes as this program writes them ("key": with no
+// escapes and no whitespace) in one step instead of being scanned and looked up. Any other spelling
+// is left to the scanner.
+template <typename Payload> class KeyTable {
+public:
+    static constexpr std::size_t kLongest = 21; // bytes of a key: with its quotes and colon, three words
+
+    // Adds a key of plain ASCII without quotes or backslashes; false when it is too long or empty,
+    // already there, or the table is full.
+    bool add(std::string_view key, Payload payload) {
+        if (key.empty() || key.size() > kLongest || m_count == kSlots / 2)
+            return false;
+        Entry e;
+        e.length = std::uint8_t(key.size() + 3);
+        char written[24] = {};
+        written[0] = '"';
+        std::memcpy(written + 1, key.data(), key.size());
+        written[key.size() + 1] = '"';
+        written[key.size() + 2] = ':';
+        for (std::size_t i = 0; i < 3; ++i) {
+            std::memcpy(&e.words[i], written + 8 * i, 8);
+            const std::size_t bytes = e.length > 8 * i ? std::min<std::size_t>(8, e.length - 8 * i) : 0;
+            e.masks[i] = bytes == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * bytes)) - 1;
+        }
+        e.payload = payload;
+        std::size_t slot = slotOf(e.words[0]);
+        for (; m_slots[slot].length != 0; slot = (slot + 1) % kSlots)
+            if (sameKey(m_slots[slot], e))
+                return false;
+        m_slots[slot] = e;
+        ++m_count;
+        return true;
+    }
+
+    // At a key's opening quote: the payload of the key when the bytes are one of the keys followed by
+    // its colon, p then after the colon; nullptr and p unmoved otherwise.
+    const Payload* match(const char*& p, const char* end) const {
+        if (end - p < 24)
+            return nullptr;
+        std::uint64_t w[3];
+        std::memcpy(w, p, sizeof w);
+        for (std::size_t slot = slotOf(w[0]); m_slots[slot].length != 0; slot = (slot + 1) % kSlots) {
+            const Entry& e = m_slots[slot];
+            if (((w[0] ^ e.words[0]) & e.masks[0]) == 0 && ((w[1] ^ e.words[1]) & e.masks[1]) == 0 &&
+                ((w[2] ^ e.words[2]) & e.masks[2]) == 0) {
+                p += e.length;
+                return &e.payload;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr std::size_t kSlots = 128;
+    struct Entry {
+        std::uint64_t words[3] = {};
+        std::uint64_t masks[3] = {};
+        std::uint8_t length = 0; // 0: an empty slot
+        Payload payload{};
+    };
+
+    // By the quote and the key's first three bytes, which every key of one byte or more has before
+    // its colon (a one-byte key's closing quote being the fourth).
+    static std::size_t slotOf(std::uint64_t firstWord) {
+        const auto head = std::uint32_t(firstWord);
+        return (head * 0x9e3779b1u) >> (32 - std::countr_zero(kSlots));
+    }
+    static bool sameKey(const Entry& a, const Entry& b) {
+        return a.length == b.length && a.words[0] == b.words[0] && a.words[1] == b.words[1] &&
+               a.words[2] == b.words[2];
+    }
+
+    std::array<Entry, kSlots> m_slots{};
+    std::size_t m_count = 0;
+};
+
+} // namespace synchro::json
