@@ -87,7 +87,7 @@ int leadingZeros(std::uint64_t w) {
 }
 
 // The number the first n (1 to 8) bytes of w stand for, when they are digits.
-std::uint64_t valueOfLeadingDigits(std::uint64_t w, int n) {
+[[gnu::always_inline]] inline std::uint64_t valueOfLeadingDigits(std::uint64_t w, int n) {
     if (n < 8)
         w = (w << (8 * (8 - n))) | (0x3030303030303030ULL >> (8 * n));
     return valueOfEightDigits(w);
@@ -113,7 +113,8 @@ struct Digits {
             if (n == 0)
                 return p;
             if (d.digits + n <= 19) {
-                d.digits += d.mantissa != 0 ? n : n - std::min(n, leadingZeros(w));
+                // Zeros before the first digit that is not zero are no digits of the mantissa.
+                d.digits += d.mantissa != 0 || *p != '0' ? n : n - std::min(n, leadingZeros(w));
                 d.mantissa = d.mantissa * kPowersOfTen[n] + valueOfLeadingDigits(w, n);
                 if (fraction)
                     d.exponent -= n;
@@ -300,6 +301,53 @@ RawText Scanner::scanStringFrom(const char* start) {
     fail("unterminated text");
 }
 
+namespace {
+
+// The common number of up to sixteen digits, a fraction of up to seven and no exponent (stamps,
+// quantities, prices), read in a few words from p, which has 24 bytes to read and starts with a digit
+// that is not zero; false for any other, to be read digit run by digit run.
+bool readShortNumber(const char*& p, bool negative, Number& n) {
+    std::uint64_t w;
+    std::memcpy(&w, p, 8);
+    int digits = leadingDigits(w);
+    std::uint64_t mantissa = valueOfLeadingDigits(w, digits);
+    if (digits == 8) {
+        std::memcpy(&w, p + 8, 8);
+        const int more = leadingDigits(w);
+        if (more == 8)
+            return false;
+        if (more > 0)
+            mantissa = mantissa * kPowersOfTen[more] + valueOfLeadingDigits(w, more);
+        digits += more;
+    }
+    const char* q = p + digits;
+    if (*q == 'e' || *q == 'E')
+        return false;
+    if (*q != '.') {
+        n.isInt = true;
+        n.integer = negative ? -qint64(mantissa) : qint64(mantissa);
+        p = q;
+        return true;
+    }
+    std::memcpy(&w, q + 1, 8);
+    const int fraction = leadingDigits(w);
+    if (fraction == 0 || fraction == 8 || digits + fraction > 19 || q[1 + fraction] == 'e' ||
+        q[1 + fraction] == 'E')
+        return false;
+    mantissa = mantissa * kPowersOfTen[fraction] + valueOfLeadingDigits(w, fraction);
+    if (mantissa > (std::uint64_t(1) << 53))
+        return false;
+    // An exact mantissa divided by an exact power of ten: one correctly rounded operation.
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
+    const double value = double(mantissa) / kPowers[fraction];
+    n.isInt = false;
+    n.real = negative ? -value : value;
+    p = q + 1 + fraction;
+    return true;
+}
+
+} // namespace
+
 Number Scanner::readNumber() {
     const char* const start = m_p;
     const bool negative = *m_p == '-';
@@ -307,6 +355,8 @@ Number Scanner::readNumber() {
         ++m_p;
     if (m_p == m_end || !isDigit(*m_p))
         fail("invalid number");
+    if (Number n; *m_p != '0' && m_end - m_p >= 24 && readShortNumber(m_p, negative, n))
+        return n;
     // The digits as an integer mantissa, while it stays exact, and the decimal exponent.
     Digits d;
     bool isFloat = false;

@@ -236,12 +236,21 @@ TEST(Wire, NumbersReadAsTheCLibraryReadsThem) {
                                      "1e5",
                                      "12345678.9e-3",
                                      "-0.0",
-                                     "0.000000000000000000000000000001"};
+                                     "0.000000000000000000000000000001",
+                                     "-42",
+                                     "1234567812345678",
+                                     "12345678123456789",
+                                     "5.1234567",
+                                     "12.5e3",
+                                     "12.5E-3",
+                                     "1234567890123456.5",
+                                     "123456789012345.1234567",
+                                     "9007199254.740993"};
     for (const char* spelling : spellings) {
         SCOPED_TRACE(spelling);
         const double expected = std::strtod(spelling, nullptr);
-        for (const std::string& text :
-             {"[" + std::string(spelling) + "]", "[" + std::string(spelling) + ",       0]"}) {
+        for (const std::string& text : {"[" + std::string(spelling) + "]",
+                                        "[" + std::string(spelling) + "," + std::string(30, ' ') + "0]"}) {
             double read = 0;
             ASSERT_TRUE(loadsValue(QByteArray::fromStdString(text)).list()->at(0).toDouble(read));
             EXPECT_EQ(read, expected);
