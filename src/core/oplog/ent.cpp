@@ -11,12 +11,6 @@ Lww& Ent::field(const QString& name) {
     return fields.emplace_back(name, Lww{}).second;
 }
 
-Lww& Ent::field(const QString& name, std::size_t hint) {
-    if (hint < fields.size() && sameText(fields[hint].first, name))
-        return fields[hint].second;
-    return field(name);
-}
-
 const Lww* Ent::findField(QStringView name) const {
     for (const auto& [n, reg] : fields)
         if (n == name)

@@ -68,8 +68,11 @@ struct Ent {
     Lww idTo; // its stamp is the order's current line epoch
 
     Lww& field(const QString& name);
-    // The same, looking first at position hint: operations write fields in one fixed order.
-    Lww& field(const QString& name, std::size_t hint);
+    // The field at position i when it is name, compared by the text's data (names are shared texts).
+    Lww* fieldAt(std::size_t i, const QString& name) {
+        return i < fields.size() && fields[i].first.constData() == name.constData() ? &fields[i].second
+                                                                                    : nullptr;
+    }
     const Lww* findField(QStringView name) const;
     LineReg& line(Value epoch, Value lineKey);
     // The same for the key whose fingerprint is given, the line key's part from lineKeyAt on;

@@ -161,10 +161,13 @@ void applyParts(FoldState& state, OpParts& p) {
             ent->fields.reserve(p.fields.size());
         std::size_t position = 0;
         for (auto& [name, value] : p.fields) {
-            // An entity made by its ".new" holds its fields in the table's order; an edit writes some.
+            // Operations write an entity's fields in one order, mostly the table's; an edit may write some.
             const std::size_t at = position++;
             const EntityField* field = table ? table->field(name, at) : nullptr;
-            Lww& reg = ent->field(name, field ? std::size_t(field - table->fields.data()) : at);
+            Lww* found = ent->fieldAt(at, name);
+            if (!found && field)
+                found = ent->fieldAt(std::size_t(field - table->fields.data()), name);
+            Lww& reg = found ? *found : ent->field(name);
             if (!reg.takes(origin, ts))
                 continue;
             canonCell(field, value);
