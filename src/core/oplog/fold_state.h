@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/oplog/ent.h"
+#include "core/oplog/reused_blocks.h"
 
 #include <QString>
 
@@ -74,7 +75,7 @@ private:
 
     // The arena and what lives in it, declared so that the entities go first.
     struct Store {
-        std::pmr::monotonic_buffer_resource arena{64 * 1024};
+        std::pmr::monotonic_buffer_resource arena{64 * 1024, reusedBlocks()};
         std::pmr::deque<Entry> entries{&arena};
     };
     std::pmr::deque<Entry>& entries() { return m_store->entries; }
