@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/oplog/same_bytes.h"
 #include "core/oplog/value.h"
 
 #include <QString>
@@ -140,7 +141,7 @@ public:
             return false;
         const std::string_view a = utf8();
         const std::string_view b = o.utf8();
-        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size()) == 0;
+        return a.size() == b.size() && sameBytes(a.data(), b.data(), a.size());
     }
     // A borrowed cell gets its own copy of its bytes.
     void own() {
@@ -157,7 +158,10 @@ public:
             return;
         const std::size_t n = pointedSize();
         if (m_tag == Tag::BorrowedText && n <= kInline) {
-            *this = text(utf8());
+            const char* const bytes = pointer(); // outside the cell: it views the text being read
+            std::memcpy(m_raw, bytes, n);
+            m_size = std::uint8_t(n);
+            m_tag = Tag::InlineText;
             return;
         }
         const std::string_view copy = keep(std::string_view(pointer(), n));

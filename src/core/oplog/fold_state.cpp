@@ -1,5 +1,6 @@
 #include "core/oplog/fold_state.h"
 
+#include "core/oplog/same_bytes.h"
 #include "core/oplog/utf8_text.h"
 
 #include <QByteArray>
@@ -66,7 +67,7 @@ bool FoldState::matches(const Slot& slot, std::string_view utf8, std::uint64_t h
     if (slot.hash != hash)
         return false;
     if (utf8.size() <= kInlineKey)
-        return slot.size == utf8.size() && std::memcmp(slot.bytes, utf8.data(), utf8.size()) == 0;
+        return slot.size == utf8.size() && sameBytes(slot.bytes, utf8.data(), utf8.size());
     return bytesOf(keyOf(entries()[slot.position - 1].first)) == utf8;
 }
 

@@ -1,6 +1,7 @@
 #include "core/oplog/known_texts.h"
 
-#include <cstdint>
+#include "core/oplog/same_bytes.h"
+
 #include <cstring>
 #include <deque>
 
@@ -43,29 +44,6 @@ private:
         QString shared;
         const Entry* next = nullptr;
     };
-
-    // Bytes of a short text compared in two overlapping words (or halves), without a call.
-    static bool sameBytes(const char* a, const char* b, std::size_t n) {
-        auto differ = [a, b]<typename Word>(Word, std::size_t at) {
-            Word x;
-            Word y;
-            std::memcpy(&x, a + at, sizeof x);
-            std::memcpy(&y, b + at, sizeof y);
-            return x != y;
-        };
-        if (n >= 8) {
-            for (std::size_t at = 0; at + 8 < n; at += 8)
-                if (differ(std::uint64_t(), at))
-                    return false;
-            return !differ(std::uint64_t(), n - 8);
-        }
-        if (n >= 4)
-            return !differ(std::uint32_t(), 0) && !differ(std::uint32_t(), n - 4);
-        for (std::size_t i = 0; i < n; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
-    }
 
     static std::size_t slotOf(std::string_view s) {
         if (s.empty())

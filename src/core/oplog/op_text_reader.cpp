@@ -6,6 +6,7 @@
 #include "core/oplog/kept_origins.h"
 #include "core/oplog/known_texts.h"
 #include "core/oplog/op_parts.h"
+#include "core/oplog/same_bytes.h"
 #include "core/oplog/utf8_text.h"
 #include "core/oplog/written_forms.h"
 #include "core/oplog/written_keys.h"
@@ -27,7 +28,7 @@ public:
         if (bytes.empty())
             return knownText("");
         for (const Entry& e : m_entries)
-            if (e.bytes == bytes)
+            if (e.bytes.size() == bytes.size() && sameBytes(e.bytes.data(), bytes.data(), bytes.size()))
                 return &e.text;
         Entry& e = m_entries[m_next];
         m_next = (m_next + 1) % m_entries.size();
