@@ -257,9 +257,18 @@ private:
             s.skipValue(1);
             return nullptr;
         }
-        const std::string_view bytes = bytesOf(s.scanString(), m_text);
-        if (const QString* known = knownText(bytes))
+        const char* p = s.cursor();
+        if (const QString* const* known = m_knownTexts.match(p, p + s.available())) {
+            s.rewind(p);
+            return *known;
+        }
+        const json::RawText raw = s.scanString();
+        const std::string_view bytes = bytesOf(raw, m_text);
+        if (const QString* known = knownText(bytes)) {
+            if (!raw.escaped)
+                m_knownTexts.add(bytes, known);
             return known;
+        }
         buffer = textOfUtf8(bytes);
         return &buffer;
     }
@@ -373,9 +382,10 @@ private:
     OpParts m_parts;
     bool m_tagged[2] = {false, false};          // whether the last "__t" or "__s" holds a list
     json::KeyTable<const QString*> m_fieldKeys; // known field names met
-    std::string m_gid;                          // a gid's decoded escapes
-    QString m_kind;                             // a kind that is not a known text
-    QString m_etype;                            // likewise
+    json::KeyTable<const QString*> m_knownTexts{json::KeyTable<const QString*>::Of::Texts}; // kinds, etypes
+    std::string m_gid; // a gid's decoded escapes
+    QString m_kind;    // a kind that is not a known text
+    QString m_etype;   // likewise
     RecentOrigins m_origins;
     // This text's origins, shared with the cache, which may let its own go for the next one.
     QString m_origin;

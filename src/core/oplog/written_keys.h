@@ -8,25 +8,30 @@
 
 namespace synchro::json {
 
-// Object keys that recur, recognised by their bytes as this program writes them ("key": with no
-// escapes and no whitespace) in one step instead of being scanned and looked up. Any other spelling
-// is left to the scanner.
+// Object keys or texts that recur, recognised by their bytes as this program writes them ("key":
+// or "text", with no escapes and no whitespace) in one step instead of being scanned and looked up.
+// Any other spelling is left to the scanner.
 template <typename Payload> class KeyTable {
 public:
     static constexpr std::size_t kLongest = 21; // bytes of a key: with its quotes and colon, three words
 
-    // Adds a key of plain ASCII without quotes or backslashes; false when it is too long or empty,
-    // already there, or the table is full.
+    enum class Of { Keys, Texts };
+    explicit KeyTable(Of of = Of::Keys)
+        : m_colon(of == Of::Keys) {}
+
+    // Adds a key of plain ASCII without quotes or backslashes; false when it is too long or too short
+    // (a text of one byte), already there, or the table is full.
     bool add(std::string_view key, Payload payload) {
-        if (key.empty() || key.size() > kLongest || m_count == kSlots / 2)
+        if (key.size() + m_colon < 2 || key.size() > kLongest || m_count == kSlots / 2)
             return false;
         Entry e;
-        e.length = std::uint8_t(key.size() + 3);
+        e.length = std::uint8_t(key.size() + 2 + m_colon);
         char written[24] = {};
         written[0] = '"';
         std::memcpy(written + 1, key.data(), key.size());
         written[key.size() + 1] = '"';
-        written[key.size() + 2] = ':';
+        if (m_colon)
+            written[key.size() + 2] = ':';
         for (std::size_t i = 0; i < 3; ++i) {
             std::memcpy(&e.words[i], written + 8 * i, 8);
             const std::size_t bytes = e.length > 8 * i ? std::min<std::size_t>(8, e.length - 8 * i) : 0;
@@ -42,8 +47,8 @@ public:
         return true;
     }
 
-    // At a key's opening quote: the payload of the key when the bytes are one of the keys followed by
-    // its colon, p then after the colon; nullptr and p unmoved otherwise.
+    // At an opening quote: the payload of the key (with its colon) or text the bytes are, p then
+    // after them; nullptr and p unmoved otherwise.
     const Payload* match(const char*& p, const char* end) const {
         if (end - p < 24)
             return nullptr;
@@ -69,8 +74,8 @@ private:
         Payload payload{};
     };
 
-    // By the quote and the key's first three bytes, which every key of one byte or more has before
-    // its colon (a one-byte key's closing quote being the fourth).
+    // By the first four bytes, which every entry has: the quote and a key's first three bytes or a
+    // short one's closing quote and colon.
     static std::size_t slotOf(std::uint64_t firstWord) {
         const auto head = std::uint32_t(firstWord);
         return (head * 0x9e3779b1u) >> (32 - std::countr_zero(kSlots));
@@ -82,6 +87,7 @@ private:
 
     std::array<Entry, kSlots> m_slots{};
     std::size_t m_count = 0;
+    std::size_t m_colon; // 1 for keys
 };
 
 } // namespace synchro::json
