@@ -188,9 +188,9 @@ TEST_F(RootScreen, TheRootFollowsTheLoginAndTheFreshOnboarding) {
     EXPECT_EQ(screen->pageDepth(), 2);
     screen->click(screen->find(QStringLiteral("appBarBack")));
     ASSERT_TRUE(screen->waitFor(QStringLiteral("askYes")));
+    screen->settle(); // the dialog's opening moves the button
     screen->click(screen->find(QStringLiteral("askYes")));
-    screen->waitForPages();
-    EXPECT_EQ(screen->pageDepth(), 1);
+    EXPECT_TRUE(screen->waitUntil([&] { return screen->pageDepth() == 1; }));
 }
 
 TEST_F(RootScreen, AFailedVerificationKeepsTheEditingPageOpenWithItsStatusLine) {
