@@ -43,7 +43,7 @@ private:
                 return;
             }
         }
-        ::operator delete(p, bytes, std::align_val_t(alignment));
+        ::operator delete(p, std::align_val_t(alignment));
     }
 
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
