@@ -35,6 +35,13 @@ struct ContentDigest {
 // where two digests agree these decide without making either snapshot a value.
 class ContentItems {
 public:
+    // Empties it, keeping its room.
+    void clear() {
+        m_head.clear();
+        m_bytes.clear();
+        m_fields.clear();
+        m_lines.clear();
+    }
     void setHead(std::string_view form) { m_head.assign(form); }
     bool hasHead(std::string_view form) const { return m_head == form; }
     void addField(std::string_view form) { add(m_fields, form); }
