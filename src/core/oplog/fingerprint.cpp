@@ -225,27 +225,14 @@ void ContentItems::add(std::vector<Span>& to, std::string_view form) {
     m_bytes.append(form);
 }
 
-void ContentItems::sort(std::vector<Span>& spans) const {
-    std::sort(spans.begin(), spans.end(), [this](Span a, Span b) { return at(a) < at(b); });
-}
-
-bool ContentItems::sameSet(const std::vector<Span>& a, const ContentItems& other,
-                           const std::vector<Span>& b) const {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (at(a[i]) != other.at(b[i]))
-            return false;
-    return true;
-}
-
-bool ContentItems::sameAs(ContentItems& other) {
-    if (m_head != other.m_head || m_fields.size() != other.m_fields.size() ||
-        m_lines.size() != other.m_lines.size())
-        return false;
-    sort(m_fields);
-    sort(m_lines);
-    other.sort(other.m_fields);
-    other.sort(other.m_lines);
-    return sameSet(m_fields, other, other.m_fields) && sameSet(m_lines, other, other.m_lines);
+bool ContentItems::take(std::vector<Span>& from, std::size_t& taken, std::string_view form) {
+    for (std::size_t i = taken; i < from.size(); ++i) {
+        if (at(from[i]) == form) {
+            std::swap(from[i], from[taken++]);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool contentDigestOf(const Value& snapshot, ContentDigest& out) {

@@ -74,21 +74,19 @@ namespace {
 // allocated again.
 struct ContentRoom {
     written::LinekeyCache keys;
-    ContentItems expectedItems;
-    ContentItems actualItems;
+    ContentItems items;
     std::string form;
 };
 
-// The digest of contentOf(m) without making it: the card, the wholesaler, the fields but the
-// representative and the visit time (leaving out null and empty values, as canonContent does), and
-// the lines by the fingerprints of their keys, which are canonical already; items gets the
-// fingerprints the digest is made of. False when a value holds a NaN.
-bool orderDigest(const MaterialisedEntity& m, const std::vector<std::string_view>& lineKeyForms,
-                 ContentDigest& out, ContentItems& items, std::string& form) {
+// The fingerprints of the items of contentOf(m) without making it: the card, the wholesaler, the
+// fields but the representative and the visit time (leaving out null and empty values, as
+// canonContent does), and the lines by the fingerprints of their keys, which are canonical already.
+// False when a value holds a NaN.
+bool orderItems(const MaterialisedEntity& m, const std::vector<std::string_view>& lineKeyForms,
+                ContentItems& items, std::string& form) {
     form.clear();
     if (!appendFingerprint(form, m.karta) || !appendFingerprint(form, m.velkoobchod))
         return false;
-    out.head = std::hash<std::string>{}(form);
     items.setHead(form);
     for (const auto& [name, value] : m.fields) {
         if (name == u"obch_zastupce" || name == u"time_navstevy" || value.isNull() || value.isEmptyText())
@@ -98,8 +96,6 @@ bool orderDigest(const MaterialisedEntity& m, const std::vector<std::string_view
         fingerprint::appendText(form, name);
         if (!appendFingerprint(form, value))
             return false;
-        out.fields += ContentDigest::itemHash(form);
-        ++out.fieldCount;
         items.addField(form);
     }
     std::size_t i = 0;
@@ -109,17 +105,15 @@ bool orderDigest(const MaterialisedEntity& m, const std::vector<std::string_view
         form += lineKeyForms[i++];
         if (!appendFingerprint(form, qty))
             return false;
-        out.lines += ContentDigest::itemHash(form);
-        ++out.lineCount;
         items.addLine(form);
     }
     return true;
 }
 
 // Whether the order's content equals the snapshot of a confirmation. A snapshot kept as its text is
-// made canonical and compared in full only when neither its digest, read straight from the text, nor
-// the fingerprints the digest is made of already decide. lineKeyForms: the fingerprints of the keys
-// of m's lines, in order, or none.
+// made canonical and compared in full only when the fingerprints of its items, read straight from the
+// text, or its digest do not already decide. lineKeyForms: the fingerprints of the keys of m's
+// lines, in order, or none.
 bool sameContent(const MaterialisedEntity& m, const std::vector<std::string_view>* lineKeyForms,
                  const Cell& snapshot, ContentRoom& room) {
     if (const Value* v = snapshot.other())
@@ -127,22 +121,23 @@ bool sameContent(const MaterialisedEntity& m, const std::vector<std::string_view
     const std::string_view text = snapshot.json();
     if (text.empty())
         return deepEq(contentOf(m), snapshot.toValue());
-    ContentDigest expected;
-    ContentDigest actual;
-    ContentItems& expectedItems = room.expectedItems;
-    ContentItems& actualItems = room.actualItems;
-    expectedItems.clear();
-    actualItems.clear();
-    const bool known = lineKeyForms ? orderDigest(m, *lineKeyForms, expected, expectedItems, room.form)
-                                    : contentDigestOf(contentOf(m), expected);
     json::Scanner scanner(text.data(), text.data() + text.size());
-    ContentItems* const items = lineKeyForms ? &actualItems : nullptr;
-    if (known &&
-        written::readSnapshotDigest(scanner, actual, room.keys, items, items ? &expectedItems : nullptr)) {
-        if (!(actual == expected))
+    if (lineKeyForms) {
+        room.items.clear();
+        if (orderItems(m, *lineKeyForms, room.items, room.form)) {
+            switch (written::matchSnapshot(scanner, room.keys, room.items)) {
+            case written::SnapshotMatch::Same:
+                return true;
+            case written::SnapshotMatch::Different:
+                return false;
+            case written::SnapshotMatch::Unread:
+                break;
+            }
+        }
+    } else if (ContentDigest expected; contentDigestOf(contentOf(m), expected)) {
+        ContentDigest actual;
+        if (written::readSnapshotDigest(scanner, actual, room.keys) && !(actual == expected))
             return false;
-        if (lineKeyForms && expectedItems.sameAs(actualItems))
-            return true;
     }
     return deepEq(contentOf(m), canonContent(snapshot.toValue()));
 }

@@ -247,51 +247,47 @@ Value Linekey::toValue() const {
     return m_value;
 }
 
-bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys, ContentItems* items,
-                        const ContentItems* other) {
+namespace {
+
+enum class ReadEnd { Read, Stopped, NotWritten };
+
+// Reads a snapshot in the form readSnapshotDigest takes, handing the fingerprints of its parts to
+// visit: head(form) for the card and the wholesaler, then field(form) for each field pair that
+// canonContent keeps (not a null or empty value) and line(form) for each line pair. A visit that
+// answers false stops the reading.
+template <typename Visit> ReadEnd readSnapshotItems(json::Scanner& s, LinekeyCache& keys, Visit& visit) {
     s.begin();
     if (!taggedStart(s, "__t"))
-        return false;
+        return ReadEnd::NotWritten;
     std::string form;
     Cell card;
     Cell wholesaler;
     if (!readScalar(s, card) || !s.skip(',') || !readScalar(s, wholesaler) || !s.skip(','))
-        return false;
+        return ReadEnd::NotWritten;
     appendScalar(form, card);
     appendScalar(form, wholesaler);
-    digest.head = std::hash<std::string>{}(form);
-    if (other && !other->hasHead(form)) {
-        // Unequal heads of equal hash would leave the rest to decide: count an item no snapshot has.
-        digest.fieldCount = std::size_t(-1);
-        return true;
-    }
-    if (items)
-        items->setHead(form);
-    // add: where the set's items go in items.
-    auto readSet = [&s, &form, items](std::uint64_t& sum, std::size_t& count, auto add, auto&& readItem) {
+    if (!visit.head(form))
+        return ReadEnd::Stopped;
+    // Reads one set; take(form) visits an item that is kept.
+    auto readSet = [&s, &form](auto&& readItem, auto&& take) {
         s.skipWhitespace();
         if (!taggedStart(s, "__s"))
-            return false;
+            return ReadEnd::NotWritten;
         if (s.skip(']'))
-            return s.skip('}');
+            return s.skip('}') ? ReadEnd::Read : ReadEnd::NotWritten;
         for (;;) {
             s.skipWhitespace();
             form.clear();
             bool keep = true;
             if (!readItem(keep))
-                return false;
-            if (keep) {
-                sum += ContentDigest::itemHash(form);
-                ++count;
-                if (items)
-                    (items->*add)(form);
-            }
+                return ReadEnd::NotWritten;
+            if (keep && !take(form))
+                return ReadEnd::Stopped;
             if (s.skip(','))
                 continue;
-            return s.skip(']') && s.skip('}');
+            return s.skip(']') && s.skip('}') ? ReadEnd::Read : ReadEnd::NotWritten;
         }
     };
-    // A field pair with a null or empty value is left out, as canonContent does.
     auto readField = [&s, &form](bool& keep) {
         if (!taggedStart(s, "__t") || !s.at('"'))
             return false;
@@ -315,11 +311,59 @@ bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& k
         appendScalar(form, qty);
         return true;
     };
-    if (!readSet(digest.fields, digest.fieldCount, &ContentItems::addField, readField) || !s.skip(',') ||
-        !readSet(digest.lines, digest.lineCount, &ContentItems::addLine, readLine) || !taggedEnd(s))
-        return false;
+    const ReadEnd fields = readSet(readField, [&visit](std::string_view f) { return visit.field(f); });
+    if (fields != ReadEnd::Read)
+        return fields;
+    if (!s.skip(','))
+        return ReadEnd::NotWritten;
+    const ReadEnd lines = readSet(readLine, [&visit](std::string_view f) { return visit.line(f); });
+    if (lines != ReadEnd::Read)
+        return lines;
+    if (!taggedEnd(s))
+        return ReadEnd::NotWritten;
     s.skipWhitespace();
-    return s.atEnd();
+    return s.atEnd() ? ReadEnd::Read : ReadEnd::NotWritten;
+}
+
+} // namespace
+
+bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys) {
+    struct Sums {
+        ContentDigest& digest;
+        bool head(std::string_view form) {
+            digest.head = std::hash<std::string_view>{}(form);
+            return true;
+        }
+        bool field(std::string_view form) {
+            digest.fields += ContentDigest::itemHash(form);
+            ++digest.fieldCount;
+            return true;
+        }
+        bool line(std::string_view form) {
+            digest.lines += ContentDigest::itemHash(form);
+            ++digest.lineCount;
+            return true;
+        }
+    } sums{digest};
+    return readSnapshotItems(s, keys, sums) == ReadEnd::Read;
+}
+
+SnapshotMatch matchSnapshot(json::Scanner& s, LinekeyCache& keys, ContentItems& items) {
+    struct Take {
+        ContentItems& items;
+        bool head(std::string_view form) const { return items.hasHead(form); }
+        bool field(std::string_view form) const { return items.takeField(form); }
+        bool line(std::string_view form) const { return items.takeLine(form); }
+    } take{items};
+    switch (readSnapshotItems(s, keys, take)) {
+    case ReadEnd::Read:
+        return items.allTaken() ? SnapshotMatch::Same : SnapshotMatch::Different;
+    case ReadEnd::Stopped:
+        return SnapshotMatch::Different;
+    case ReadEnd::NotWritten:
+        break;
+    }
+    return SnapshotMatch::Unread;
 }
 
 } // namespace synchro::written

@@ -61,10 +61,12 @@ private:
 
 // The digest (see ContentDigest) of the canonical snapshot (canonContent) of a Tup of four items whose
 // last two are FSets of Tup pairs: {"__t":[card,wholesaler,{"__s":[field pairs]},{"__s":[line pairs]}]},
-// read from the whole text; items, when given, gets the fingerprints the digest is made of. Given
-// the items of another snapshot, it stops after the card and the wholesaler when they differ from
-// that one's (the digest then differs from that one's).
-bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys,
-                        ContentItems* items = nullptr, const ContentItems* other = nullptr);
+// read from the whole text.
+bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys);
+
+// Whether the canonical snapshot of such a text has exactly the given items, each as often (see
+// ContentItems), taking those it meets. The reading stops at the first part that is not among them.
+enum class SnapshotMatch { Same, Different, Unread };
+SnapshotMatch matchSnapshot(json::Scanner& s, LinekeyCache& keys, ContentItems& items);
 
 } // namespace synchro::written
