@@ -15,6 +15,14 @@ using fingerprint::Tag;
 
 // Skips {"<tag>":[ and the whitespace after it; false when the text is not that.
 bool taggedStart(json::Scanner& s, std::string_view tag) {
+    const char* p = s.cursor();
+    const std::size_t n = tag.size() + 5;
+    if (s.available() >= n && p[0] == '{' && p[1] == '"' && std::string_view(p + 2, tag.size()) == tag &&
+        std::string_view(p + n - 3, 3) == R"(":[)") {
+        s.rewind(p + n); // as this program writes it
+        s.skipWhitespace();
+        return true;
+    }
     if (!s.skip('{'))
         return false;
     s.skipWhitespace();
@@ -207,6 +215,8 @@ bool readLinekey(json::Scanner& s, std::string& form, Linekey& key) {
 
 const Linekey* LinekeyCache::read(json::Scanner& s, std::string& form) {
     const char* start = s.cursor();
+    if (s.startsWith(R"({"__t":["cat",)"))
+        return readCatalogue(s, form);
     std::size_t prefixHash = 0;
     const bool cacheable = s.startsWith(R"({"__t":["ost",)") && s.available() >= kPrefix;
     if (cacheable) {
@@ -229,6 +239,28 @@ const Linekey* LinekeyCache::read(json::Scanner& s, std::string& form) {
         m_custom.clear(); // a log of that many custom products gains nothing from keeping them
     // The copy of the key owns the bytes of its texts.
     auto it = m_custom.emplace(prefixHash, Entry{std::string(text), form.substr(formAt), m_key});
+    return &it->second.key;
+}
+
+const Linekey* LinekeyCache::readCatalogue(json::Scanner& s, std::string& form) {
+    const char* start = s.cursor();
+    const std::string_view rest(start, s.available());
+    const std::size_t close = rest.find('}');
+    const std::string_view upToBrace = close == rest.npos ? std::string_view() : rest.substr(0, close + 1);
+    if (auto it = m_catalogue.find(upToBrace); it != m_catalogue.end()) {
+        s.rewind(start + upToBrace.size());
+        form += it->second.form;
+        return &it->second.key;
+    }
+    const std::size_t formAt = form.size();
+    if (!readLinekey(s, form, m_key))
+        return nullptr;
+    const std::string_view text(start, std::size_t(s.cursor() - start));
+    if (text != upToBrace)
+        return &m_key; // a brace inside a text
+    if (m_catalogue.size() >= 1024)
+        m_catalogue.clear();
+    auto it = m_catalogue.emplace(std::string(text), Known{form.substr(formAt), m_key}).first;
     return &it->second.key;
 }
 
