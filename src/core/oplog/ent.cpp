@@ -63,12 +63,12 @@ LineReg& Ent::line(Value epoch, Value lineKey) {
     });
 }
 
-Ent::Line& Ent::addLine(std::string_view fingerprint, std::size_t hash, std::size_t lineKeyAt) {
+Ent::Line& Ent::addLine(std::string_view fingerprint, std::uint64_t tag, std::size_t lineKeyAt) {
     if (lines.empty())
-        lines.reserve(4);
+        lines.reserve(8); // an order's usual lines, so that they are seldom moved
     Line& added = lines.emplace_back(lines.get_allocator().resource());
     added.fingerprint = fingerprint;
-    added.hash = hash;
+    added.tag = tag;
     added.lineKeyAt = lineKeyAt;
     return added;
 }

@@ -5,8 +5,9 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
-#include <functional>
+#include <cstring>
 #include <memory_resource>
 #include <optional>
 #include <string>
@@ -36,7 +37,7 @@ struct Ent {
             : fingerprint(memory) {}
 
         std::pmr::string fingerprint; // of the key (see appendFingerprint); empty: the key equals no other
-        std::size_t hash = 0;         // of the fingerprint
+        std::uint64_t tag = 0;        // of the fingerprint (see tagOf)
         std::size_t lineKeyAt = 0;    // where the line key's part of the fingerprint starts
         LineReg reg;
 
@@ -79,12 +80,12 @@ struct Ent {
     // fillKey(line) sets the key of a new line.
     template <typename FillKey>
     LineReg& line(std::string_view fingerprint, std::size_t lineKeyAt, FillKey&& fillKey) {
-        const std::size_t h = std::hash<std::string_view>{}(fingerprint);
+        const std::uint64_t tag = tagOf(fingerprint);
         if (!fingerprint.empty())
             for (Line& l : lines)
-                if (l.hash == h && l.fingerprint == fingerprint)
+                if (l.tag == tag && l.fingerprint == fingerprint)
                     return l.reg;
-        Line& added = addLine(fingerprint, h, lineKeyAt);
+        Line& added = addLine(fingerprint, tag, lineKeyAt);
         fillKey(added);
         return added.reg;
     }
@@ -93,7 +94,16 @@ struct Ent {
     std::optional<Stamp> latestStamp() const;
 
 private:
-    Line& addLine(std::string_view fingerprint, std::size_t hash, std::size_t lineKeyAt);
+    // Tells most keys of one entity apart without reading their fingerprints: the size and the last
+    // eight bytes, which hold the line key's last part.
+    static std::uint64_t tagOf(std::string_view fingerprint) {
+        std::uint64_t last = 0;
+        const std::size_t n = std::min<std::size_t>(fingerprint.size(), sizeof last);
+        if (n > 0)
+            std::memcpy(&last, fingerprint.data() + fingerprint.size() - n, n);
+        return last ^ (std::uint64_t(fingerprint.size()) << 48);
+    }
+    Line& addLine(std::string_view fingerprint, std::uint64_t tag, std::size_t lineKeyAt);
 };
 
 } // namespace synchro

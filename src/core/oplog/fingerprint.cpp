@@ -14,10 +14,12 @@ namespace {
 
 constexpr double kTwo63 = 9223372036854775808.0;
 
-template <typename T> void appendRaw(std::string& out, T value) {
-    char bytes[sizeof value];
-    std::memcpy(bytes, &value, sizeof value);
-    out.append(bytes, sizeof value);
+// The tag and the bytes of value, in one append.
+template <typename T> void appendTagged(std::string& out, Tag tag, T value) {
+    char bytes[1 + sizeof value];
+    bytes[0] = char(tag);
+    std::memcpy(bytes + 1, &value, sizeof value);
+    out.append(bytes, sizeof bytes);
 }
 
 void appendUnit(std::string& out, char16_t unit) {
@@ -28,13 +30,11 @@ void appendUnit(std::string& out, char16_t unit) {
 } // namespace
 
 void appendCount(std::string& out, Tag tag, std::size_t count) {
-    out += char(tag);
-    appendRaw(out, std::uint32_t(count));
+    appendTagged(out, tag, std::uint32_t(count));
 }
 
 void appendInteger(std::string& out, qint64 i) {
-    out += char(Tag::Integer);
-    appendRaw(out, i);
+    appendTagged(out, Tag::Integer, i);
 }
 
 bool appendNumber(std::string& out, double d) {
@@ -44,8 +44,7 @@ bool appendNumber(std::string& out, double d) {
         appendInteger(out, qint64(d));
         return true;
     }
-    out += char(Tag::Real);
-    appendRaw(out, d);
+    appendTagged(out, Tag::Real, d);
     return true;
 }
 
@@ -65,44 +64,51 @@ namespace {
 static_assert(std::endian::native == std::endian::little,
               "texts are widened to UTF-16 units a word at a time");
 
-bool isAscii(std::string_view s) {
-    std::size_t i = 0;
+// Each of the four bytes followed by a zero byte.
+std::uint64_t widened(std::uint32_t four) {
+    std::uint64_t w = four;
+    w = (w | (w << 16)) & 0x0000ffff0000ffffULL;
+    return (w | (w << 8)) & 0x00ff00ff00ff00ffULL;
+}
+
+// Appends the text of ASCII bytes, its count and its UTF-16 units in one growth; false, leaving out as
+// it was, when a byte is not ASCII.
+bool appendAsciiText(std::string& out, std::string_view utf8) {
+    const std::size_t at = out.size();
+    out.resize(at + 5 + 2 * utf8.size());
+    char* d = out.data() + at;
+    *d = char(Tag::Text);
+    const auto count = std::uint32_t(utf8.size());
+    std::memcpy(d + 1, &count, sizeof count);
+    d += 5;
+    const char* p = utf8.data();
+    const char* const end = p + utf8.size();
     std::uint64_t any = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t w;
-        std::memcpy(&w, s.data() + i, 8);
-        any |= w;
+    for (; end - p >= 8; p += 8, d += 16) {
+        std::uint64_t eight;
+        std::memcpy(&eight, p, 8);
+        any |= eight;
+        const std::uint64_t low = widened(std::uint32_t(eight));
+        const std::uint64_t high = widened(std::uint32_t(eight >> 32));
+        std::memcpy(d, &low, 8);
+        std::memcpy(d + 8, &high, 8);
     }
-    for (; i < s.size(); ++i)
-        any |= static_cast<unsigned char>(s[i]);
-    return (any & 0x8080808080808080ULL) == 0;
+    for (; p < end; ++p) {
+        any |= static_cast<unsigned char>(*p);
+        *d++ = *p;
+        *d++ = 0;
+    }
+    if ((any & 0x8080808080808080ULL) == 0)
+        return true;
+    out.resize(at);
+    return false;
 }
 
 } // namespace
 
 void appendUtf8Text(std::string& out, std::string_view utf8) {
-    if (isAscii(utf8)) {
-        appendCount(out, Tag::Text, utf8.size());
-        const std::size_t at = out.size();
-        out.resize(at + 2 * utf8.size());
-        char* d = out.data() + at;
-        const char* p = utf8.data();
-        const char* const end = p + utf8.size();
-        // Four bytes at a time, each followed by a zero byte.
-        for (; end - p >= 4; p += 4, d += 8) {
-            std::uint32_t four;
-            std::memcpy(&four, p, 4);
-            std::uint64_t w = four;
-            w = (w | (w << 16)) & 0x0000ffff0000ffffULL;
-            w = (w | (w << 8)) & 0x00ff00ff00ff00ffULL;
-            std::memcpy(d, &w, 8);
-        }
-        for (; p < end; ++p) {
-            *d++ = *p;
-            *d++ = 0;
-        }
+    if (appendAsciiText(out, utf8))
         return;
-    }
     const std::size_t countAt = out.size();
     appendCount(out, Tag::Text, 0);
     std::size_t units = 0;
@@ -225,27 +231,14 @@ void ContentItems::add(std::vector<Span>& to, std::string_view form) {
     m_bytes.append(form);
 }
 
-void ContentItems::sort(std::vector<Span>& spans) const {
-    std::sort(spans.begin(), spans.end(), [this](Span a, Span b) { return at(a) < at(b); });
-}
-
-bool ContentItems::sameSet(const std::vector<Span>& a, const ContentItems& other,
-                           const std::vector<Span>& b) const {
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (at(a[i]) != other.at(b[i]))
-            return false;
-    return true;
-}
-
-bool ContentItems::sameAs(ContentItems& other) {
-    if (m_head != other.m_head || m_fields.size() != other.m_fields.size() ||
-        m_lines.size() != other.m_lines.size())
-        return false;
-    sort(m_fields);
-    sort(m_lines);
-    other.sort(other.m_fields);
-    other.sort(other.m_lines);
-    return sameSet(m_fields, other, other.m_fields) && sameSet(m_lines, other, other.m_lines);
+bool ContentItems::take(std::vector<Span>& from, std::size_t& taken, std::string_view form) {
+    for (std::size_t i = taken; i < from.size(); ++i) {
+        if (at(from[i]) == form) {
+            std::swap(from[i], from[taken++]);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool contentDigestOf(const Value& snapshot, ContentDigest& out) {

@@ -31,28 +31,41 @@ struct ContentDigest {
     // Adds a set item by its fingerprint.
     static std::uint64_t itemHash(std::string_view form);
 };
-// The fingerprints a digest is made of: equal items of two snapshots mean equal snapshots, so
-// where two digests agree these decide without making either snapshot a value.
+// The fingerprints of a snapshot's items: the head (card and wholesaler) and the items of each set.
+// Equal items mean equal snapshots, so another snapshot's items can be matched against them one by
+// one, without making either snapshot a value.
 class ContentItems {
 public:
+    // Empties it, keeping its room.
+    void clear() {
+        m_head.clear();
+        m_bytes.clear();
+        m_fields.clear();
+        m_lines.clear();
+        m_takenFields = m_takenLines = 0;
+    }
     void setHead(std::string_view form) { m_head.assign(form); }
     bool hasHead(std::string_view form) const { return m_head == form; }
     void addField(std::string_view form) { add(m_fields, form); }
     void addLine(std::string_view form) { add(m_lines, form); }
-    // The same head and the same items in each set, each as often (in any order).
-    bool sameAs(ContentItems& other);
+    // Takes an item equal to form that is not taken yet; false when none is left.
+    bool takeField(std::string_view form) { return take(m_fields, m_takenFields, form); }
+    bool takeLine(std::string_view form) { return take(m_lines, m_takenLines, form); }
+    bool allTaken() const { return m_takenFields == m_fields.size() && m_takenLines == m_lines.size(); }
 
 private:
     using Span = std::pair<std::uint32_t, std::uint32_t>; // offset and size in m_bytes
     void add(std::vector<Span>& to, std::string_view form);
-    void sort(std::vector<Span>& spans) const;
-    bool sameSet(const std::vector<Span>& a, const ContentItems& other, const std::vector<Span>& b) const;
+    // The taken items are the first ones.
+    bool take(std::vector<Span>& from, std::size_t& taken, std::string_view form);
     std::string_view at(Span s) const { return std::string_view(m_bytes).substr(s.first, s.second); }
 
     std::string m_head;
     std::string m_bytes;
     std::vector<Span> m_fields;
     std::vector<Span> m_lines;
+    std::size_t m_takenFields = 0;
+    std::size_t m_takenLines = 0;
 };
 
 // False when the value is not a Tup of four items whose last two are FSets, or holds a NaN.

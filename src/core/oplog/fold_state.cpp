@@ -81,11 +81,13 @@ std::size_t FoldState::slotOf(std::string_view utf8, std::uint64_t hash) const {
 }
 
 qsizetype FoldState::indexOf(const QString& gid) const {
+    return indexOfUtf8(bytesOf(keyOf(gid)));
+}
+
+qsizetype FoldState::indexOfUtf8(std::string_view gid) const {
     if (m_slots.empty())
         return -1;
-    const QByteArray utf8 = keyOf(gid);
-    const Slot& slot = m_slots[slotOf(bytesOf(utf8), hashOf(bytesOf(utf8)))];
-    return qsizetype(slot.position) - 1;
+    return qsizetype(m_slots[slotOf(gid, hashOf(gid))].position) - 1;
 }
 
 Ent* FoldState::find(const QString& gid) {

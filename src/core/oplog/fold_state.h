@@ -36,6 +36,8 @@ public:
     FoldState& operator=(const FoldState&) = delete;
 
     qsizetype indexOf(const QString& gid) const;
+    // The same by the gid's UTF-8.
+    qsizetype indexOfUtf8(std::string_view gid) const;
     bool contains(const QString& gid) const { return indexOf(gid) >= 0; }
     Ent* find(const QString& gid);
     const Ent* find(const QString& gid) const;

@@ -37,9 +37,12 @@ public:
     }
     // Replaces the value of an existing key in place, or appends the key.
     V& insert(const QString& key, V value) {
-        auto [slot, added] = findOrInsert(key);
-        *slot = std::move(value);
-        return *slot;
+        qsizetype& slot = m_index[key];
+        if (slot != 0)
+            return m_entries[std::size_t(slot - 1)].second = std::move(value);
+        m_entries.emplace_back(key, std::move(value));
+        slot = qsizetype(m_entries.size());
+        return m_entries.back().second;
     }
 
     void reserve(std::size_t n) { m_index.reserve(qsizetype(n)); }

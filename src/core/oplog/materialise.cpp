@@ -3,13 +3,13 @@
 #include "core/oplog/canon.h"
 #include "core/oplog/fingerprint.h"
 #include "core/oplog/json_scanner.h"
+#include "core/oplog/short_texts.h"
 #include "core/oplog/utf8_text.h"
 #include "core/oplog/written_forms.h"
 
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 namespace synchro {
@@ -70,16 +70,23 @@ QString toText(const MaterialisedEntity& m) {
 
 namespace {
 
-// The digest of contentOf(m) without making it: the card, the wholesaler, the fields but the
-// representative and the visit time (leaving out null and empty values, as canonContent does), and
-// the lines by the fingerprints of their keys, which are canonical already; items gets the
-// fingerprints the digest is made of. False when a value holds a NaN.
-bool orderDigest(const MaterialisedEntity& m, const std::vector<std::string_view>& lineKeyForms,
-                 ContentDigest& out, ContentItems& items) {
+// What comparing orders with their snapshots keeps from one order to the next, so that it is not
+// allocated again.
+struct ContentRoom {
+    written::LinekeyCache keys;
+    ContentItems items;
     std::string form;
+};
+
+// The fingerprints of the items of contentOf(m) without making it: the card, the wholesaler, the
+// fields but the representative and the visit time (leaving out null and empty values, as
+// canonContent does), and the lines by the fingerprints of their keys, which are canonical already.
+// False when a value holds a NaN.
+bool orderItems(const MaterialisedEntity& m, const std::vector<std::string_view>& lineKeyForms,
+                ContentItems& items, std::string& form) {
+    form.clear();
     if (!appendFingerprint(form, m.karta) || !appendFingerprint(form, m.velkoobchod))
         return false;
-    out.head = std::hash<std::string>{}(form);
     items.setHead(form);
     for (const auto& [name, value] : m.fields) {
         if (name == u"obch_zastupce" || name == u"time_navstevy" || value.isNull() || value.isEmptyText())
@@ -89,8 +96,6 @@ bool orderDigest(const MaterialisedEntity& m, const std::vector<std::string_view
         fingerprint::appendText(form, name);
         if (!appendFingerprint(form, value))
             return false;
-        out.fields += ContentDigest::itemHash(form);
-        ++out.fieldCount;
         items.addField(form);
     }
     std::size_t i = 0;
@@ -100,38 +105,39 @@ bool orderDigest(const MaterialisedEntity& m, const std::vector<std::string_view
         form += lineKeyForms[i++];
         if (!appendFingerprint(form, qty))
             return false;
-        out.lines += ContentDigest::itemHash(form);
-        ++out.lineCount;
         items.addLine(form);
     }
     return true;
 }
 
 // Whether the order's content equals the snapshot of a confirmation. A snapshot kept as its text is
-// made canonical and compared in full only when neither its digest, read straight from the text, nor
-// the fingerprints the digest is made of already decide. lineKeyForms: the fingerprints of the keys
-// of m's lines, in order, or none.
+// made canonical and compared in full only when the fingerprints of its items, read straight from the
+// text, or its digest do not already decide. lineKeyForms: the fingerprints of the keys of m's
+// lines, in order, or none.
 bool sameContent(const MaterialisedEntity& m, const std::vector<std::string_view>* lineKeyForms,
-                 const Cell& snapshot, written::LinekeyCache& keys) {
+                 const Cell& snapshot, ContentRoom& room) {
     if (const Value* v = snapshot.other())
         return deepEq(contentOf(m), *v);
     const std::string_view text = snapshot.json();
     if (text.empty())
         return deepEq(contentOf(m), snapshot.toValue());
-    ContentDigest expected;
-    ContentDigest actual;
-    ContentItems expectedItems;
-    ContentItems actualItems;
-    const bool known = lineKeyForms ? orderDigest(m, *lineKeyForms, expected, expectedItems)
-                                    : contentDigestOf(contentOf(m), expected);
     json::Scanner scanner(text.data(), text.data() + text.size());
-    ContentItems* const items = lineKeyForms ? &actualItems : nullptr;
-    if (known &&
-        written::readSnapshotDigest(scanner, actual, keys, items, items ? &expectedItems : nullptr)) {
-        if (!(actual == expected))
+    if (lineKeyForms) {
+        room.items.clear();
+        if (orderItems(m, *lineKeyForms, room.items, room.form)) {
+            switch (written::matchSnapshot(scanner, room.keys, room.items)) {
+            case written::SnapshotMatch::Same:
+                return true;
+            case written::SnapshotMatch::Different:
+                return false;
+            case written::SnapshotMatch::Unread:
+                break;
+            }
+        }
+    } else if (ContentDigest expected; contentDigestOf(contentOf(m), expected)) {
+        ContentDigest actual;
+        if (written::readSnapshotDigest(scanner, actual, room.keys) && !(actual == expected))
             return false;
-        if (lineKeyForms && expectedItems.sameAs(actualItems))
-            return true;
     }
     return deepEq(contentOf(m), canonContent(snapshot.toValue()));
 }
@@ -139,23 +145,15 @@ bool sameContent(const MaterialisedEntity& m, const std::vector<std::string_view
 // What materialising keeps from one entity to the next.
 class Context {
 public:
-    written::LinekeyCache keys;
+    ContentRoom content;
     std::vector<std::string_view> lineKeys; // room for one entity's
 
-    // The value of a register. Short texts recur in many entities (names, dates, gids of cards): each
-    // is made once and shared.
+    // The value of a register; short texts are shared.
     Value valueOf(const Lww& reg) {
         const Cell& c = reg.cell();
         if (!c.isText() || c.utf8().size() > Cell::kInline || c.utf8().empty())
             return c.toValue();
-        const std::string_view bytes = c.utf8();
-        auto it = m_texts.find(bytes);
-        if (it == m_texts.end()) {
-            if (m_texts.size() >= kMaxTexts)
-                m_texts.clear();
-            it = m_texts.emplace(std::string(bytes), textOfUtf8(bytes)).first;
-        }
-        return it->second;
+        return m_texts.text(c.utf8());
     }
     Value valueOf(Lww& reg) {
         if (reg.cell().other() || !reg.cell().json().empty())
@@ -164,21 +162,14 @@ public:
     }
 
 private:
-    static constexpr std::size_t kMaxTexts = 1 << 16;
-    struct BytesHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> m_texts;
+    ShortTexts m_texts;
 };
 
 // Materialises from registers that are either kept (const) or dropped afterwards (values moved out).
-template <typename E> MaterialisedEntity materialise(E& ent, Context& context) {
+template <typename E> void materialise(E& ent, Context& context, MaterialisedEntity& m) {
     constexpr bool consume = !std::is_const_v<E>;
-    written::LinekeyCache& keys = context.keys;
     auto valueOf = [&context](auto& reg) -> Value { return context.valueOf(reg); };
 
-    MaterialisedEntity m;
     m.type = ent.etype;
     const bool isOrder = m.isOrder();
 
@@ -186,6 +177,7 @@ template <typename E> MaterialisedEntity materialise(E& ent, Context& context) {
     std::vector<std::string_view>& seen = context.lineKeys;
     seen.clear();
     bool linesByForm = true; // each line of m has its key's fingerprint in seen
+    m.lines.reserve(ent.lines.size());
     for (auto& line : ent.lines) {
         auto& reg = line.reg;
         if (reg.present.isSet() && reg.present.cell().isTrue() && line.isCurrentEpoch(ent.idTo)) {
@@ -218,7 +210,7 @@ template <typename E> MaterialisedEntity materialise(E& ent, Context& context) {
         m.karta = valueOf(ent.karta);
     m.live = !(ent.deleted.isSet() && ent.deleted.cell().isTrue());
     if (!isOrder)
-        return m;
+        return;
 
     if (ent.velkoobchod.isSet())
         m.velkoobchod = valueOf(ent.velkoobchod);
@@ -231,14 +223,13 @@ template <typename E> MaterialisedEntity materialise(E& ent, Context& context) {
     } else if (opened.isSet() && opened.isNewerThan(confirmed)) {
         m.stav = QStringLiteral("unconfirmed");
         m.via = QStringLiteral("open");
-    } else if (sameContent(m, linesByForm ? &seen : nullptr, confirmed.cell(), keys)) {
+    } else if (sameContent(m, linesByForm ? &seen : nullptr, confirmed.cell(), context.content)) {
         m.stav = QStringLiteral("confirmed");
         m.via = QStringLiteral("clean");
     } else {
         m.stav = QStringLiteral("unconfirmed");
         m.via = QStringLiteral("diverged");
     }
-    return m;
 }
 
 constexpr std::size_t kEntitiesPerSlice = 2000;
@@ -249,9 +240,10 @@ template <typename S> class Passes {
 public:
     explicit Passes(S& state)
         : m_state(state)
-        , m_entities(state.size())
         , m_revived(state.size(), false)
-        , m_live(state.size(), false) {
+        , m_live(state.size(), false)
+        , m_cards(state.size(), -1) {
+        m_entities.reserve(state.size());
         m_result.reserve(state.size());
     }
 
@@ -290,49 +282,52 @@ private:
     enum class Pass { Materialise, Revive, Collect, Done };
 
     void materialiseAt(std::size_t i) {
-        m_entities[i] = materialise(m_state.at(i).second, m_context);
-        m_live[i] = m_entities[i].live;
-        if (!m_entities[i].live && m_entities[i].isType(u"karta"))
-            m_deadCards.insert(m_state.at(i).first, qsizetype(i));
+        MaterialisedEntity& m = m_entities.emplace_back();
+        materialise(m_state.at(i).second, m_context, m);
+        m_live[i] = m.live;
+        m_cards[i] = isChildType(m) ? cardIndexOf(i) : -1;
     }
 
     static bool isChildType(const MaterialisedEntity& m) { return m.isType(u"pozn") || m.isOrder(); }
+
+    // The position of the entity that the card gid of entity i names, or -1.
+    qsizetype cardIndexOf(std::size_t i) const {
+        const Cell& gid = m_state.at(i).second.karta.cell();
+        if (gid.isText())
+            return m_state.indexOfUtf8(gid.utf8());
+        const QString* card = m_entities[i].karta.text();
+        return card ? m_state.indexOf(*card) : -1;
+    }
+    bool isCard(qsizetype i) const {
+        // Read from the registers: materialised entities are moved into the result one by one.
+        const std::optional<QString>& etype = m_state.at(std::size_t(i)).second.etype;
+        return etype && *etype == u"karta";
+    }
 
     // A live reminder or order changed after its card's deletion brings the card back.
     void reviveFrom(std::size_t i) {
         const MaterialisedEntity& child = m_entities[i];
         if (!child.live || !isChildType(child))
             return;
-        const QString* card = child.karta.text();
-        if (!card)
+        const qsizetype card = m_cards[i];
+        if (card < 0 || m_live[std::size_t(card)] || !isCard(card) || m_revived[std::size_t(card)])
             return;
-        const qsizetype cardIndex = m_deadCards.value(*card, -1);
-        if (cardIndex < 0 || m_revived[std::size_t(cardIndex)])
-            return;
-        const Lww& deleted = m_state.at(std::size_t(cardIndex)).second.deleted;
+        const Lww& deleted = m_state.at(std::size_t(card)).second.deleted;
         const std::optional<Stamp> latest = m_state.at(i).second.latestStamp();
         if (latest && stampGt(latest->ts, latest->origin, deleted.ts(), deleted.origin()))
-            m_revived[std::size_t(cardIndex)] = true;
+            m_revived[std::size_t(card)] = true;
     }
 
-    bool isLiveCard(const QString& gid) const {
-        const qsizetype i = m_state.indexOf(gid);
-        if (i < 0)
-            return false;
-        // Read from the registers: materialised entities are moved into the result one by one.
-        const std::optional<QString>& etype = m_state.at(std::size_t(i)).second.etype;
-        return etype && *etype == u"karta" && (m_live[std::size_t(i)] || m_revived[std::size_t(i)]);
+    bool isLiveCard(qsizetype i) const {
+        return i >= 0 && isCard(i) && (m_live[std::size_t(i)] || m_revived[std::size_t(i)]);
     }
 
     void collect(std::size_t i) {
         MaterialisedEntity& m = m_entities[i];
         if (!m.live && !m_revived[i])
             return;
-        if (isChildType(m) && !m.karta.isNull()) {
-            const QString* card = m.karta.text();
-            if (!card || !isLiveCard(*card))
-                return;
-        }
+        if (isChildType(m) && !m.karta.isNull() && (!m.karta.isText() || !isLiveCard(m_cards[i])))
+            return;
         m.live = true;
         m_result.insert(m_state.at(i).first, std::move(m));
     }
@@ -341,7 +336,7 @@ private:
     std::vector<MaterialisedEntity> m_entities;
     std::vector<bool> m_revived;
     std::vector<bool> m_live;
-    QHash<QString, qsizetype> m_deadCards; // gid -> position of a deleted card
+    std::vector<qsizetype> m_cards; // of a reminder or order: the position of its card, or -1
     Context m_context;
     EntityMap m_result;
     Pass m_pass = Pass::Materialise;
@@ -359,7 +354,9 @@ template <typename S> EntityMap runNow(S& state) {
 
 MaterialisedEntity materialiseEntity(const Ent& ent) {
     Context context;
-    return materialise(ent, context);
+    MaterialisedEntity m;
+    materialise(ent, context, m);
+    return m;
 }
 
 EntityMap materialiseStoreNow(const FoldState& state) {

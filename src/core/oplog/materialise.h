@@ -24,6 +24,7 @@ public:
     void set(Value key, Value qty);
     // Appends without looking for the key; the caller knows it is new.
     void append(Value key, Value qty);
+    void reserve(std::size_t n) { m_entries.reserve(n); }
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }

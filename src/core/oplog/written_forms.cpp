@@ -15,6 +15,14 @@ using fingerprint::Tag;
 
 // Skips {"<tag>":[ and the whitespace after it; false when the text is not that.
 bool taggedStart(json::Scanner& s, std::string_view tag) {
+    const char* p = s.cursor();
+    const std::size_t n = tag.size() + 5;
+    if (s.available() >= n && p[0] == '{' && p[1] == '"' && std::string_view(p + 2, tag.size()) == tag &&
+        std::string_view(p + n - 3, 3) == R"(":[)") {
+        s.rewind(p + n); // as this program writes it
+        s.skipWhitespace();
+        return true;
+    }
     if (!s.skip('{'))
         return false;
     s.skipWhitespace();
@@ -207,6 +215,8 @@ bool readLinekey(json::Scanner& s, std::string& form, Linekey& key) {
 
 const Linekey* LinekeyCache::read(json::Scanner& s, std::string& form) {
     const char* start = s.cursor();
+    if (s.startsWith(R"({"__t":["cat",)"))
+        return readCatalogue(s, form);
     std::size_t prefixHash = 0;
     const bool cacheable = s.startsWith(R"({"__t":["ost",)") && s.available() >= kPrefix;
     if (cacheable) {
@@ -232,6 +242,28 @@ const Linekey* LinekeyCache::read(json::Scanner& s, std::string& form) {
     return &it->second.key;
 }
 
+const Linekey* LinekeyCache::readCatalogue(json::Scanner& s, std::string& form) {
+    const char* start = s.cursor();
+    const std::string_view rest(start, s.available());
+    const std::size_t close = rest.find('}');
+    const std::string_view upToBrace = close == rest.npos ? std::string_view() : rest.substr(0, close + 1);
+    if (auto it = m_catalogue.find(upToBrace); it != m_catalogue.end()) {
+        s.rewind(start + upToBrace.size());
+        form += it->second.form;
+        return &it->second.key;
+    }
+    const std::size_t formAt = form.size();
+    if (!readLinekey(s, form, m_key))
+        return nullptr;
+    const std::string_view text(start, std::size_t(s.cursor() - start));
+    if (text != upToBrace)
+        return &m_key; // a brace inside a text
+    if (m_catalogue.size() >= 1024)
+        m_catalogue.clear();
+    auto it = m_catalogue.emplace(std::string(text), Known{form.substr(formAt), m_key}).first;
+    return &it->second.key;
+}
+
 Value Linekey::toValue() const {
     if (!m_value.isNull())
         return m_value;
@@ -247,51 +279,47 @@ Value Linekey::toValue() const {
     return m_value;
 }
 
-bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys, ContentItems* items,
-                        const ContentItems* other) {
+namespace {
+
+enum class ReadEnd { Read, Stopped, NotWritten };
+
+// Reads a snapshot in the form readSnapshotDigest takes, handing the fingerprints of its parts to
+// visit: head(form) for the card and the wholesaler, then field(form) for each field pair that
+// canonContent keeps (not a null or empty value) and line(form) for each line pair. A visit that
+// answers false stops the reading.
+template <typename Visit> ReadEnd readSnapshotItems(json::Scanner& s, LinekeyCache& keys, Visit& visit) {
     s.begin();
     if (!taggedStart(s, "__t"))
-        return false;
+        return ReadEnd::NotWritten;
     std::string form;
     Cell card;
     Cell wholesaler;
     if (!readScalar(s, card) || !s.skip(',') || !readScalar(s, wholesaler) || !s.skip(','))
-        return false;
+        return ReadEnd::NotWritten;
     appendScalar(form, card);
     appendScalar(form, wholesaler);
-    digest.head = std::hash<std::string>{}(form);
-    if (other && !other->hasHead(form)) {
-        // Unequal heads of equal hash would leave the rest to decide: count an item no snapshot has.
-        digest.fieldCount = std::size_t(-1);
-        return true;
-    }
-    if (items)
-        items->setHead(form);
-    // add: where the set's items go in items.
-    auto readSet = [&s, &form, items](std::uint64_t& sum, std::size_t& count, auto add, auto&& readItem) {
+    if (!visit.head(form))
+        return ReadEnd::Stopped;
+    // Reads one set; take(form) visits an item that is kept.
+    auto readSet = [&s, &form](auto&& readItem, auto&& take) {
         s.skipWhitespace();
         if (!taggedStart(s, "__s"))
-            return false;
+            return ReadEnd::NotWritten;
         if (s.skip(']'))
-            return s.skip('}');
+            return s.skip('}') ? ReadEnd::Read : ReadEnd::NotWritten;
         for (;;) {
             s.skipWhitespace();
             form.clear();
             bool keep = true;
             if (!readItem(keep))
-                return false;
-            if (keep) {
-                sum += ContentDigest::itemHash(form);
-                ++count;
-                if (items)
-                    (items->*add)(form);
-            }
+                return ReadEnd::NotWritten;
+            if (keep && !take(form))
+                return ReadEnd::Stopped;
             if (s.skip(','))
                 continue;
-            return s.skip(']') && s.skip('}');
+            return s.skip(']') && s.skip('}') ? ReadEnd::Read : ReadEnd::NotWritten;
         }
     };
-    // A field pair with a null or empty value is left out, as canonContent does.
     auto readField = [&s, &form](bool& keep) {
         if (!taggedStart(s, "__t") || !s.at('"'))
             return false;
@@ -315,11 +343,59 @@ bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& k
         appendScalar(form, qty);
         return true;
     };
-    if (!readSet(digest.fields, digest.fieldCount, &ContentItems::addField, readField) || !s.skip(',') ||
-        !readSet(digest.lines, digest.lineCount, &ContentItems::addLine, readLine) || !taggedEnd(s))
-        return false;
+    const ReadEnd fields = readSet(readField, [&visit](std::string_view f) { return visit.field(f); });
+    if (fields != ReadEnd::Read)
+        return fields;
+    if (!s.skip(','))
+        return ReadEnd::NotWritten;
+    const ReadEnd lines = readSet(readLine, [&visit](std::string_view f) { return visit.line(f); });
+    if (lines != ReadEnd::Read)
+        return lines;
+    if (!taggedEnd(s))
+        return ReadEnd::NotWritten;
     s.skipWhitespace();
-    return s.atEnd();
+    return s.atEnd() ? ReadEnd::Read : ReadEnd::NotWritten;
+}
+
+} // namespace
+
+bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys) {
+    struct Sums {
+        ContentDigest& digest;
+        bool head(std::string_view form) {
+            digest.head = std::hash<std::string_view>{}(form);
+            return true;
+        }
+        bool field(std::string_view form) {
+            digest.fields += ContentDigest::itemHash(form);
+            ++digest.fieldCount;
+            return true;
+        }
+        bool line(std::string_view form) {
+            digest.lines += ContentDigest::itemHash(form);
+            ++digest.lineCount;
+            return true;
+        }
+    } sums{digest};
+    return readSnapshotItems(s, keys, sums) == ReadEnd::Read;
+}
+
+SnapshotMatch matchSnapshot(json::Scanner& s, LinekeyCache& keys, ContentItems& items) {
+    struct Take {
+        ContentItems& items;
+        bool head(std::string_view form) const { return items.hasHead(form); }
+        bool field(std::string_view form) const { return items.takeField(form); }
+        bool line(std::string_view form) const { return items.takeLine(form); }
+    } take{items};
+    switch (readSnapshotItems(s, keys, take)) {
+    case ReadEnd::Read:
+        return items.allTaken() ? SnapshotMatch::Same : SnapshotMatch::Different;
+    case ReadEnd::Stopped:
+        return SnapshotMatch::Different;
+    case ReadEnd::NotWritten:
+        break;
+    }
+    return SnapshotMatch::Unread;
 }
 
 } // namespace synchro::written

@@ -39,9 +39,9 @@ private:
 };
 bool readLinekey(json::Scanner& s, std::string& form, Linekey& key);
 
-// Custom products' line keys read before, by their text: a fold meets the same few again and again. A
-// text that starts with the bytes of a key read before is that key (a JSON value ends where its
-// brackets close), so it is taken without reading it again.
+// Line keys read before, by their text: a fold meets the same few again and again. A text that starts
+// with the bytes of a key read before is that key (a JSON value ends where its brackets close), so it
+// is taken without reading it again.
 class LinekeyCache {
 public:
     // At a line key: appends its fingerprint and gives its parts (valid until the next read), from the
@@ -55,16 +55,30 @@ private:
         std::string form;
         Linekey key;
     };
+    struct Known {
+        std::string form;
+        Linekey key;
+    };
+    struct BytesHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    // A catalogue product's key holds no braces but its own, so its text ends at the first closing one.
+    const Linekey* readCatalogue(json::Scanner& s, std::string& form);
+
     std::unordered_multimap<std::size_t, Entry> m_custom; // by the hash of the text's first bytes
+    std::unordered_map<std::string, Known, BytesHash, std::equal_to<>> m_catalogue; // by the text
     Linekey m_key;
 };
 
 // The digest (see ContentDigest) of the canonical snapshot (canonContent) of a Tup of four items whose
 // last two are FSets of Tup pairs: {"__t":[card,wholesaler,{"__s":[field pairs]},{"__s":[line pairs]}]},
-// read from the whole text; items, when given, gets the fingerprints the digest is made of. Given
-// the items of another snapshot, it stops after the card and the wholesaler when they differ from
-// that one's (the digest then differs from that one's).
-bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys,
-                        ContentItems* items = nullptr, const ContentItems* other = nullptr);
+// read from the whole text.
+bool readSnapshotDigest(json::Scanner& s, ContentDigest& digest, LinekeyCache& keys);
+
+// Whether the canonical snapshot of such a text has exactly the given items, each as often (see
+// ContentItems), taking those it meets. The reading stops at the first part that is not among them.
+enum class SnapshotMatch { Same, Different, Unread };
+SnapshotMatch matchSnapshot(json::Scanner& s, LinekeyCache& keys, ContentItems& items);
 
 } // namespace synchro::written
