@@ -172,8 +172,11 @@ bool readLinekey(json::Scanner& s, std::string& form, Linekey& key) {
     const json::RawText kind = s.scanString();
     if (kind.escaped || !s.skip(','))
         return false;
+    // The part of the other kind is emptied: it may view the bytes of a text read before, and the
+    // caches copy the whole key.
     if (kind.bytes == "cat") {
         key.custom = false;
+        key.parts.clear();
         if (!readScalar(s, key.catalogueId) || !taggedEnd(s))
             return false;
         fingerprint::appendCount(form, Tag::Tuple, 2);
@@ -185,6 +188,7 @@ bool readLinekey(json::Scanner& s, std::string& form, Linekey& key) {
         return false;
     key.custom = true;
     key.parts.clear();
+    key.catalogueId = Cell();
     s.skipWhitespace();
     if (!taggedStart(s, "__t"))
         return false;

@@ -169,8 +169,10 @@ TEST_F(DialogScreen, EditNumberReplacesTheSelectedValue) {
     {
         Awaited<std::optional<qint64>> number(dialogEditNumber(
             screen.dialogs(), QStringLiteral(u"Upravit Počet"), 5, QStringLiteral(u"Počet kusů výrobku")));
-        ASSERT_TRUE(item("editNumberField"));
-        screen.settle();
+        QQuickItem* field = item("editNumberField");
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(screen.waitUntil(
+            [&] { return field->hasActiveFocus() && field->property("selectedText").toString() == u"5"; }));
         screen.key(Qt::Key_Backspace);
         screen.click(item("dialogOk"));
         EXPECT_EQ(number.result(), std::nullopt); // an emptied field gives nothing
