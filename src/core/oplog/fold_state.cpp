@@ -37,12 +37,12 @@ FoldState::~FoldState() = default;
 
 FoldState::FoldState(FoldState&& other)
     : m_store(std::exchange(other.m_store, std::make_unique<Store>()))
-    , m_slots(std::exchange(other.m_slots, {})) {}
+    , m_slots(std::exchange(other.m_slots, std::pmr::vector<Slot>(reusedBlocks()))) {}
 
 FoldState& FoldState::operator=(FoldState&& other) {
     if (this != &other) {
         m_store = std::exchange(other.m_store, std::make_unique<Store>());
-        m_slots = std::exchange(other.m_slots, {});
+        m_slots = std::exchange(other.m_slots, std::pmr::vector<Slot>(reusedBlocks()));
     }
     return *this;
 }
@@ -144,7 +144,7 @@ void FoldState::reserve(std::size_t n) {
         wanted *= 2;
     if (wanted <= m_slots.size())
         return;
-    std::vector<Slot> old = std::move(m_slots);
+    std::pmr::vector<Slot> old = std::move(m_slots);
     m_slots.assign(wanted, Slot{});
     const std::size_t mask = wanted - 1;
     for (const Slot& slot : old) {

@@ -83,8 +83,8 @@ private:
     std::pmr::deque<Entry>& entries() { return m_store->entries; }
     const std::pmr::deque<Entry>& entries() const { return m_store->entries; }
 
-    std::unique_ptr<Store> m_store; // on the heap, so that moving the state moves no entity
-    std::vector<Slot> m_slots;      // a power of two, at most half full
+    std::unique_ptr<Store> m_store;                 // on the heap, so that moving the state moves no entity
+    std::pmr::vector<Slot> m_slots{reusedBlocks()}; // a power of two, at most half full
 };
 
 } // namespace synchro

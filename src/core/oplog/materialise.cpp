@@ -3,12 +3,14 @@
 #include "core/oplog/canon.h"
 #include "core/oplog/fingerprint.h"
 #include "core/oplog/json_scanner.h"
+#include "core/oplog/reused_blocks.h"
 #include "core/oplog/short_texts.h"
 #include "core/oplog/utf8_text.h"
 #include "core/oplog/written_forms.h"
 
 #include <algorithm>
 #include <chrono>
+#include <memory_resource>
 #include <string>
 #include <utility>
 
@@ -333,7 +335,7 @@ private:
     }
 
     S& m_state;
-    std::vector<MaterialisedEntity> m_entities;
+    std::pmr::vector<MaterialisedEntity> m_entities{reusedBlocks()};
     std::vector<bool> m_revived;
     std::vector<bool> m_live;
     std::vector<qsizetype> m_cards; // of a reminder or order: the position of its card, or -1

@@ -46,8 +46,8 @@ void ShortTexts::grow() {
         m_size = 0;
         return;
     }
-    std::vector<Slot> old = std::move(m_slots);
-    m_slots = std::vector<Slot>(std::max<std::size_t>(256, 2 * old.size()));
+    std::pmr::vector<Slot> old = std::move(m_slots);
+    m_slots = std::pmr::vector<Slot>(std::max<std::size_t>(256, 2 * old.size()), reusedBlocks());
     const std::size_t mask = m_slots.size() - 1;
     for (Slot& slot : old) {
         if (slot.key == Key{})

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/oplog/cell.h"
+#include "core/oplog/reused_blocks.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory_resource>
 #include <string_view>
 #include <vector>
 
@@ -33,7 +35,7 @@ private:
     static std::uint64_t hashOf(const Key& key);
     void grow();
 
-    std::vector<Slot> m_slots; // a power of two, at most half full
+    std::pmr::vector<Slot> m_slots{reusedBlocks()}; // a power of two, at most half full
     std::size_t m_size = 0;
 };
 
