@@ -95,16 +95,13 @@ private:
             s.finish();
             notAnObject();
         }
-        // Whether the last "__t" or "__s" holds a list: then the text is a tagged value, not an object.
         m_tagged[0] = m_tagged[1] = false;
         s.objectEntries(
             1,
             [&] {
-                const char* p = s.cursor();
-                const OpKey* part = writtenOpKeys().match(p, p + s.available());
+                const OpKey* part = writtenOpKeys().take(s);
                 if (!part)
                     return false;
-                s.rewind(p);
                 s.skipWhitespace();
                 readPart(s, *part);
                 return true;
@@ -257,11 +254,8 @@ private:
             s.skipValue(1);
             return nullptr;
         }
-        const char* p = s.cursor();
-        if (const QString* const* known = m_knownTexts.match(p, p + s.available())) {
-            s.rewind(p);
+        if (const QString* const* known = m_knownTexts.take(s))
             return *known;
-        }
         const json::RawText raw = s.scanString();
         const std::string_view bytes = bytesOf(raw, m_text);
         if (const QString* known = knownText(bytes)) {
@@ -366,11 +360,9 @@ private:
         s.objectEntries(
             2,
             [&] {
-                const char* p = s.cursor();
-                const QString* const* name = m_fieldKeys.match(p, p + s.available());
+                const QString* const* name = m_fieldKeys.take(s);
                 if (!name)
                     return false;
-                s.rewind(p);
                 s.skipWhitespace();
                 take(**name);
                 return true;
@@ -380,7 +372,7 @@ private:
     }
 
     OpParts m_parts;
-    bool m_tagged[2] = {false, false};          // whether the last "__t" or "__s" holds a list
+    bool m_tagged[2] = {false, false};          // the last "__t" or "__s" holds a list: a tagged value
     json::KeyTable<const QString*> m_fieldKeys; // known field names met
     json::KeyTable<const QString*> m_knownTexts{json::KeyTable<const QString*>::Of::Texts}; // kinds, etypes
     std::string m_gid; // a gid's decoded escapes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/oplog/json_scanner.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -63,6 +65,14 @@ public:
             }
         }
         return nullptr;
+    }
+    // The same at the scanner's cursor, which moves past the bytes taken.
+    const Payload* take(Scanner& s) const {
+        const char* p = s.cursor();
+        const Payload* payload = match(p, p + s.available());
+        if (payload)
+            s.rewind(p);
+        return payload;
     }
 
 private:
