@@ -1,5 +1,7 @@
 #include "core/oplog/reused_blocks.h"
 
+#include <sanitizer/asan_interface.h>
+
 #include <cstddef>
 #include <mutex>
 #include <new>
@@ -27,6 +29,7 @@ private:
                 if (b.bytes == bytes && b.alignment == alignment) {
                     m_kept.erase(m_kept.begin() + std::ptrdiff_t(i));
                     m_keptBytes -= bytes;
+                    ASAN_UNPOISON_MEMORY_REGION(b.p, bytes);
                     return b.p;
                 }
             }
@@ -38,6 +41,8 @@ private:
         {
             const std::lock_guard lock(m_mutex);
             if (m_keptBytes + bytes <= kMaxKept) {
+                // A kept block reads as freed memory to the address sanitizer until it is reused.
+                ASAN_POISON_MEMORY_REGION(p, bytes);
                 m_kept.push_back({p, bytes, alignment});
                 m_keptBytes += bytes;
                 return;
