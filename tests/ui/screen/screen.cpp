@@ -11,6 +11,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,10 @@ void Screen::setAppTheme(int appTheme) {
 void Screen::resize(int width, int height) {
     m_window->resize(width, height);
     waitUntil([&] { return m_window->width() == width && m_window->height() == height; });
+    // Layouts follow in the polish before the next frame: wait for a frame drawn at the new size.
+    QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+    m_window->update();
+    drawn.wait(2000);
     settle(50);
 }
 
