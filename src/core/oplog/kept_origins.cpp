@@ -1,22 +1,16 @@
 #include "core/oplog/kept_origins.h"
 
+#include "core/oplog/bytes_map.h"
 #include "core/oplog/utf8_text.h"
 
-#include <deque>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 
 namespace synchro {
 
 namespace {
 
 constexpr std::size_t kMaxKept = 4096;
-
-struct BytesHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 
 class KeptOrigins {
 public:
@@ -35,7 +29,7 @@ public:
 private:
     std::mutex m_mutex;
     // Nodes of the map never move, nor does the data of the texts they hold.
-    std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> m_kept;
+    BytesMap<QString> m_kept;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/oplog/op_text_reader.h"
 
+#include "core/oplog/bytes_map.h"
 #include "core/oplog/fingerprint.h"
 #include "core/oplog/json_reader.h"
 #include "core/oplog/json_scanner.h"
@@ -57,11 +58,6 @@ const json::KeyTable<OpKey>& writtenOpKeys() {
     }();
     return keys;
 }
-
-struct BytesHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
 
 } // namespace
 
@@ -383,9 +379,9 @@ private:
     QString m_origin;
     QString m_epochOrigin;
     written::LinekeyCache m_linekeys;
-    std::unordered_map<std::string, QString, BytesHash, std::equal_to<>> m_names; // unknown field names
-    std::string m_key;                                                            // decoded keys
-    std::string m_text;                                                           // decoded texts
+    BytesMap<QString> m_names; // unknown field names
+    std::string m_key;         // decoded keys
+    std::string m_text;        // decoded texts
 };
 
 OpTextReader::OpTextReader()

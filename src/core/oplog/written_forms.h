@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/oplog/bytes_map.h"
 #include "core/oplog/cell.h"
 #include "core/oplog/fingerprint.h"
 #include "core/oplog/json_scanner.h"
@@ -59,15 +60,11 @@ private:
         std::string form;
         Linekey key;
     };
-    struct BytesHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     // A catalogue product's key holds no braces but its own, so its text ends at the first closing one.
     const Linekey* readCatalogue(json::Scanner& s, std::string& form);
 
     std::unordered_multimap<std::size_t, Entry> m_custom; // by the hash of the text's first bytes
-    std::unordered_map<std::string, Known, BytesHash, std::equal_to<>> m_catalogue; // by the text
+    BytesMap<Known> m_catalogue;                          // by the text
     Linekey m_key;
 };
 

@@ -119,7 +119,7 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
         "\"time_upraveno\":-0.0},\"origin\":\"c_\\u0061\",\"ts\":1e0} ",
         // Keys close to the ones written: longer, shorter, spaced or escaped keys are other keys or read
         // in full.
-        R"({"kind":"karta.edit","gid":"g_3","gidx":"g_9","etype":"karta","fields":{"jmenox":"Z","jmen":"W","jmeno" :"V","ic\u006f":"U","tel2":"T"},"kinds":"x","origin" :"c_a","ts":5})",
+        R"({"kind":"karta.\u0065dit","gid":"g_3","gidx":"g_9","etype":"karta","fields":{"jmenox":"Z","jmen":"W","jmeno" :"V","ic\u006f":"U","tel2":"T"},"kinds":"x","origin" :"c_a","ts":5})",
         // Karta given as null is written; karta missing is not.
         R"({"kind":"pozn.new","gid":"g_5","etype":"pozn","fields":{"poznamka":"p"},"karta":"g_4",)" + a + "}",
         R"({"kind":"pozn.edit","gid":"g_5","etype":"pozn","fields":{},"karta":null,)" + b + "}",
