@@ -55,7 +55,7 @@ void takeParts(Op& op, OpParts& p) {
                 p.fieldsIsMap = true;
                 p.fields.reserve(fields->size());
                 for (auto& [name, v] : *fields)
-                    p.fields.emplace_back(name, Cell::of(std::move(v)));
+                    p.fields.emplace_back(&name, Cell::of(std::move(v)));
             }
             break;
         case OpKey::Karta:
@@ -160,7 +160,8 @@ void applyParts(FoldState& state, OpParts& p) {
         if (ent->fields.empty())
             ent->fields.reserve(p.fields.size());
         std::size_t position = 0;
-        for (auto& [name, value] : p.fields) {
+        for (auto& [namePtr, value] : p.fields) {
+            const QString& name = *namePtr;
             // Operations write an entity's fields in one order, mostly the table's; an edit may write some.
             const std::size_t at = position++;
             const EntityField* field = table ? table->field(name, at) : nullptr;

@@ -255,17 +255,7 @@ void Scanner::checkEscapedCodePoint() {
 RawText Scanner::scanStringFrom(const char* start) {
     RawText t;
     while (m_p < m_end) {
-        // Plain ASCII eight bytes at a time, up to the next byte that needs a look.
-        while (m_end - m_p >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, m_p, 8);
-            const std::uint64_t flagged = specialBytes(w);
-            if (flagged != 0) {
-                m_p += std::countr_zero(flagged) / 8;
-                break;
-            }
-            m_p += 8;
-        }
+        skipPlain(); // up to the next byte that needs a look
         if (m_p == m_end)
             break;
         const auto c = static_cast<unsigned char>(*m_p);

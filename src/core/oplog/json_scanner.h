@@ -5,6 +5,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -94,19 +98,8 @@ public:
     RawText scanString() {
         ++m_p; // '"'
         const char* const start = m_p;
-        // Eight bytes at a time while they are plain ASCII: the lowest flagged byte of the masks is
-        // exact, and the text ends there when it is the quote.
-        while (m_end - m_p >= 8) {
-            std::uint64_t w;
-            std::memcpy(&w, m_p, 8);
-            const std::uint64_t flagged = specialBytes(w);
-            if (flagged == 0) {
-                m_p += 8;
-                continue;
-            }
-            m_p += std::countr_zero(flagged) / 8;
-            if (*m_p != '"')
-                break;
+        skipPlain();
+        if (m_p < m_end && *m_p == '"') {
             RawText t;
             t.bytes = std::string_view(start, std::size_t(m_p - start));
             ++m_p;
@@ -197,6 +190,35 @@ public:
     static void unescapeUtf8(std::string_view raw, std::string& out);
 
 private:
+    // Moves the cursor over plain ASCII bytes (not '"', '\\' or a control character), a block at a
+    // time: it stops at the first other byte, or where fewer than eight bytes are left.
+    void skipPlain() {
+#if defined(__SSE2__)
+        while (m_end - m_p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_p));
+            // The signed comparison also takes the bytes from 0x80 up.
+            const __m128i special = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
+                _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+            const auto flagged = unsigned(_mm_movemask_epi8(special));
+            if (flagged != 0) {
+                m_p += std::countr_zero(flagged);
+                return;
+            }
+            m_p += 16;
+        }
+#endif
+        while (m_end - m_p >= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, m_p, 8);
+            const std::uint64_t flagged = specialBytes(w);
+            if (flagged != 0) {
+                m_p += std::countr_zero(flagged) / 8;
+                return;
+            }
+            m_p += 8;
+        }
+    }
     // The high bit of each byte of w that is '"', '\\', a control character or not ASCII; above the
     // lowest flagged byte bytes may be flagged falsely.
     static std::uint64_t specialBytes(std::uint64_t w) {

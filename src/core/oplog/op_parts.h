@@ -102,9 +102,11 @@ struct OpParts {
     const QString* etype = nullptr;
     std::optional<double> ts; // none: missing or not a number
 
-    bool fieldsIsMap = false;                     // "fields" is a map (not a Tup, FSet or other value)
-    std::vector<std::pair<QString, Cell>> fields; // its entries in order, each name once
-    std::optional<Cell> karta;                    // present, also with a null value
+    bool fieldsIsMap = false; // "fields" is a map (not a Tup, FSet or other value)
+    // Its entries in order, each name once; the names are the reader's shared texts or the keys of
+    // the decoded operation, which outlive the parts.
+    std::vector<std::pair<const QString*, Cell>> fields;
+    std::optional<Cell> karta; // present, also with a null value
     std::optional<Cell> velkoobchod;
     Cell idTo; // null when missing
     Cell qty;

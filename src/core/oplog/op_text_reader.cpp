@@ -161,7 +161,11 @@ private:
             break;
         case OpKey::None:
         case OpKey::Opid:
-            s.skipValue(1);
+            // Mostly a text ("opid"): scanned without the walk of nested values.
+            if (s.valueStart() == '"')
+                s.scanString();
+            else
+                s.skipValue(1);
             break;
         }
     }
@@ -346,12 +350,12 @@ private:
             // A name given twice keeps its first position and its last value. Names are shared texts:
             // the same name has the same data.
             for (auto& field : fields) {
-                if (field.first.constData() == name.constData()) {
+                if (field.first->constData() == name.constData()) {
                     field.second = std::move(value);
                     return;
                 }
             }
-            fields.emplace_back(name, std::move(value));
+            fields.emplace_back(&name, std::move(value));
         };
         s.objectEntries(
             2,
