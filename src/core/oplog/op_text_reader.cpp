@@ -13,6 +13,7 @@
 #include "core/oplog/written_keys.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -341,6 +342,7 @@ private:
         }
         auto& fields = m_parts.fields;
         bool tagged[2] = {false, false};
+        std::uint64_t seen = 0; // a bit for each name taken, by its data: most names are met once
         auto take = [&](const QString& name) {
             Cell value = readCell(s, 2);
             if (name.size() == 3 && (equalsAscii(name, "__t") || equalsAscii(name, "__s"))) {
@@ -349,12 +351,19 @@ private:
             }
             // A name given twice keeps its first position and its last value. Names are shared texts:
             // the same name has the same data.
-            for (auto& field : fields) {
-                if (field.first->constData() == name.constData()) {
-                    field.second = std::move(value);
-                    return;
+            const std::uint64_t bit = std::uint64_t(1)
+                                      << ((reinterpret_cast<std::uintptr_t>(name.constData()) *
+                                           0x9e3779b97f4a7c15ULL) >>
+                                          58);
+            if (seen & bit) {
+                for (auto& field : fields) {
+                    if (field.first->constData() == name.constData()) {
+                        field.second = std::move(value);
+                        return;
+                    }
                 }
             }
+            seen |= bit;
             fields.emplace_back(&name, std::move(value));
         };
         s.objectEntries(
