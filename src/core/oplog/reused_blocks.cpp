@@ -2,10 +2,15 @@
 
 #include <sanitizer/asan_interface.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <mutex>
 #include <new>
 #include <vector>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace synchro {
 
@@ -14,6 +19,14 @@ namespace {
 class ReusedBlocks final : public std::pmr::memory_resource {
 private:
     static constexpr std::size_t kMaxKept = std::size_t(64) << 20;
+
+    // Blocks of this size and more are placed on huge pages where the system has them: a fold reaches
+    // its entities in no order, and with small pages most of those reaches miss the address cache.
+    static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+
+    static std::size_t alignmentOf(std::size_t bytes, std::size_t alignment) {
+        return bytes >= kHugePage ? std::max(alignment, kHugePage) : alignment;
+    }
 
     struct Block {
         void* p;
@@ -34,7 +47,12 @@ private:
                 }
             }
         }
-        return ::operator new(bytes, std::align_val_t(alignment));
+        void* const p = ::operator new(bytes, std::align_val_t(alignmentOf(bytes, alignment)));
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (bytes >= kHugePage)
+            madvise(p, bytes, MADV_HUGEPAGE); // advice only: without huge pages the block still works
+#endif
+        return p;
     }
 
     void do_deallocate(void* p, std::size_t bytes, std::size_t alignment) override {
@@ -48,7 +66,7 @@ private:
                 return;
             }
         }
-        ::operator delete(p, std::align_val_t(alignment));
+        ::operator delete(p, std::align_val_t(alignmentOf(bytes, alignment)));
     }
 
     bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
