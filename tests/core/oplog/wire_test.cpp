@@ -389,6 +389,37 @@ TEST(Wire, ReaderAgreesWithTheLibraryReaderOnDamagedTexts) {
     EXPECT_GT(rejected, 1000);
 }
 
+// Texts are scanned a block of bytes at a time: a byte that needs a look (a quote, an escape, a
+// control character, UTF-8 valid or not) is found at every place of a block and after it.
+TEST(Wire, TextsAreCheckedAtEveryPlaceOfAScannedBlock) {
+    const std::vector<std::string> specials = {
+        "\"",       "\\n",          "\\u00e9",          "\x01", "\x1f", "\x7f",
+        "\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xc3", "\xff", "\xed\xa0\x80"};
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (std::size_t at = 0; at <= length; ++at) {
+            for (const std::string& special : specials) {
+                const std::string text = R"({"a":")" + std::string(at, 'x') + special +
+                                         std::string(length - at, 'y') + R"(","b":1})";
+                SCOPED_TRACE(text);
+                std::optional<Value> ours;
+                std::optional<Value> theirs;
+                try {
+                    ours = loadsValue(QByteArrayView(text.data(), qsizetype(text.size())));
+                } catch (const WireError&) {
+                }
+                try {
+                    theirs = reference::decodeValue(nlohmann::ordered_json::parse(text));
+                } catch (const nlohmann::json::exception&) {
+                }
+                ASSERT_EQ(ours.has_value(), theirs.has_value());
+                if (ours) {
+                    EXPECT_TRUE(deepEq(*ours, *theirs));
+                }
+            }
+        }
+    }
+}
+
 // Another JSON implementation re-encodes every written text to the same bytes, so a device written
 // in another language reads (and would write) exactly what this one writes.
 TEST(Wire, PythonJsonWritesTheSameBytes) {
