@@ -47,11 +47,13 @@ bool Ent::Line::isCurrentEpoch(const Lww& idTo) const {
 }
 
 Value Ent::Line::key() const {
-    return isCatalogue ? Value(tup(QStringLiteral("cat"), catalogueId.toValue())) : lineKey;
+    if (isCatalogue)
+        return tup(QStringLiteral("cat"), catalogueId.toValue());
+    return sharedKey ? *sharedKey : lineKey;
 }
 
 Value Ent::Line::takeKey() {
-    return isCatalogue ? key() : std::move(lineKey);
+    return isCatalogue || sharedKey ? key() : std::move(lineKey);
 }
 
 LineReg& Ent::line(Value epoch, Value lineKey) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <memory_resource>
 #include <optional>
 #include <string>
@@ -28,9 +29,11 @@ struct Ent {
         Cell epochTs;
         QString epochOrigin;
         Value epoch;
-        // The canonical line key: Tup("cat", catalogueId) when isCatalogue, else lineKey.
+        // The canonical line key: Tup("cat", catalogueId) when isCatalogue, else sharedKey when it is set
+        // (a written key, made once for the lines of every entity that have it), else lineKey.
         bool isCatalogue = false;
         Cell catalogueId;
+        std::shared_ptr<const Value> sharedKey;
         Value lineKey;
         Line() = default;
         explicit Line(std::pmr::memory_resource* memory)
@@ -49,7 +52,7 @@ struct Ent {
         // the catalogue register.
         bool isCurrentEpoch(const Lww& idTo) const;
         Value key() const;
-        // The same, moved out where it is a value.
+        // The same, moved out where this line owns it.
         Value takeKey();
     };
 

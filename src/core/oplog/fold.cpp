@@ -115,11 +115,13 @@ LineReg& lineOf(Ent& ent, OpParts& p) {
             line.epochTs = p.epochTs;
             line.epochOrigin = *p.epochOrigin;
         }
-        if (!p.linekeyForm.empty() && !p.writtenLinekey->custom) {
+        if (p.linekeyForm.empty()) {
+            line.lineKey = std::move(linekey);
+        } else if (!p.writtenLinekey->custom) {
             line.isCatalogue = true;
             line.catalogueId = p.writtenLinekey->catalogueId;
         } else {
-            line.lineKey = p.linekeyForm.empty() ? std::move(linekey) : p.writtenLinekey->toValue();
+            line.sharedKey = p.writtenLinekey->sharedValue();
         }
     });
 }

@@ -48,22 +48,30 @@ FoldState& FoldState::operator=(FoldState&& other) {
 }
 
 std::uint64_t FoldState::hashOf(std::string_view utf8) {
-    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ utf8.size();
-    std::size_t i = 0;
-    for (; i + 8 <= utf8.size(); i += 8) {
-        std::uint64_t chunk;
-        std::memcpy(&chunk, utf8.data() + i, 8);
-        h = (h ^ chunk) * 0xbf58476d1ce4e5b9ULL;
-        h ^= h >> 29;
+    const char* p = utf8.data();
+    const std::size_t n = utf8.size();
+    auto word = [p](std::size_t at) {
+        std::uint64_t w;
+        std::memcpy(&w, p + at, sizeof w);
+        return w;
+    };
+    std::uint64_t h = 0x9e3779b97f4a7c15ULL ^ n;
+    if (n >= 8) {
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            h = (h ^ word(i)) * 0xbf58476d1ce4e5b9ULL;
+            h ^= h >> 29;
+        }
+        h ^= word(n - 8); // the last eight bytes, overlapping the word before
+    } else {
+        std::uint64_t tail = 0;
+        std::memcpy(&tail, p, n);
+        h ^= tail;
     }
-    std::uint64_t tail = 0;
-    if (i < utf8.size())
-        std::memcpy(&tail, utf8.data() + i, utf8.size() - i);
-    h = (h ^ tail) * 0x94d049bb133111ebULL;
+    h *= 0x94d049bb133111ebULL;
     return h ^ (h >> 32);
 }
 
-bool FoldState::matches(const Slot& slot, std::string_view utf8, std::uint64_t hash) const {
+inline bool FoldState::matches(const Slot& slot, std::string_view utf8, std::uint64_t hash) const {
     if (slot.hash != hash)
         return false;
     if (utf8.size() <= kInlineKey)
@@ -71,7 +79,7 @@ bool FoldState::matches(const Slot& slot, std::string_view utf8, std::uint64_t h
     return bytesOf(keyOf(entries()[slot.position - 1].first)) == utf8;
 }
 
-std::size_t FoldState::slotOf(std::string_view utf8, std::uint64_t hash) const {
+inline std::size_t FoldState::slotOf(std::string_view utf8, std::uint64_t hash) const {
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
         const Slot& slot = m_slots[i];

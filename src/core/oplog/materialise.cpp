@@ -162,13 +162,16 @@ public:
             return reg.takeValue();
         return valueOf(std::as_const(reg));
     }
+    void reserveTexts(std::size_t n) { m_texts.reserve(n); }
 
 private:
     ShortTexts m_texts;
 };
 
 // Materialises from registers that are either kept (const) or dropped afterwards (values moved out).
-template <typename E> void materialise(E& ent, Context& context, MaterialisedEntity& m) {
+// cardGid: the text of the card the entity names, where the caller has it.
+template <typename E>
+void materialise(E& ent, Context& context, MaterialisedEntity& m, const QString* cardGid = nullptr) {
     constexpr bool consume = !std::is_const_v<E>;
     auto valueOf = [&context](auto& reg) -> Value { return context.valueOf(reg); };
 
@@ -208,7 +211,9 @@ template <typename E> void materialise(E& ent, Context& context, MaterialisedEnt
     if (isOrder && ent.idTo.isSet())
         m.fields.set(QStringLiteral("id_to"), valueOf(ent.idTo));
 
-    if (ent.karta.isSet())
+    if (cardGid)
+        m.karta = *cardGid;
+    else if (ent.karta.isSet())
         m.karta = valueOf(ent.karta);
     m.live = !(ent.deleted.isSet() && ent.deleted.cell().isTrue());
     if (!isOrder)
@@ -247,6 +252,7 @@ public:
         , m_cards(state.size(), -1) {
         m_entities.reserve(state.size());
         m_result.reserve(state.size());
+        m_context.reserveTexts(state.size()); // about as many distinct short texts as entities
     }
 
     // Works until 2,000 entities of the current pass are done (true: the caller may yield) or the
@@ -285,18 +291,20 @@ private:
 
     void materialiseAt(std::size_t i) {
         MaterialisedEntity& m = m_entities.emplace_back();
-        materialise(m_state.at(i).second, m_context, m);
+        auto& ent = m_state.at(i).second;
+        const Cell& karta = ent.karta.cell();
+        // A card named by its bytes is found first: its gid is then the text the state made of them.
+        const qsizetype card = karta.isText() ? m_state.indexOfUtf8(karta.utf8()) : -1;
+        const bool shareGid = card >= 0 && !karta.utf8().empty();
+        materialise(ent, m_context, m, shareGid ? &m_state.at(std::size_t(card)).first : nullptr);
         m_live[i] = m.live;
-        m_cards[i] = isChildType(m) ? cardIndexOf(i) : -1;
+        m_cards[i] = !isChildType(m) ? -1 : karta.isText() ? card : cardIndexOf(i);
     }
 
     static bool isChildType(const MaterialisedEntity& m) { return m.isType(u"pozn") || m.isOrder(); }
 
-    // The position of the entity that the card gid of entity i names, or -1.
+    // The position of the entity that the card gid of entity i names when it is not held as UTF-8, or -1.
     qsizetype cardIndexOf(std::size_t i) const {
-        const Cell& gid = m_state.at(i).second.karta.cell();
-        if (gid.isText())
-            return m_state.indexOfUtf8(gid.utf8());
         const QString* card = m_entities[i].karta.text();
         return card ? m_state.indexOf(*card) : -1;
     }

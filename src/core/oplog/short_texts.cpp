@@ -40,6 +40,14 @@ const QString& ShortTexts::text(std::string_view bytes) {
     return m_slots[i].text;
 }
 
+void ShortTexts::reserve(std::size_t n) {
+    std::size_t wanted = 256;
+    while (wanted < 2 * std::min(n, kMaxTexts))
+        wanted *= 2;
+    if (m_size == 0 && m_slots.size() < wanted)
+        m_slots = std::pmr::vector<Slot>(wanted, reusedBlocks());
+}
+
 void ShortTexts::grow() {
     if (m_size >= kMaxTexts) {
         m_slots.assign(m_slots.size(), Slot{});

@@ -21,6 +21,8 @@ public:
 
     // The text of bytes, which hold valid UTF-8 of 1 to Cell::kInline bytes.
     const QString& text(std::string_view bytes);
+    // Room for n texts (up to kMaxTexts) in a table that holds none yet.
+    void reserve(std::size_t n);
 
 private:
     struct Key {

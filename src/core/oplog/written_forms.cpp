@@ -268,18 +268,18 @@ const Linekey* LinekeyCache::readCatalogue(json::Scanner& s, std::string& form) 
     return &it->second.key;
 }
 
-Value Linekey::toValue() const {
-    if (!m_value.isNull())
+std::shared_ptr<const Value> Linekey::sharedValue() const {
+    if (m_value)
         return m_value;
     if (!custom) {
-        m_value = tup(QStringLiteral("cat"), catalogueId.toValue());
+        m_value = std::make_shared<const Value>(tup(QStringLiteral("cat"), catalogueId.toValue()));
         return m_value;
     }
     Tup items;
     items.items.reserve(parts.size());
     for (const auto& [name, value] : parts)
         items.items.emplace_back(tup(name, value.toValue()));
-    m_value = tup(QStringLiteral("ost"), std::move(items));
+    m_value = std::make_shared<const Value>(tup(QStringLiteral("ost"), std::move(items)));
     return m_value;
 }
 

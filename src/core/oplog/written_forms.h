@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,12 +32,13 @@ struct Linekey {
     Cell catalogueId;                            // a catalogue product's
     std::vector<std::pair<QString, Cell>> parts; // a custom product's, canonical
 
-    // Made once for a key read from the cache again and again.
-    Value toValue() const;
-    void forgetValue() { m_value = Value(); }
+    // The canonical value, made once and shared by the line registers of a key read from the cache
+    // again and again.
+    std::shared_ptr<const Value> sharedValue() const;
+    void forgetValue() { m_value.reset(); }
 
 private:
-    mutable Value m_value; // null until made
+    mutable std::shared_ptr<const Value> m_value; // none until made
 };
 bool readLinekey(json::Scanner& s, std::string& form, Linekey& key);
 
