@@ -68,7 +68,12 @@ TEST(JsonScanner, ReadsNumbersAsFromChars) {
                                           "1.5e-3",
                                           "12345678.5e2",
                                           "1734003560.608051e0",
-                                          "1e-400"};
+                                          "1e-400",
+                                          "5e1",
+                                          "12E1",
+                                          "0e1",
+                                          "10",
+                                          "99"};
     const std::string digits = "1234567890123456789";
     const std::string fraction = "98765432";
     for (std::size_t n = 1; n <= digits.size(); ++n) {
@@ -108,6 +113,8 @@ TEST(JsonScanner, NumbersEndOrFailWhereTheirSpellingStops) {
         bool isInt;
     };
     const std::vector<End> ends = {{"01", 1, true},
+                                   {"05", 1, true},
+                                   {"42x", 2, true},
                                    {"-01", 2, true},
                                    {"00.5", 1, true},
                                    {"5\xc3\xa9", 1, true},
@@ -122,11 +129,12 @@ TEST(JsonScanner, NumbersEndOrFailWhereTheirSpellingStops) {
         }
     }
     const std::vector<std::pair<std::string, std::string>> failures = {
-        {"-", "at byte 1: invalid number"},          {"-x", "at byte 1: invalid number"},
-        {"1.", "at byte 2: invalid number"},         {"1.x", "at byte 2: invalid number"},
-        {"1.e5", "at byte 2: invalid number"},       {"1e", "at byte 2: invalid number"},
-        {"1e+", "at byte 3: invalid number"},        {"12345678.", "at byte 9: invalid number"},
-        {"1e999", "at byte 5: number out of range"}, {"-1e999", "at byte 6: number out of range"}};
+        {"5.", "at byte 2: invalid number"},         {"-", "at byte 1: invalid number"},
+        {"-x", "at byte 1: invalid number"},         {"1.", "at byte 2: invalid number"},
+        {"1.x", "at byte 2: invalid number"},        {"1.e5", "at byte 2: invalid number"},
+        {"1e", "at byte 2: invalid number"},         {"1e+", "at byte 3: invalid number"},
+        {"12345678.", "at byte 9: invalid number"},  {"1e999", "at byte 5: number out of range"},
+        {"-1e999", "at byte 6: number out of range"}};
     for (const auto& [spelling, message] : failures) {
         for (const std::string& text : withEnds(spelling)) {
             SCOPED_TRACE(text);
