@@ -12,54 +12,10 @@ namespace fingerprint {
 
 namespace {
 
-constexpr double kTwo63 = 9223372036854775808.0;
-
-// The tag and the bytes of value, in one append.
-template <typename T> void appendTagged(std::string& out, Tag tag, T value) {
-    char bytes[1 + sizeof value];
-    bytes[0] = char(tag);
-    std::memcpy(bytes + 1, &value, sizeof value);
-    out.append(bytes, sizeof bytes);
-}
-
 void appendUnit(std::string& out, char16_t unit) {
     out += char(unit & 0xff);
     out += char(unit >> 8);
 }
-
-} // namespace
-
-void appendCount(std::string& out, Tag tag, std::size_t count) {
-    appendTagged(out, tag, std::uint32_t(count));
-}
-
-void appendInteger(std::string& out, qint64 i) {
-    appendTagged(out, Tag::Integer, i);
-}
-
-bool appendNumber(std::string& out, double d) {
-    if (std::isnan(d))
-        return false;
-    if (d >= -kTwo63 && d < kTwo63 && std::trunc(d) == d) {
-        appendInteger(out, qint64(d));
-        return true;
-    }
-    appendTagged(out, Tag::Real, d);
-    return true;
-}
-
-void appendText(std::string& out, QStringView s) {
-    appendCount(out, Tag::Text, std::size_t(s.size()));
-    const std::size_t at = out.size();
-    out.resize(at + 2 * std::size_t(s.size()));
-    char* d = out.data() + at;
-    for (const QChar c : s) {
-        *d++ = char(c.unicode() & 0xff);
-        *d++ = char(c.unicode() >> 8);
-    }
-}
-
-namespace {
 
 static_assert(std::endian::native == std::endian::little,
               "texts are widened to UTF-16 units a word at a time");
@@ -71,44 +27,83 @@ std::uint64_t widened(std::uint32_t four) {
     return (w | (w << 8)) & 0x00ff00ff00ff00ffULL;
 }
 
-// Appends the text of ASCII bytes, its count and its UTF-16 units in one growth; false, leaving out as
-// it was, when a byte is not ASCII.
-bool appendAsciiText(std::string& out, std::string_view utf8) {
-    const std::size_t at = out.size();
-    out.resize(at + 5 + 2 * utf8.size());
-    char* d = out.data() + at;
-    *d = char(Tag::Text);
-    const auto count = std::uint32_t(utf8.size());
-    std::memcpy(d + 1, &count, sizeof count);
-    d += 5;
-    const char* p = utf8.data();
-    const char* const end = p + utf8.size();
+// The UTF-16 units of eight ASCII bytes at p, written at d; returns the bytes.
+std::uint64_t putEightUnits(char* d, const char* p) {
+    std::uint64_t eight;
+    std::memcpy(&eight, p, 8);
+    const std::uint64_t low = widened(std::uint32_t(eight));
+    const std::uint64_t high = widened(std::uint32_t(eight >> 32));
+    std::memcpy(d, &low, 8);
+    std::memcpy(d + 8, &high, 8);
+    return eight;
+}
+
+// Writes each byte of text as a UTF-16 unit at d; false when a byte is not ASCII, and then the units
+// are not those of the text.
+bool putUnits(char* d, std::string_view text) {
+    const char* p = text.data();
+    const std::size_t n = text.size();
     std::uint64_t any = 0;
-    for (; end - p >= 8; p += 8, d += 16) {
-        std::uint64_t eight;
-        std::memcpy(&eight, p, 8);
-        any |= eight;
-        const std::uint64_t low = widened(std::uint32_t(eight));
-        const std::uint64_t high = widened(std::uint32_t(eight >> 32));
-        std::memcpy(d, &low, 8);
-        std::memcpy(d + 8, &high, 8);
+    if (n < 8) {
+        for (std::size_t i = 0; i < n; ++i) {
+            any |= static_cast<unsigned char>(p[i]);
+            d[2 * i] = p[i];
+            d[2 * i + 1] = 0;
+        }
+    } else {
+        // Eight at a time, the last eight overlapping those before when the size is no multiple of eight.
+        for (std::size_t i = 0; i + 8 < n; i += 8)
+            any |= putEightUnits(d + 2 * i, p + i);
+        any |= putEightUnits(d + 2 * (n - 8), p + n - 8);
     }
-    for (; p < end; ++p) {
-        any |= static_cast<unsigned char>(*p);
-        *d++ = *p;
-        *d++ = 0;
-    }
-    if ((any & 0x8080808080808080ULL) == 0)
-        return true;
-    out.resize(at);
-    return false;
+    return (any & 0x8080808080808080ULL) == 0;
 }
 
 } // namespace
 
+void appendCount(std::string& out, Tag tag, std::size_t count) {
+    char bytes[kCountSize];
+    putCount(bytes, tag, count);
+    out.append(bytes, sizeof bytes);
+}
+
+void appendInteger(std::string& out, qint64 i) {
+    char bytes[kNumberSize];
+    putInteger(bytes, i);
+    out.append(bytes, sizeof bytes);
+}
+
+bool appendNumber(std::string& out, double d) {
+    if (std::isnan(d))
+        return false;
+    char bytes[kNumberSize];
+    putNumber(bytes, d);
+    out.append(bytes, sizeof bytes);
+    return true;
+}
+
+void appendText(std::string& out, QStringView s) {
+    const std::size_t at = out.size();
+    out.resize(at + kCountSize + 2 * std::size_t(s.size()));
+    char* d = putCount(out.data() + at, Tag::Text, std::size_t(s.size()));
+    for (const QChar c : s) {
+        *d++ = char(c.unicode() & 0xff);
+        *d++ = char(c.unicode() >> 8);
+    }
+}
+
+char* putAsciiText(char* d, std::string_view ascii) {
+    d = putCount(d, Tag::Text, ascii.size());
+    putUnits(d, ascii);
+    return d + 2 * ascii.size();
+}
+
 void appendUtf8Text(std::string& out, std::string_view utf8) {
-    if (appendAsciiText(out, utf8))
+    const std::size_t at = out.size();
+    out.resize(at + kCountSize + 2 * utf8.size());
+    if (putUnits(putCount(out.data() + at, Tag::Text, utf8.size()), utf8))
         return;
+    out.resize(at);
     const std::size_t countAt = out.size();
     appendCount(out, Tag::Text, 0);
     std::size_t units = 0;

@@ -3,6 +3,7 @@
 #include "core/oplog/value.h"
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -94,6 +95,33 @@ void appendInteger(std::string& out, qint64 i);
 void appendText(std::string& out, QStringView s);
 // A text of valid UTF-8.
 void appendUtf8Text(std::string& out, std::string_view utf8);
+
+// The same parts written at d, into room the caller made for them, for a form built in one growth;
+// each returns the end of what it wrote.
+constexpr std::size_t kCountSize = 5;  // the tag and a 32-bit count
+constexpr std::size_t kNumberSize = 9; // the tag and eight bytes, whether the number is whole or not
+inline char* putCount(char* d, Tag tag, std::size_t count) {
+    const auto n = std::uint32_t(count);
+    d[0] = char(tag);
+    std::memcpy(d + 1, &n, sizeof n);
+    return d + kCountSize;
+}
+inline char* putInteger(char* d, qint64 i) {
+    d[0] = char(Tag::Integer);
+    std::memcpy(d + 1, &i, sizeof i);
+    return d + kNumberSize;
+}
+// A number that is not a NaN.
+inline char* putNumber(char* d, double x) {
+    constexpr double kTwo63 = 9223372036854775808.0;
+    if (x >= -kTwo63 && x < kTwo63 && double(qint64(x)) == x)
+        return putInteger(d, qint64(x));
+    d[0] = char(Tag::Real);
+    std::memcpy(d + 1, &x, sizeof x);
+    return d + kNumberSize;
+}
+// A text of ASCII bytes, which takes kCountSize and two bytes for each of them.
+char* putAsciiText(char* d, std::string_view ascii);
 
 } // namespace fingerprint
 

@@ -58,39 +58,36 @@ bool isDigit(char c) {
 
 static_assert(std::endian::native == std::endian::little, "the byte tricks read the first byte lowest");
 
-// The number eight digit bytes stand for, the first one the most significant.
-std::uint64_t valueOfEightDigits(std::uint64_t w) {
-    w -= 0x3030303030303030ULL;
-    w = (w * 10) + (w >> 8);
-    return (((w & 0x000000ff000000ffULL) * 0x000f424000000064ULL) +
-            (((w >> 16) & 0x000000ff000000ffULL) * 0x0000271000000001ULL)) >>
-           32;
-}
+constexpr std::uint64_t kZeros = 0x3030303030303030ULL; // eight '0'
 
-constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-
-// How many of the eight bytes of w, from the first, are digits.
-int leadingDigits(std::uint64_t w) {
-    constexpr std::uint64_t highNibbles = 0xf0f0f0f0f0f0f0f0ULL;
-    constexpr std::uint64_t zeros = 0x3030303030303030ULL;
-    // A byte is a digit when its high nibble is 3 before and after adding 6; a carry out of a byte
-    // that is no digit only changes the bytes after it.
-    const std::uint64_t other =
-        ((w & highNibbles) ^ zeros) | (((w + 0x0606060606060606ULL) & highNibbles) ^ zeros);
-    return other == 0 ? 8 : std::countr_zero(other) / 8;
+// Of the eight bytes of a word of text less '0' each (digit values, exact up to the first byte that
+// is no digit: only there a borrow starts), how many from the first are digits.
+int leadingDigits(std::uint64_t values) {
+    // The high bit of a byte above 9 is set in the byte or in the byte plus 0x76; a carry out of such
+    // a byte only changes the bytes after it.
+    return std::countr_zero(((values + 0x7676767676767676ULL) | values) & 0x8080808080808080ULL) / 8;
 }
 
 // How many of the eight bytes of w, from the first, are '0'.
 int leadingZeros(std::uint64_t w) {
-    const std::uint64_t other = w ^ 0x3030303030303030ULL;
+    const std::uint64_t other = w ^ kZeros;
     return other == 0 ? 8 : std::countr_zero(other) / 8;
 }
 
-// The number the first n (1 to 8) bytes of w stand for, when they are digits.
-[[gnu::always_inline]] inline std::uint64_t valueOfLeadingDigits(std::uint64_t w, int n) {
-    if (n < 8)
-        w = (w << (8 * (8 - n))) | (0x3030303030303030ULL >> (8 * n));
-    return valueOfEightDigits(w);
+// The number eight digit values stand for, the first the most significant: neighbouring digits are
+// joined into pairs, the pairs into fours, the fours into one.
+std::uint64_t valueOfEightDigits(std::uint64_t values) {
+    values = (values * 10 + (values >> 8)) & 0x00ff00ff00ff00ffULL;
+    values = ((values * (100 * 0x10000 + 1)) >> 16) & 0x0000ffff0000ffffULL;
+    return (values * (10000 * 0x100000000ULL + 1)) >> 32;
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The number the first n (1 to 8) digit values stand for: shifted to the end of the word, behind
+// zeros.
+[[gnu::always_inline]] inline std::uint64_t valueOfLeadingDigits(std::uint64_t values, int n) {
+    return valueOfEightDigits(values << (64 - 8 * n));
 }
 
 // The digits of a number read so far: the mantissa while it stays exact, how many digits it has
@@ -109,13 +106,14 @@ struct Digits {
         if (end - p >= 8) {
             std::uint64_t w;
             std::memcpy(&w, p, 8);
-            const int n = leadingDigits(w);
+            const std::uint64_t values = w - kZeros;
+            const int n = leadingDigits(values);
             if (n == 0)
                 return p;
             if (d.digits + n <= 19) {
                 // Zeros before the first digit that is not zero are no digits of the mantissa.
                 d.digits += d.mantissa != 0 || *p != '0' ? n : n - std::min(n, leadingZeros(w));
-                d.mantissa = d.mantissa * kPowersOfTen[n] + valueOfLeadingDigits(w, n);
+                d.mantissa = d.mantissa * kPowersOfTen[n] + valueOfLeadingDigits(values, n);
                 if (fraction)
                     d.exponent -= n;
                 p += n;
@@ -306,93 +304,113 @@ RawText Scanner::scanStringFrom(const char* start) {
 
 namespace {
 
-// The common number of up to sixteen digits, a fraction of up to seven and no exponent (stamps,
-// quantities, prices), read in a few words from p, which has 24 bytes to read and starts with a digit
-// that is not zero; false for any other, to be read digit run by digit run.
+// The common number (stamps, prices, quantities, flags) read in a few words from p, which has 24 bytes
+// to read and starts with a digit: up to fifteen digits without a leading zero, or a single zero, then
+// no exponent and a fraction short enough that it and the digits after the first eight fill at most
+// one word. False for any other, to be read digit run by digit run.
 bool readShortNumber(const char*& p, bool negative, Number& n) {
-    std::uint64_t w;
-    std::memcpy(&w, p, 8);
-    int digits = leadingDigits(w);
-    std::uint64_t mantissa = valueOfLeadingDigits(w, digits);
+    std::uint64_t head;
+    std::uint64_t tail;
+    std::memcpy(&head, p, 8);
+    std::memcpy(&tail, p + 8, 8);
+    head -= kZeros;
+    tail -= kZeros;
+    // A leading zero is the whole integer part: a digit after it is left to the caller to refuse.
+    int digits = *p == '0' ? 1 : leadingDigits(head);
     if (digits == 8) {
-        std::memcpy(&w, p + 8, 8);
-        const int more = leadingDigits(w);
-        if (more == 8)
+        digits += leadingDigits(tail);
+        if (digits == 16)
             return false;
-        if (more > 0)
-            mantissa = mantissa * kPowersOfTen[more] + valueOfLeadingDigits(w, more);
-        digits += more;
+        head = valueOfEightDigits(head);
+    } else {
+        tail = head;
+        head = 0;
     }
+    // The digits after the first eight, then those of the fraction, from the first byte of tail on.
+    const int tailDigits = digits % 8;
+    tail &= (std::uint64_t(1) << (8 * tailDigits)) - 1;
     const char* q = p + digits;
-    if (*q == 'e' || *q == 'E')
+    int fraction = 0;
+    if (*q == '.') {
+        std::uint64_t w;
+        std::memcpy(&w, q + 1, 8);
+        const std::uint64_t values = w - kZeros;
+        fraction = leadingDigits(values);
+        // Eight digits fill the word: the fraction may go on after it.
+        if (fraction == 0 || fraction == 8 || tailDigits + fraction > 8)
+            return false;
+        tail |= values << (8 * tailDigits);
+        q += 1 + fraction;
+    }
+    if ((*q | 0x20) == 'e')
         return false;
-    if (*q != '.') {
+    const int inTail = tailDigits + fraction;
+    const std::uint64_t mantissa =
+        head * kPowersOfTen[inTail] + valueOfEightDigits(tail << ((64 - 8 * inTail) % 64));
+    if (fraction == 0) {
         n.isInt = true;
         n.integer = negative ? -qint64(mantissa) : qint64(mantissa);
         p = q;
         return true;
     }
-    std::memcpy(&w, q + 1, 8);
-    const int fraction = leadingDigits(w);
-    if (fraction == 0 || fraction == 8 || digits + fraction > 19 || q[1 + fraction] == 'e' ||
-        q[1 + fraction] == 'E')
-        return false;
-    mantissa = mantissa * kPowersOfTen[fraction] + valueOfLeadingDigits(w, fraction);
     if (mantissa > (std::uint64_t(1) << 53))
         return false;
+    p = q;
     // An exact mantissa divided by an exact power of ten: one correctly rounded operation.
     static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7};
     const double value = double(mantissa) / kPowers[fraction];
     n.isInt = false;
     n.real = negative ? -value : value;
-    p = q + 1 + fraction;
     return true;
 }
 
-} // namespace
+[[noreturn]] void failAt(Scanner& s, const char* p, const char* what) {
+    s.rewind(p);
+    s.fail(what);
+}
 
-Number Scanner::readNumber() {
-    const char* const start = m_p;
-    const bool negative = *m_p == '-';
+// Any number, from its first byte at p: the digits as an integer mantissa while it stays exact and the
+// decimal exponent, else the C library's reading. Leaves the scanner after the number.
+[[gnu::noinline]] Number readAnyNumber(Scanner& s, const char* p, const char* const end) {
+    const char* const start = p;
+    const bool negative = *p == '-';
     if (negative)
-        ++m_p;
-    if (m_p == m_end || !isDigit(*m_p))
-        fail("invalid number");
-    if (Number n; *m_p != '0' && m_end - m_p >= 24 && readShortNumber(m_p, negative, n))
-        return n;
-    // The digits as an integer mantissa, while it stays exact, and the decimal exponent.
+        ++p;
+    if (p == end || !isDigit(*p))
+        failAt(s, p, "invalid number");
     Digits d;
     bool isFloat = false;
-    if (*m_p == '0')
-        ++m_p;
+    if (*p == '0')
+        ++p;
     else
-        m_p = takeDigits(m_p, m_end, d, false);
-    if (m_p < m_end && *m_p == '.') {
+        p = takeDigits(p, end, d, false);
+    if (p < end && *p == '.') {
         isFloat = true;
-        ++m_p;
-        if (m_p == m_end || !isDigit(*m_p))
-            fail("invalid number");
-        m_p = takeDigits(m_p, m_end, d, true);
+        ++p;
+        if (p == end || !isDigit(*p))
+            failAt(s, p, "invalid number");
+        p = takeDigits(p, end, d, true);
     }
     std::uint64_t mantissa = d.mantissa;
     int exponent = d.exponent;
     bool exact = d.digits < 19;
-    if (m_p < m_end && (*m_p == 'e' || *m_p == 'E')) {
+    if (p < end && (*p == 'e' || *p == 'E')) {
         isFloat = true;
-        ++m_p;
+        ++p;
         bool negativeExp = false;
-        if (m_p < m_end && (*m_p == '+' || *m_p == '-'))
-            negativeExp = *m_p++ == '-';
-        if (m_p == m_end || !isDigit(*m_p))
-            fail("invalid number");
+        if (p < end && (*p == '+' || *p == '-'))
+            negativeExp = *p++ == '-';
+        if (p == end || !isDigit(*p))
+            failAt(s, p, "invalid number");
         int e = 0;
-        while (m_p < m_end && isDigit(*m_p)) {
+        while (p < end && isDigit(*p)) {
             if (e < 100000)
-                e = e * 10 + (*m_p - '0');
-            ++m_p;
+                e = e * 10 + (*p - '0');
+            ++p;
         }
         exponent += negativeExp ? -e : e;
     }
+    s.rewind(p);
     Number n;
     if (!isFloat && exact) {
         n.integer = negative ? -qint64(mantissa) : qint64(mantissa);
@@ -404,30 +422,42 @@ Number Scanner::readNumber() {
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (isFloat && exact && mantissa <= (std::uint64_t(1) << 53) && exponent >= -22 && exponent <= 22) {
-        double d = double(mantissa);
-        d = exponent < 0 ? d / kPowers[-exponent] : d * kPowers[exponent];
-        n.real = negative ? -d : d;
+        double v = double(mantissa);
+        v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
+        n.real = negative ? -v : v;
         return n;
     }
     if (!isFloat) {
         qint64 i = 0;
-        const auto res = std::from_chars(start, m_p, i);
-        if (res.ec == std::errc() && res.ptr == m_p) {
+        const auto res = std::from_chars(start, p, i);
+        if (res.ec == std::errc() && res.ptr == p) {
             n.isInt = true;
             n.integer = i;
             return n;
         }
         // Beyond the integer range: read as floating point.
     }
-    const auto res = std::from_chars(start, m_p, n.real);
-    if (res.ec == std::errc() && res.ptr == m_p)
+    const auto res = std::from_chars(start, p, n.real);
+    if (res.ec == std::errc() && res.ptr == p)
         return n;
     // Out of range: overflow is an error, underflow gives zero or a subnormal number.
-    const std::string text(start, m_p);
+    const std::string text(start, p);
     n.real = strtod_l(text.c_str(), nullptr, cLocale());
     if (n.real == HUGE_VAL || n.real == -HUGE_VAL)
-        fail("number out of range");
+        s.fail("number out of range");
     return n;
+}
+
+} // namespace
+
+Number Scanner::readNumber() {
+    const bool negative = *m_p == '-';
+    const char* p = m_p + negative;
+    if (Number n; m_end - p >= 24 && isDigit(*p) && readShortNumber(p, negative, n)) {
+        m_p = p;
+        return n;
+    }
+    return readAnyNumber(*this, m_p, m_end);
 }
 
 Kind Scanner::skipValue(int depth) {

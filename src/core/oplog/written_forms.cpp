@@ -13,16 +13,8 @@ namespace {
 
 using fingerprint::Tag;
 
-// Skips {"<tag>":[ and the whitespace after it; false when the text is not that.
-bool taggedStart(json::Scanner& s, std::string_view tag) {
-    const char* p = s.cursor();
-    const std::size_t n = tag.size() + 5;
-    if (s.available() >= n && p[0] == '{' && p[1] == '"' && std::string_view(p + 2, tag.size()) == tag &&
-        std::string_view(p + n - 3, 3) == R"(":[)") {
-        s.rewind(p + n); // as this program writes it
-        s.skipWhitespace();
-        return true;
-    }
+// taggedStart when the text is not spelled as this program writes it.
+bool taggedStartSpaced(json::Scanner& s, std::string_view tag) {
     if (!s.skip('{'))
         return false;
     s.skipWhitespace();
@@ -34,15 +26,25 @@ bool taggedStart(json::Scanner& s, std::string_view tag) {
     s.skipWhitespace();
     return true;
 }
+// Skips {"<tag>":[ and the whitespace after it; false when the text is not that. Inlined, so that the
+// written spelling is compared with the tag's bytes as constants.
+[[gnu::always_inline]] inline bool taggedStart(json::Scanner& s, std::string_view tag) {
+    const char* p = s.cursor();
+    const std::size_t n = tag.size() + 5;
+    if (s.available() >= n && p[0] == '{' && p[1] == '"' && std::string_view(p + 2, tag.size()) == tag &&
+        std::string_view(p + n - 3, 3) == R"(":[)") {
+        s.rewind(p + n);
+        s.skipWhitespace();
+        return true;
+    }
+    return taggedStartSpaced(s, tag);
+}
 bool taggedEnd(json::Scanner& s) {
     return s.skip(']') && s.skip('}');
 }
 
-void appendNumber(std::string& form, const json::Number& n) {
-    if (n.isInt)
-        fingerprint::appendInteger(form, n.integer);
-    else
-        fingerprint::appendNumber(form, n.real);
+char* putNumber(char* d, const json::Number& n) {
+    return n.isInt ? fingerprint::putInteger(d, n.integer) : fingerprint::putNumber(d, n.real);
 }
 
 // A text without escapes, a number, a boolean or null, as a cell borrowing the text's bytes.
@@ -149,17 +151,32 @@ bool readEpoch(json::Scanner& s, std::string& form, Cell& ts, std::string_view& 
     if (!taggedStart(s, "__t") || !json::Scanner::startsNumber(s.valueStart()))
         return false;
     const json::Number n = s.readNumber();
-    if (!s.skip(','))
-        return false;
-    s.skipWhitespace();
-    if (!s.at('"'))
-        return false;
+    if (s.startsWith(R"(,")")) {
+        s.rewind(s.cursor() + 1); // as this program writes it
+    } else {
+        if (!s.skip(','))
+            return false;
+        s.skipWhitespace();
+        if (!s.at('"'))
+            return false;
+    }
     const json::RawText text = s.scanString();
-    if (text.escaped || !taggedEnd(s))
+    if (text.escaped)
         return false;
-    fingerprint::appendCount(form, Tag::Tuple, 2);
-    appendNumber(form, n);
-    fingerprint::appendUtf8Text(form, text.bytes);
+    if (s.startsWith("]}"))
+        s.rewind(s.cursor() + 2);
+    else if (!taggedEnd(s))
+        return false;
+    // The Tup's count, the number and an ASCII origin in one growth of the form.
+    const std::size_t at = form.size();
+    form.resize(at + fingerprint::kCountSize + fingerprint::kNumberSize +
+                (text.ascii ? fingerprint::kCountSize + 2 * text.bytes.size() : 0));
+    char* d = fingerprint::putCount(form.data() + at, Tag::Tuple, 2);
+    d = putNumber(d, n);
+    if (text.ascii)
+        fingerprint::putAsciiText(d, text.bytes);
+    else
+        fingerprint::appendUtf8Text(form, text.bytes);
     ts = n.isInt ? Cell::integer(n.integer) : Cell::real(n.real);
     origin = text.bytes;
     return true;
