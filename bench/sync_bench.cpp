@@ -43,8 +43,8 @@ static void BM_FoldMaterialise(benchmark::State& state) {
     for (auto _ : state) {
         FoldState fold;
         OpTextReader reader;
-        for (const QByteArray& text : texts)
-            reader.apply(fold, text);
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            reader.apply(fold, texts[i], nextOf(texts, i));
         EntityMap entities = materialiseStoreNow(std::move(fold));
         live = entities.size();
         benchmark::DoNotOptimize(live);

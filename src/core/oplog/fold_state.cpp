@@ -146,6 +146,12 @@ std::pair<Ent*, bool> FoldState::insertAt(std::size_t i, std::string_view utf8, 
     return {ent, true};
 }
 
+void FoldState::prefetchUtf8(std::string_view gid) const {
+    if (m_slots.empty())
+        return;
+    __builtin_prefetch(&m_slots[std::size_t(hashOf(gid)) & (m_slots.size() - 1)]);
+}
+
 void FoldState::reserve(std::size_t n) {
     std::size_t wanted = 16;
     while (wanted < 2 * n)

@@ -47,6 +47,8 @@ public:
     std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid);
 
     void reserve(std::size_t n);
+    // Starts loading the slot of gid's index into the cache, for a lookup of gid that comes soon.
+    void prefetchUtf8(std::string_view gid) const;
 
     // A copy of bytes that lives as long as the state (moving the state keeps it).
     std::string_view keep(std::string_view bytes);

@@ -66,6 +66,7 @@ class OpTextReader::Impl {
 public:
     void apply(FoldState& state, QByteArrayView utf8) {
         m_parts.clear();
+        m_state = &state;
         json::Scanner scanner(utf8.data(), utf8.data() + utf8.size());
         read(scanner);
         applyParts(state, m_parts);
@@ -275,6 +276,8 @@ private:
             return;
         }
         m_parts.gidUtf8 = bytesOf(s.scanString(), m_gid);
+        // The rest of the text is read while the gid's slot comes into the cache.
+        m_state->prefetchUtf8(*m_parts.gidUtf8);
     }
 
     const QString* readOrigin(json::Scanner& s) {
@@ -381,6 +384,7 @@ private:
     }
 
     OpParts m_parts;
+    const FoldState* m_state = nullptr;         // of the text being read
     bool m_tagged[2] = {false, false};          // the last "__t" or "__s" holds a list: a tagged value
     json::KeyTable<const QString*> m_fieldKeys; // known field names met
     json::KeyTable<const QString*> m_knownTexts{json::KeyTable<const QString*>::Of::Texts}; // kinds, etypes
@@ -403,6 +407,12 @@ OpTextReader::OpTextReader()
 OpTextReader::~OpTextReader() = default;
 
 void OpTextReader::apply(FoldState& state, QByteArrayView utf8) {
+    m_impl->apply(state, utf8);
+}
+
+void OpTextReader::apply(FoldState& state, QByteArrayView utf8, QByteArrayView next) {
+    for (qsizetype at = 0; at < next.size(); at += 64)
+        __builtin_prefetch(next.data() + at);
     m_impl->apply(state, utf8);
 }
 

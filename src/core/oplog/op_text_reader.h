@@ -2,6 +2,7 @@
 
 #include "core/oplog/fold.h"
 
+#include <QByteArrayList>
 #include <QByteArrayView>
 
 #include <memory>
@@ -22,10 +23,17 @@ public:
     // Throws WireError when the text does not read and TypeError when its parts are not of the kind
     // the merge needs; the state stays as it was in either case.
     void apply(FoldState& state, QByteArrayView utf8);
+    // The same, loading the text that comes next into the cache meanwhile.
+    void apply(FoldState& state, QByteArrayView utf8, QByteArrayView next);
 
 private:
     class Impl;
     std::unique_ptr<Impl> m_impl;
 };
+
+// The text after texts[i], for apply's look-ahead; empty after the last.
+inline QByteArrayView nextOf(const QByteArrayList& texts, qsizetype i) {
+    return i + 1 < texts.size() ? QByteArrayView(texts[i + 1]) : QByteArrayView();
+}
 
 } // namespace synchro

@@ -120,10 +120,10 @@ QFuture<void> FoldThread::fold(QByteArrayList texts) {
     promise->start();
     m_handoff->put([promise, texts = std::move(texts)](Folding& folding) {
         try {
-            for (const QByteArray& text : texts) {
+            for (qsizetype i = 0; i < texts.size(); ++i) {
                 if (QThread::currentThread()->isInterruptionRequested())
                     throw FoldThreadUnavailable("fold worker: ended");
-                folding.reader.apply(folding.state, text);
+                folding.reader.apply(folding.state, texts[i], nextOf(texts, i));
             }
         } catch (...) {
             folding.state = FoldState(); // nothing more is folded after a failure

@@ -74,8 +74,8 @@ QCoro::Task<FoldResult> foldInPlace(std::shared_ptr<db::Database> database, Fold
         const TextPage page = co_await std::move(read);
         if (page.texts.isEmpty())
             break;
-        for (const QByteArray& text : page.texts) {
-            reader.apply(state, text);
+        for (qsizetype i = 0; i < page.texts.size(); ++i) {
+            reader.apply(state, page.texts[i], nextOf(page.texts, i));
             if (++sinceYield == kOperationsPerSlice) {
                 sinceYield = 0;
                 co_await yieldToEventLoop();
