@@ -146,8 +146,11 @@ QStringList DevserverCycleTest::calls(const QString& user) const {
     QFile f(serverDir.filePath(QStringLiteral("calls.jsonl")));
     if (!f.open(QIODevice::ReadOnly))
         return {};
+    const QByteArray log = f.readAll();
+    // A call the server is logging at this moment has no line end yet: it is left out.
+    const QByteArray complete = log.left(log.lastIndexOf('\n') + 1);
     QStringList out;
-    for (const QByteArray& line : f.readAll().split('\n')) {
+    for (const QByteArray& line : complete.split('\n')) {
         if (line.trimmed().isEmpty())
             continue;
         const nlohmann::json call = nlohmann::json::parse(line.toStdString());
