@@ -349,6 +349,21 @@ TEST(Wire, ReadingAgreesWithDecodeValueOfTheLibraryReader) {
     }
 }
 
+// A text read by this reader and by the library reader; none where a reader refuses it.
+static std::pair<std::optional<Value>, std::optional<Value>> readByBoth(const std::string& text) {
+    std::optional<Value> ours;
+    std::optional<Value> theirs;
+    try {
+        ours = loadsValue(QByteArrayView(text.data(), qsizetype(text.size())));
+    } catch (const WireError&) {
+    }
+    try {
+        theirs = reference::decodeValue(nlohmann::ordered_json::parse(text));
+    } catch (const nlohmann::json::exception&) {
+    }
+    return {std::move(ours), std::move(theirs)};
+}
+
 // Texts with random bytes replaced: the reader accepts exactly what the library reader accepts,
 // and reads the same values from them.
 TEST(Wire, ReaderAgreesWithTheLibraryReaderOnDamagedTexts) {
@@ -365,16 +380,7 @@ TEST(Wire, ReaderAgreesWithTheLibraryReaderOnDamagedTexts) {
             for (int k = 0; k <= round % 3; ++k)
                 damaged[rng() % damaged.size()] = damage[rng() % sizeof damage];
             SCOPED_TRACE(damaged);
-            std::optional<Value> ours;
-            std::optional<Value> theirs;
-            try {
-                ours = loadsValue(QByteArrayView(damaged.data(), qsizetype(damaged.size())));
-            } catch (const WireError&) {
-            }
-            try {
-                theirs = reference::decodeValue(nlohmann::ordered_json::parse(damaged));
-            } catch (const nlohmann::json::exception&) {
-            }
+            const auto [ours, theirs] = readByBoth(damaged);
             ASSERT_EQ(ours.has_value(), theirs.has_value());
             if (ours) {
                 ++accepted;
@@ -401,16 +407,7 @@ TEST(Wire, TextsAreCheckedAtEveryPlaceOfAScannedBlock) {
                 const std::string text = R"({"a":")" + std::string(at, 'x') + special +
                                          std::string(length - at, 'y') + R"(","b":1})";
                 SCOPED_TRACE(text);
-                std::optional<Value> ours;
-                std::optional<Value> theirs;
-                try {
-                    ours = loadsValue(QByteArrayView(text.data(), qsizetype(text.size())));
-                } catch (const WireError&) {
-                }
-                try {
-                    theirs = reference::decodeValue(nlohmann::ordered_json::parse(text));
-                } catch (const nlohmann::json::exception&) {
-                }
+                const auto [ours, theirs] = readByBoth(text);
                 ASSERT_EQ(ours.has_value(), theirs.has_value());
                 if (ours) {
                     EXPECT_TRUE(deepEq(*ours, *theirs));
