@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <cstdint>
 
 using synchro::reusedBlocks;
 
@@ -17,4 +18,17 @@ TEST(ReusedBlocks, ABlockGivenBackServesTheNextRequestOfItsSizeOnly) {
     EXPECT_EQ(again, first);
     blocks->deallocate(again, size, 64);
     blocks->deallocate(other, size + 64, 64);
+}
+
+// A large block starts at a huge page, and one past the pool's bound goes back to the system with the
+// alignment it was made with (the sanitized build reports a mismatch).
+TEST(ReusedBlocks, LargeBlocksStartAtAHugePageAndThoseOverTheBoundAreFreed) {
+    std::pmr::memory_resource* blocks = reusedBlocks();
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    for (const std::size_t size : {kHugePage, std::size_t(5) << 20, std::size_t(80) << 20}) {
+        SCOPED_TRACE(size);
+        void* block = blocks->allocate(size, 64);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % kHugePage, 0u);
+        blocks->deallocate(block, size, 64);
+    }
 }
