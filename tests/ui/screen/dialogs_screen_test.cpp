@@ -199,10 +199,13 @@ TEST_F(DialogScreen, EditTextKeepsWhatStandsAndZrusitKeepsTheNote) {
         Awaited<std::optional<QString>> note(
             dialogEditText(screen.dialogs(), QStringLiteral(u"Upravit Poznámku"), QStringLiteral("..."),
                            QStringLiteral("Zadni vchod"), QStringLiteral(u"Text Poznámky")));
-        ASSERT_TRUE(item("editTextField"));
-        screen.settle();
+        QQuickItem* field = item("editTextField");
+        ASSERT_TRUE(field);
+        // keys go to the focused item: the field takes focus once the dialog has opened
+        EXPECT_TRUE(screen.waitUntil([&] { return field->hasActiveFocus(); }));
         screen.key(Qt::Key_A, Qt::ControlModifier);
         screen.key(Qt::Key_Delete);
+        EXPECT_EQ(field->property("text").toString(), QString());
         screen.click(item("dialogOk"));
         EXPECT_EQ(note.result(), std::optional<QString>(QString())); // the note is erased
     }
