@@ -149,7 +149,8 @@ void applyParts(FoldState& state, OpParts& p) {
 
     // Texts the registers take are copied into the state's arena.
     auto keep = [&state](std::string_view bytes) { return state.keep(bytes); };
-    Ent* ent = p.gidUtf8 ? state.findOrInsertUtf8(*p.gidUtf8).first : state.findOrInsert(*p.gid).first;
+    Ent* ent =
+        p.gidUtf8 ? state.findOrInsertUtf8(*p.gidUtf8, p.gidHash).first : state.findOrInsert(*p.gid).first;
     if (!ent->etype && p.etype)
         ent->etype = *p.etype;
 

@@ -115,17 +115,20 @@ std::pair<Ent*, bool> FoldState::findOrInsert(const QString& gid) {
     const std::uint64_t hash = hashOf(bytesOf(utf8));
     const std::size_t i = slotOf(bytesOf(utf8), hash);
     if (m_slots[i].position != 0)
-        return {&entries()[m_slots[i].position - 1].second, false};
+        return {&m_slots[i].entry->second, false};
     return insertAt(i, bytesOf(utf8), hash, gid);
 }
 
 std::pair<Ent*, bool> FoldState::findOrInsertUtf8(std::string_view gid) {
+    return findOrInsertUtf8(gid, hashOf(gid));
+}
+
+std::pair<Ent*, bool> FoldState::findOrInsertUtf8(std::string_view gid, std::uint64_t hash) {
     if (m_slots.empty())
         grow();
-    const std::uint64_t hash = hashOf(gid);
     const std::size_t i = slotOf(gid, hash);
     if (m_slots[i].position != 0)
-        return {&entries()[m_slots[i].position - 1].second, false};
+        return {&m_slots[i].entry->second, false};
     return insertAt(i, gid, hash, textOfUtf8(gid));
 }
 
@@ -135,6 +138,7 @@ std::pair<Ent*, bool> FoldState::insertAt(std::size_t i, std::string_view utf8, 
                            std::forward_as_tuple(&m_store->arena));
     Slot& slot = m_slots[i];
     slot.hash = hash;
+    slot.entry = &entries().back();
     slot.position = std::uint32_t(entries().size());
     if (utf8.size() <= kInlineKey) {
         slot.size = std::uint8_t(utf8.size());
@@ -146,10 +150,23 @@ std::pair<Ent*, bool> FoldState::insertAt(std::size_t i, std::string_view utf8, 
     return {ent, true};
 }
 
-void FoldState::prefetchUtf8(std::string_view gid) const {
+std::uint64_t FoldState::prefetchUtf8(std::string_view gid) const {
+    const std::uint64_t hash = hashOf(gid);
+    if (!m_slots.empty())
+        __builtin_prefetch(&m_slots[std::size_t(hash) & (m_slots.size() - 1)]);
+    return hash;
+}
+
+void FoldState::prefetchEntity(std::uint64_t hash) const {
     if (m_slots.empty())
         return;
-    __builtin_prefetch(&m_slots[std::size_t(hashOf(gid)) & (m_slots.size() - 1)]);
+    const Slot& slot = m_slots[std::size_t(hash) & (m_slots.size() - 1)];
+    if (slot.hash != hash || !slot.entry)
+        return;
+    // The lines a merge reads first: the type, the deletion and the list of fields.
+    const Ent* ent = &slot.entry->second;
+    __builtin_prefetch(ent);
+    __builtin_prefetch(reinterpret_cast<const char*>(ent) + 64);
 }
 
 void FoldState::reserve(std::size_t n) {

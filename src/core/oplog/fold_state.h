@@ -45,10 +45,16 @@ public:
     // The entity of gid; a new one is appended first when the gid is new (second = true).
     std::pair<Ent*, bool> findOrInsert(const QString& gid);
     std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid);
+    // The same with the gid's hash as prefetchUtf8 gave it.
+    std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid, std::uint64_t hash);
 
     void reserve(std::size_t n);
-    // Starts loading the slot of gid's index into the cache, for a lookup of gid that comes soon.
-    void prefetchUtf8(std::string_view gid) const;
+    // Starts loading the slot of gid's index into the cache, for a lookup of gid that comes soon;
+    // gives the gid's hash, for the lookup and for prefetchEntity.
+    std::uint64_t prefetchUtf8(std::string_view gid) const;
+    // Starts loading the entity whose gid has this hash, when it is in the slot the hash goes to first.
+    // Reads the slot, so it is worth it once the slot has had time to arrive.
+    void prefetchEntity(std::uint64_t hash) const;
 
     // A copy of bytes that lives as long as the state (moving the state keeps it).
     std::string_view keep(std::string_view bytes);
@@ -65,6 +71,7 @@ private:
     static constexpr std::size_t kInlineKey = 19;
     struct Slot {
         std::uint64_t hash = 0;
+        Entry* entry = nullptr;     // so that a lookup reads no list of the entries
         std::uint32_t position = 0; // of the entry + 1; 0: empty
         std::uint8_t size = 0;      // of the gid's UTF-8 when it is inline
         char bytes[kInlineKey] = {};

@@ -97,6 +97,7 @@ inline OpKey opKeyOf(QStringView key) {
 struct OpParts {
     const QString* gid = nullptr;
     std::optional<std::string_view> gidUtf8; // instead of gid, from the reader of texts
+    std::uint64_t gidHash = 0;               // of gidUtf8, as FoldState::prefetchUtf8 gave it
     const QString* origin = nullptr;
     const QString* kind = nullptr;
     const QString* etype = nullptr;

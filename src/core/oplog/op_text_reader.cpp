@@ -135,6 +135,7 @@ private:
             break;
         case OpKey::Fields:
             readFields(s);
+            prefetchEntity();
             break;
         case OpKey::Karta:
             m_parts.karta = readCell(s, 1);
@@ -150,6 +151,7 @@ private:
             break;
         case OpKey::Linekey:
             readLinekey(s);
+            prefetchEntity();
             break;
         case OpKey::Epoch:
             readEpoch(s);
@@ -269,6 +271,13 @@ private:
         return &buffer;
     }
 
+    // Once the gid's slot has had the time of a long part to arrive: the entity is loaded while the
+    // rest of the text is read.
+    void prefetchEntity() {
+        if (m_parts.gidUtf8)
+            m_state->prefetchEntity(m_parts.gidHash);
+    }
+
     void readGid(json::Scanner& s) {
         m_parts.gidUtf8.reset();
         if (s.valueStart() != '"') {
@@ -277,7 +286,7 @@ private:
         }
         m_parts.gidUtf8 = bytesOf(s.scanString(), m_gid);
         // The rest of the text is read while the gid's slot comes into the cache.
-        m_state->prefetchUtf8(*m_parts.gidUtf8);
+        m_parts.gidHash = m_state->prefetchUtf8(*m_parts.gidUtf8);
     }
 
     const QString* readOrigin(json::Scanner& s) {
