@@ -46,22 +46,12 @@ bool Ent::Line::isCurrentEpoch(const Lww& idTo) const {
            t->items[1].isText(idTo.origin());
 }
 
-Value Ent::Line::key() const {
-    if (isCatalogue)
-        return tup(QStringLiteral("cat"), catalogueId.toValue());
-    return sharedKey ? *sharedKey : lineKey;
-}
-
-Value Ent::Line::takeKey() {
-    return isCatalogue || sharedKey ? key() : std::move(lineKey);
-}
-
 LineReg& Ent::line(Value epoch, Value lineKey) {
     std::size_t lineKeyAt = 0;
     const std::string form = fingerprintOf(epoch, lineKey, lineKeyAt);
     return line(form, lineKeyAt, [&](Line& added) {
         added.epoch = std::move(epoch);
-        added.lineKey = std::move(lineKey);
+        added.key = std::make_shared<const Value>(std::move(lineKey));
     });
 }
 

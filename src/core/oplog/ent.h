@@ -29,12 +29,9 @@ struct Ent {
         Cell epochTs;
         QString epochOrigin;
         Value epoch;
-        // The canonical line key: Tup("cat", catalogueId) when isCatalogue, else sharedKey when it is set
-        // (a written key, made once for the lines of every entity that have it), else lineKey.
-        bool isCatalogue = false;
-        Cell catalogueId;
-        std::shared_ptr<const Value> sharedKey;
-        Value lineKey;
+        // The canonical line key; a key read in the written form is made once for the lines of every
+        // entity that have it.
+        std::shared_ptr<const Value> key;
         Line() = default;
         explicit Line(std::pmr::memory_resource* memory)
             : fingerprint(memory) {}
@@ -51,9 +48,6 @@ struct Ent {
         // Whether the epoch is the order's current one: both absent, or the epoch names the stamp of
         // the catalogue register.
         bool isCurrentEpoch(const Lww& idTo) const;
-        Value key() const;
-        // The same, moved out where this line owns it.
-        Value takeKey();
     };
 
     Ent() = default;

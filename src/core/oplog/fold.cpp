@@ -115,14 +115,8 @@ LineReg& lineOf(Ent& ent, OpParts& p) {
             line.epochTs = p.epochTs;
             line.epochOrigin = *p.epochOrigin;
         }
-        if (p.linekeyForm.empty()) {
-            line.lineKey = std::move(linekey);
-        } else if (!p.writtenLinekey->custom) {
-            line.isCatalogue = true;
-            line.catalogueId = p.writtenLinekey->catalogueId;
-        } else {
-            line.sharedKey = p.writtenLinekey->sharedValue();
-        }
+        line.key = p.linekeyForm.empty() ? std::make_shared<const Value>(std::move(linekey))
+                                         : p.writtenLinekey->sharedValue();
     });
 }
 

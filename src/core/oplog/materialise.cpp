@@ -18,23 +18,38 @@ namespace synchro {
 
 const Value* LineMap::find(const Value& key) const {
     for (const Entry& e : m_entries)
-        if (deepEq(e.first, key))
-            return &e.second;
+        if (deepEq(*e.key, key))
+            return &e.qty;
     return nullptr;
 }
 
+LineMap::Entry* LineMap::entryOf(const Value& key) {
+    for (Entry& e : m_entries)
+        if (deepEq(*e.key, key))
+            return &e;
+    return nullptr;
+}
+
+void LineMap::append(Key key, Value qty) {
+    m_entries.push_back(Entry{std::move(key), std::move(qty)});
+}
+
 void LineMap::append(Value key, Value qty) {
-    m_entries.emplace_back(std::move(key), std::move(qty));
+    append(std::make_shared<const Value>(std::move(key)), std::move(qty));
+}
+
+void LineMap::set(Key key, Value qty) {
+    if (Entry* e = entryOf(*key))
+        e->qty = std::move(qty);
+    else
+        append(std::move(key), std::move(qty));
 }
 
 void LineMap::set(Value key, Value qty) {
-    for (Entry& e : m_entries) {
-        if (deepEq(e.first, key)) {
-            e.second = std::move(qty);
-            return;
-        }
-    }
-    m_entries.emplace_back(std::move(key), std::move(qty));
+    if (Entry* e = entryOf(key))
+        e->qty = std::move(qty);
+    else
+        append(std::move(key), std::move(qty));
 }
 
 bool deepEq(const LineMap& a, const LineMap& b) {
@@ -191,11 +206,11 @@ void materialise(E& ent, Context& context, MaterialisedEntity& m, const QString*
             const bool known = keyForm.empty() || std::find(seen.begin(), seen.end(), keyForm) != seen.end();
             linesByForm = linesByForm && !known;
             seen.push_back(keyForm);
-            auto key = [&line]() -> Value {
+            auto key = [&line]() -> LineMap::Key {
                 if constexpr (consume)
-                    return line.takeKey();
+                    return std::move(line.key);
                 else
-                    return line.key();
+                    return line.key;
             };
             if (known)
                 m.lines.set(key(), std::move(qty));

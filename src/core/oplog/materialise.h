@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -13,25 +15,55 @@
 
 namespace synchro {
 
-// Line key -> quantity, in insertion order.
+// Line key -> quantity, in insertion order. Keys are shared values: the lines of many orders have the
+// same few keys, and a key made once is not copied for each of them.
 class LineMap {
 public:
-    using Entry = std::pair<Value, Value>;
+    using Key = std::shared_ptr<const Value>;
+    struct Entry {
+        Key key; // never null
+        Value qty;
+    };
+    // Goes over the lines as (key, quantity) pairs.
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::pair<const Value&, const Value&>;
+        using difference_type = std::ptrdiff_t;
+
+        Iterator() = default;
+        explicit Iterator(std::vector<Entry>::const_iterator at)
+            : m_at(at) {}
+        value_type operator*() const { return {*m_at->key, m_at->qty}; }
+        Iterator& operator++() {
+            ++m_at;
+            return *this;
+        }
+        Iterator operator++(int) { return Iterator(m_at++); }
+        bool operator==(const Iterator&) const = default;
+
+    private:
+        std::vector<Entry>::const_iterator m_at;
+    };
 
     const Value* find(const Value& key) const;
     bool contains(const Value& key) const { return find(key) != nullptr; }
     // Replaces the quantity of an existing key in place, or appends.
+    void set(Key key, Value qty);
     void set(Value key, Value qty);
     // Appends without looking for the key; the caller knows it is new.
+    void append(Key key, Value qty);
     void append(Value key, Value qty);
     void reserve(std::size_t n) { m_entries.reserve(n); }
 
     std::size_t size() const { return m_entries.size(); }
     bool empty() const { return m_entries.empty(); }
-    auto begin() const { return m_entries.begin(); }
-    auto end() const { return m_entries.end(); }
+    Iterator begin() const { return Iterator(m_entries.begin()); }
+    Iterator end() const { return Iterator(m_entries.end()); }
 
 private:
+    Entry* entryOf(const Value& key);
+
     std::vector<Entry> m_entries;
 };
 
