@@ -2,8 +2,6 @@
 
 #include "core/oplog/known_texts.h"
 
-#include <cstring>
-
 namespace synchro {
 
 namespace {
@@ -108,13 +106,10 @@ const EntityField* EntityTable::field(QStringView name) const {
 }
 
 const EntityField* EntityTable::field(QStringView name, std::size_t hint) const {
-    if (hint < fields.size()) {
-        const QString& n = fields[hint].name;
-        if (n.size() == name.size() &&
-            (n.constData() == name.data() ||
-             std::memcmp(n.constData(), name.data(), std::size_t(name.size()) * sizeof(QChar)) == 0))
-            return &fields[hint];
-    }
+    // The reader's names are the table's texts: their data tells them apart before their characters.
+    if (hint < fields.size() && fields[hint].name.constData() == name.data() &&
+        fields[hint].name.size() == name.size())
+        return &fields[hint];
     for (const EntityField& f : fields)
         if (f.name.constData() == name.data() && f.name.size() == name.size())
             return &f;
