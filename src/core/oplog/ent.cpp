@@ -65,6 +65,14 @@ Ent::Line& Ent::addLine(std::string_view fingerprint, std::uint64_t tag, std::si
     return added;
 }
 
+void Ent::prefetchLists() const {
+    const char* const fieldsEnd = reinterpret_cast<const char*>(fields.data() + fields.size());
+    for (const char* at = reinterpret_cast<const char*>(fields.data()); at < fieldsEnd; at += 64)
+        __builtin_prefetch(at);
+    for (const Line& line : lines)
+        __builtin_prefetch(&line.tag);
+}
+
 std::optional<Stamp> Ent::latestStamp() const {
     const Lww* best = nullptr;
     auto visit = [&best](const Lww& r) {

@@ -87,6 +87,10 @@ struct Ent {
         return added.reg;
     }
 
+    // Starts loading what a merge reads of the lists, once the entity itself is in the cache: the
+    // fields and the lines' tags.
+    void prefetchLists() const;
+
     // The greatest stamp over every set register; none when no register is set.
     std::optional<Stamp> latestStamp() const;
 

@@ -123,6 +123,11 @@ LineReg& lineOf(Ent& ent, OpParts& p) {
 } // namespace
 
 void applyParts(FoldState& state, OpParts& p) {
+    checkParts(p);
+    applyCheckedParts(state, p);
+}
+
+void checkParts(OpParts& p) {
     if (!p.gid && !p.gidUtf8)
         typeError("the operation's \"gid\" is not a text");
     if (!p.origin)
@@ -131,15 +136,15 @@ void applyParts(FoldState& state, OpParts& p) {
         typeError("the operation's \"kind\" is not a text");
     if (!p.ts)
         typeError("the operation's \"ts\" is not a number");
+    if (equalsAscii(*p.kind, "order.confirm"))
+        p.checkedSnapshot = p.snapshotText.empty() ? Cell::of(canonContent(std::move(p.snapshot)))
+                                                   : Cell::borrowedJson(p.snapshotText);
+}
+
+void applyCheckedParts(FoldState& state, OpParts& p) {
     const double ts = *p.ts;
     const QString& origin = *p.origin;
     const QString& kind = *p.kind;
-
-    // The only part that can still fail, read before anything changes.
-    Cell snapshot;
-    if (equalsAscii(kind, "order.confirm"))
-        snapshot = p.snapshotText.empty() ? Cell::of(canonContent(std::move(p.snapshot)))
-                                          : Cell::borrowedJson(p.snapshotText);
 
     // Texts the registers take are copied into the state's arena.
     auto keep = [&state](std::string_view bytes) { return state.keep(bytes); };
@@ -184,7 +189,7 @@ void applyParts(FoldState& state, OpParts& p) {
     } else if (equalsAscii(kind, "line.remove")) {
         lineOf(*ent, p).present.write(Cell::boolean(false), origin, ts);
     } else if (equalsAscii(kind, "order.confirm")) {
-        ent->confirmed.write(std::move(snapshot), origin, ts, keep);
+        ent->confirmed.write(std::move(p.checkedSnapshot), origin, ts, keep);
     } else if (equalsAscii(kind, "order.open")) {
         ent->opened.write(Cell::boolean(true), origin, ts);
     }

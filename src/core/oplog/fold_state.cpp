@@ -157,16 +157,16 @@ std::uint64_t FoldState::prefetchUtf8(std::string_view gid) const {
     return hash;
 }
 
-void FoldState::prefetchEntity(std::uint64_t hash) const {
+const Ent* FoldState::prefetchEntity(std::uint64_t hash) const {
     if (m_slots.empty())
-        return;
+        return nullptr;
     const Slot& slot = m_slots[std::size_t(hash) & (m_slots.size() - 1)];
     if (slot.hash != hash || !slot.entry)
-        return;
-    // The lines a merge reads first: the type, the deletion and the list of fields.
-    const Ent* ent = &slot.entry->second;
-    __builtin_prefetch(ent);
-    __builtin_prefetch(reinterpret_cast<const char*>(ent) + 64);
+        return nullptr;
+    const char* ent = reinterpret_cast<const char*>(&slot.entry->second);
+    for (std::size_t at = 0; at < sizeof(Ent); at += 64)
+        __builtin_prefetch(ent + at);
+    return &slot.entry->second;
 }
 
 void FoldState::reserve(std::size_t n) {

@@ -52,9 +52,9 @@ public:
     // Starts loading the slot of gid's index into the cache, for a lookup of gid that comes soon;
     // gives the gid's hash, for the lookup and for prefetchEntity.
     std::uint64_t prefetchUtf8(std::string_view gid) const;
-    // Starts loading the entity whose gid has this hash, when it is in the slot the hash goes to first.
-    // Reads the slot, so it is worth it once the slot has had time to arrive.
-    void prefetchEntity(std::uint64_t hash) const;
+    // Starts loading the entity whose gid has this hash, when it is in the slot the hash goes to first,
+    // and gives it (else null). Reads the slot, so it is worth it once the slot has had time to arrive.
+    const Ent* prefetchEntity(std::uint64_t hash) const;
 
     // A copy of bytes that lives as long as the state (moving the state keeps it).
     std::string_view keep(std::string_view bytes);

@@ -128,6 +128,8 @@ struct OpParts {
     std::string_view snapshotText;
     std::string lineForm; // room for the line key's fingerprint
 
+    Cell checkedSnapshot; // a confirmation's, made by checkParts
+
     // Empties every part, keeping the capacity of the field list.
     void clear() {
         gid = origin = kind = etype = nullptr;
@@ -138,7 +140,7 @@ struct OpParts {
         karta.reset();
         velkoobchod.reset();
         // Most parts are null already: only those that are not are assigned.
-        for (Cell* cell : {&idTo, &qty})
+        for (Cell* cell : {&idTo, &qty, &checkedSnapshot})
             if (!cell->isNull())
                 *cell = Cell();
         for (Value* value : {&epoch, &linekey, &snapshot})
@@ -154,5 +156,9 @@ struct OpParts {
 // changing nothing, when "gid", "origin" or "kind" is not a text, "ts" is not a number or the
 // snapshot of a confirmation is not of the shape canonContent needs.
 void applyParts(FoldState& state, OpParts& parts);
+// The same in two steps: the check, which throws those errors and makes a confirmation's snapshot,
+// and the application of checked parts, which fails no more.
+void checkParts(OpParts& parts);
+void applyCheckedParts(FoldState& state, OpParts& parts);
 
 } // namespace synchro

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 namespace synchro {
 
@@ -64,13 +65,25 @@ const json::KeyTable<OpKey>& writtenOpKeys() {
 
 class OpTextReader::Impl {
 public:
-    void apply(FoldState& state, QByteArrayView utf8) {
+    // Reads a text into the parts, which borrow its bytes, and checks them: every error of the text
+    // comes from here. previous is the entity of the text read before, whose lists are loaded into
+    // the cache meanwhile.
+    void read(const FoldState& state, QByteArrayView utf8, const Ent* previous) {
         m_parts.clear();
         m_state = &state;
+        m_previous = previous;
+        m_entity = nullptr;
         json::Scanner scanner(utf8.data(), utf8.data() + utf8.size());
         read(scanner);
-        applyParts(state, m_parts);
+        checkParts(m_parts);
+        // The gid's slot has had the time of the text to arrive.
+        if (m_parts.gidUtf8)
+            m_entity = state.prefetchEntity(m_parts.gidHash);
     }
+    // Applies the text read last, which fails no more.
+    void applyRead(FoldState& state) { applyCheckedParts(state, m_parts); }
+    // The entity of the text read last, when it was in the state and has been asked for.
+    const Ent* entity() const { return m_entity; }
 
 private:
     [[noreturn]] static void notAnObject() {
@@ -135,7 +148,7 @@ private:
             break;
         case OpKey::Fields:
             readFields(s);
-            prefetchEntity();
+            prefetchPrevious();
             break;
         case OpKey::Karta:
             m_parts.karta = readCell(s, 1);
@@ -151,7 +164,7 @@ private:
             break;
         case OpKey::Linekey:
             readLinekey(s);
-            prefetchEntity();
+            prefetchPrevious();
             break;
         case OpKey::Epoch:
             readEpoch(s);
@@ -271,11 +284,10 @@ private:
         return &buffer;
     }
 
-    // Once the gid's slot has had the time of a long part to arrive: the entity is loaded while the
-    // rest of the text is read.
-    void prefetchEntity() {
-        if (m_parts.gidUtf8)
-            m_state->prefetchEntity(m_parts.gidHash);
+    // After a text's longest part, when the entity of the text before has had the time to arrive.
+    void prefetchPrevious() {
+        if (m_previous)
+            std::exchange(m_previous, nullptr)->prefetchLists();
     }
 
     void readGid(json::Scanner& s) {
@@ -394,6 +406,8 @@ private:
 
     OpParts m_parts;
     const FoldState* m_state = nullptr;         // of the text being read
+    const Ent* m_previous = nullptr;            // of the text read before
+    const Ent* m_entity = nullptr;              // of this text
     bool m_tagged[2] = {false, false};          // the last "__t" or "__s" holds a list: a tagged value
     json::KeyTable<const QString*> m_fieldKeys; // known field names met
     json::KeyTable<const QString*> m_knownTexts{json::KeyTable<const QString*>::Of::Texts}; // kinds, etypes
@@ -411,18 +425,40 @@ private:
 };
 
 OpTextReader::OpTextReader()
-    : m_impl(std::make_unique<Impl>()) {}
+    : m_impls{std::make_unique<Impl>(), std::make_unique<Impl>()} {}
 
-OpTextReader::~OpTextReader() = default;
+OpTextReader::~OpTextReader() {
+    Q_ASSERT(!m_pending); // the last text is given without a next one
+}
 
 void OpTextReader::apply(FoldState& state, QByteArrayView utf8) {
-    m_impl->apply(state, utf8);
+    apply(state, utf8, QByteArrayView());
 }
 
 void OpTextReader::apply(FoldState& state, QByteArrayView utf8, QByteArrayView next) {
     for (qsizetype at = 0; at < next.size(); at += 64)
         __builtin_prefetch(next.data() + at);
-    m_impl->apply(state, utf8);
+    Impl& reading = *m_impls[m_reading];
+    try {
+        reading.read(state, utf8, m_pending ? m_impls[m_reading ^ 1]->entity() : nullptr);
+    } catch (...) {
+        applyPending(); // the texts before a bad one are applied, as when each is applied at once
+        throw;
+    }
+    applyPending();
+    if (next.isEmpty()) {
+        reading.applyRead(state);
+        return;
+    }
+    m_pending = &state;
+    m_reading ^= 1;
+}
+
+void OpTextReader::applyPending() {
+    if (!m_pending)
+        return;
+    FoldState& state = *std::exchange(m_pending, nullptr);
+    m_impls[m_reading ^ 1]->applyRead(state);
 }
 
 } // namespace synchro

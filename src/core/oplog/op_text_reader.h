@@ -23,12 +23,20 @@ public:
     // Throws WireError when the text does not read and TypeError when its parts are not of the kind
     // the merge needs; the state stays as it was in either case.
     void apply(FoldState& state, QByteArrayView utf8);
-    // The same, loading the text that comes next into the cache meanwhile.
+    // The same for a text that another follows, which is loaded into the cache meanwhile. The text is
+    // checked (and fails) at once but applied at the next call, once the next text has been read, so
+    // that its entity has come into the cache by then: it must stay alive until that call. The last
+    // text is given without a next one.
     void apply(FoldState& state, QByteArrayView utf8, QByteArrayView next);
 
 private:
     class Impl;
-    std::unique_ptr<Impl> m_impl;
+    void applyPending();
+
+    // Two readers in turn: the parts of the text waiting to be applied stay as they were read.
+    std::unique_ptr<Impl> m_impls[2];
+    int m_reading = 0;
+    FoldState* m_pending = nullptr; // the state of a text read and not yet applied
 };
 
 // The text after texts[i], for apply's look-ahead; empty after the last.

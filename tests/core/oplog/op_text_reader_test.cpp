@@ -48,25 +48,38 @@ Folded foldedOf(const FoldState& state) {
     return f;
 }
 
-// Folds the texts through loadsOp and applyOp and through the reader, text by text: each text fails
-// both ways with the same error, or folds both ways, and the two folds stand for the same state.
-// Returns how many texts failed.
+void expectSameState(const FoldState& viaOps, const FoldState& viaText);
+
+// Folds the texts through loadsOp and applyOp and through the reader, text by text and with the
+// next text given: each text fails every way with the same error, or folds every way, and the folds
+// stand for the same state. Returns how many texts failed.
 int expectSameFold(const std::vector<std::string>& texts) {
     int failed = 0;
     FoldState viaOps;
     FoldState viaText;
+    FoldState viaLookAhead;
     OpTextReader reader;
-    for (const std::string& text : texts) {
-        const QByteArrayView utf8(text.data(), qsizetype(text.size()));
+    OpTextReader lookAheadReader;
+    auto view = [](const std::string& text) { return QByteArrayView(text.data(), qsizetype(text.size())); };
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const QByteArrayView utf8 = view(texts[i]);
+        const QByteArrayView next = i + 1 < texts.size() ? view(texts[i + 1]) : QByteArrayView();
         const std::string expected = outcomeOf([&] { applyOp(viaOps, loadsOp(utf8)); });
-        EXPECT_EQ(outcomeOf([&] { reader.apply(viaText, utf8); }), expected) << text;
+        EXPECT_EQ(outcomeOf([&] { reader.apply(viaText, utf8); }), expected) << texts[i];
+        EXPECT_EQ(outcomeOf([&] { lookAheadReader.apply(viaLookAhead, utf8, next); }), expected) << texts[i];
         failed += !expected.empty();
     }
+    expectSameState(viaOps, viaText);
+    expectSameState(viaOps, viaLookAhead);
+    return failed;
+}
+
+void expectSameState(const FoldState& viaOps, const FoldState& viaText) {
     const Folded a = foldedOf(viaOps);
     const Folded b = foldedOf(viaText);
     EXPECT_EQ(b.gids, a.gids);
     if (b.gids != a.gids)
-        return failed;
+        return;
     for (std::size_t i = 0; i < a.entities.size(); ++i) {
         EXPECT_EQ(b.entities[i], a.entities[i])
             << toText(b.entities[i]).toStdString() << "\n vs " << toText(a.entities[i]).toStdString();
@@ -77,7 +90,6 @@ int expectSameFold(const std::vector<std::string>& texts) {
         const MaterialisedEntity* other = b.store.find(gid);
         EXPECT_TRUE(other && *other == m) << gid.toStdString();
     }
-    return failed;
 }
 
 std::vector<std::string> textsOf(const std::vector<Op>& ops) {
