@@ -263,9 +263,38 @@ const Linekey* LinekeyCache::read(json::Scanner& s, std::string& form) {
     return &it->second.key;
 }
 
+namespace {
+
+// The id of a key written {"__t":["cat",id]} with a small id in plain digits; -1 for any other text.
+// Sets size to the key's bytes.
+int smallCatalogueId(std::string_view rest, std::size_t& size) {
+    constexpr std::string_view prefix = R"({"__t":["cat",)";
+    constexpr std::size_t maxDigits = 4;
+    std::size_t at = prefix.size();
+    int id = 0;
+    while (at < rest.size() && at - prefix.size() < maxDigits && rest[at] >= '0' && rest[at] <= '9')
+        id = id * 10 + (rest[at++] - '0');
+    const std::size_t digits = at - prefix.size();
+    if (digits == 0 || (digits > 1 && rest[prefix.size()] == '0') || rest.substr(at, 2) != "]}")
+        return -1;
+    size = at + 2;
+    return id;
+}
+
+} // namespace
+
 const Linekey* LinekeyCache::readCatalogue(json::Scanner& s, std::string& form) {
     const char* start = s.cursor();
     const std::string_view rest(start, s.available());
+    // Most keys are found by their id, without hashing or comparing their text.
+    std::size_t idSize = 0;
+    const int id = smallCatalogueId(rest, idSize);
+    if (id >= 0 && std::size_t(id) < m_byId.size() && m_byId[std::size_t(id)]) {
+        const Known& known = *m_byId[std::size_t(id)];
+        s.rewind(start + idSize);
+        form += known.form;
+        return &known.key;
+    }
     const std::size_t close = rest.find('}');
     const std::string_view upToBrace = close == rest.npos ? std::string_view() : rest.substr(0, close + 1);
     if (auto it = m_catalogue.find(upToBrace); it != m_catalogue.end()) {
@@ -279,6 +308,12 @@ const Linekey* LinekeyCache::readCatalogue(json::Scanner& s, std::string& form) 
     const std::string_view text(start, std::size_t(s.cursor() - start));
     if (text != upToBrace)
         return &m_key; // a brace inside a text
+    if (id >= 0) {
+        if (m_byId.size() <= std::size_t(id))
+            m_byId.resize(std::size_t(id) + 1);
+        m_byId[std::size_t(id)] = std::make_unique<Known>(Known{form.substr(formAt), m_key});
+        return &m_byId[std::size_t(id)]->key;
+    }
     if (m_catalogue.size() >= 1024)
         m_catalogue.clear();
     auto it = m_catalogue.emplace(std::string(text), Known{form.substr(formAt), m_key}).first;

@@ -66,6 +66,7 @@ private:
     const Linekey* readCatalogue(json::Scanner& s, std::string& form);
 
     std::unordered_multimap<std::size_t, Entry> m_custom; // by the hash of the text's first bytes
+    std::vector<std::unique_ptr<Known>> m_byId;           // a catalogue product's of a small id, by the id
     BytesMap<Known> m_catalogue;                          // by the text
     Linekey m_key;
 };

@@ -142,11 +142,28 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
         R"({"kind":"line.set","gid":"g_6","etype":"order","linekey":{"__t":["cat",4]},"qty":2,"epoch":{"__t":[1.5,"c_a"]},)" +
             b + "}",
         R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",4.0]},"qty":3,"epoch":{"__t":[1,"c_a"],"x":0},"origin":"c_b","ts":3})",
+        // Catalogue ids around the ones found by their digits, each read twice.
+        R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",0]},"qty":1,"epoch":{"__t":[1.5,"c_a"]},)" +
+            b + "}",
+        R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",0]},"qty":2,"epoch":{"__t":[1.5,"c_a"]},)" +
+            b + "}",
+        R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",12345]},"qty":1,"epoch":{"__t":[1.5,"c_a"]},)" +
+            b + "}",
+        R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",12345]},"qty":2,"epoch":{"__t":[1.5,"c_a"]},)" +
+            b + "}",
+        R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",4],"x":1},"qty":4,"epoch":{"__t":[1.5,"c_a"]},)" +
+            b + "}",
+        R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",4 ]},"qty":5,"epoch":{"__t":[1.5,"c_a"]},)" +
+            b + "}",
+        R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",-4]},"qty":5,"epoch":{"__t":[1.5,"c_a"]},)" +
+            b + "}",
         R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[{"__t":["cena",5]},{"__t":["id_to",7]}]},{"__s":[{"__t":[{"__t":["cat",4]},3]}]}]},"origin":"c_b","ts":4})",
         R"({"kind":"order.open","gid":"g_6","origin":"c_a","ts":4})",
         R"({"kind":"weird.delete","gid":"g_7","etype":"n\u00e9co","fields":{"a":1},"opid":{"x":[1,2]},)" + a +
             "}",
         // Texts that fail, each leaving the fold as it was.
+        R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",04]},"qty":6,"epoch":{"__t":[1.5,"c_a"]},)" +
+            b + "}",
         R"({"kind":"karta.edit","gid":5,)" + a + "}",
         R"({"kind":"karta.edit","gid":"g_1","origin":null,"ts":1})",
         R"({"kind":["x"],"gid":"g_1",)" + a + "}",
@@ -166,7 +183,7 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
         R"({"kind":"karta.edit","gid":"g_1","fields":)" + std::string(600, '[') + std::string(600, ']') +
             "," + a + "}",
     });
-    EXPECT_EQ(failed, 16);
+    EXPECT_EQ(failed, 17);
 }
 
 // More devices than the reader keeps in mind write lines under one epoch: each text's origins stay
