@@ -427,9 +427,7 @@ private:
 OpTextReader::OpTextReader()
     : m_impls{std::make_unique<Impl>(), std::make_unique<Impl>()} {}
 
-OpTextReader::~OpTextReader() {
-    Q_ASSERT(!m_pending); // the last text is given without a next one
-}
+OpTextReader::~OpTextReader() = default;
 
 void OpTextReader::apply(FoldState& state, QByteArrayView utf8) {
     apply(state, utf8, QByteArrayView());
@@ -452,6 +450,10 @@ void OpTextReader::apply(FoldState& state, QByteArrayView utf8, QByteArrayView n
     }
     m_pending = &state;
     m_reading ^= 1;
+}
+
+void OpTextReader::forgetPending() {
+    m_pending = nullptr;
 }
 
 void OpTextReader::applyPending() {

@@ -28,6 +28,8 @@ public:
     // that its entity has come into the cache by then: it must stay alive until that call. The last
     // text is given without a next one.
     void apply(FoldState& state, QByteArrayView utf8, QByteArrayView next);
+    // Drops a text given with a next one and not applied yet, for a fold that is given up.
+    void forgetPending();
 
 private:
     class Impl;

@@ -126,7 +126,8 @@ QFuture<void> FoldThread::fold(QByteArrayList texts) {
                 folding.reader.apply(folding.state, texts[i], nextOf(texts, i));
             }
         } catch (...) {
-            folding.state = FoldState(); // nothing more is folded after a failure
+            folding.reader.forgetPending(); // its text goes with this job
+            folding.state = FoldState();    // nothing more is folded after a failure
             promise->setException(std::current_exception());
         }
         promise->finish();
