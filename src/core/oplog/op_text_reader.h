@@ -21,7 +21,7 @@ public:
     OpTextReader& operator=(const OpTextReader&) = delete;
 
     // Throws WireError when the text does not read and TypeError when its parts are not of the kind
-    // the merge needs; the state stays as it was in either case.
+    // the merge needs; the state then has every text before it and nothing of this one.
     void apply(FoldState& state, QByteArrayView utf8);
     // The same for a text that another follows, which is loaded into the cache meanwhile. The text is
     // checked (and fails) at once but applied at the next call, once the next text has been read, so
