@@ -50,6 +50,14 @@ Folded foldedOf(const FoldState& state) {
 
 void expectSameState(const FoldState& viaOps, const FoldState& viaText);
 
+// Each entity's latest stamp, in fold order: which texts a state holds, cheaper than materialising.
+std::vector<std::optional<Stamp>> stampsOf(const FoldState& state) {
+    std::vector<std::optional<Stamp>> stamps;
+    for (const auto& entry : state)
+        stamps.push_back(entry.second.latestStamp());
+    return stamps;
+}
+
 // Folds the texts through loadsOp and applyOp and through the reader, text by text and with the
 // next text given: each text fails every way with the same error, or folds every way, and the folds
 // stand for the same state. Returns how many texts failed.
@@ -67,6 +75,10 @@ int expectSameFold(const std::vector<std::string>& texts) {
         const std::string expected = outcomeOf([&] { applyOp(viaOps, loadsOp(utf8)); });
         EXPECT_EQ(outcomeOf([&] { reader.apply(viaText, utf8); }), expected) << texts[i];
         EXPECT_EQ(outcomeOf([&] { lookAheadReader.apply(viaLookAhead, utf8, next); }), expected) << texts[i];
+        // A failing text leaves the look-ahead's state with every text before it.
+        if (!expected.empty()) {
+            EXPECT_EQ(stampsOf(viaLookAhead), stampsOf(viaOps)) << texts[i];
+        }
         failed += !expected.empty();
     }
     expectSameState(viaOps, viaText);
