@@ -8,6 +8,10 @@ Lww& Ent::field(const QString& name) {
     for (auto& [n, reg] : fields)
         if (sameText(n, name))
             return reg;
+    return addField(name);
+}
+
+Lww& Ent::addField(const QString& name) {
     return fields.emplace_back(name, Lww{}).second;
 }
 

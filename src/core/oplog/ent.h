@@ -66,6 +66,8 @@ struct Ent {
     Lww idTo; // its stamp is the order's current line epoch
 
     Lww& field(const QString& name);
+    // Appends a field the entity does not have yet.
+    Lww& addField(const QString& name);
     // The field at position i when it is name, compared by the text's data (names are shared texts).
     Lww* fieldAt(std::size_t i, const QString& name) {
         return i < fields.size() && fields[i].first.constData() == name.constData() ? &fields[i].second

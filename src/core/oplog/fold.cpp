@@ -159,7 +159,9 @@ void applyCheckedParts(FoldState& state, OpParts& p) {
         ent->idTo.write(std::move(p.idTo), origin, ts, keep);
     if (p.fieldsIsMap) {
         const EntityTable* table = ent->etype ? entityTable(*ent->etype) : nullptr;
-        if (ent->fields.empty())
+        // The names of an operation's fields are distinct: an entity without fields takes them all.
+        const bool fresh = ent->fields.empty();
+        if (fresh)
             ent->fields.reserve(p.fields.size());
         std::size_t position = 0;
         for (auto& [namePtr, value] : p.fields) {
@@ -167,7 +169,7 @@ void applyCheckedParts(FoldState& state, OpParts& p) {
             // Operations write an entity's fields in one order, mostly the table's; an edit may write some.
             const std::size_t at = position++;
             const EntityField* field = table ? table->field(name, at) : nullptr;
-            Lww* found = ent->fieldAt(at, name);
+            Lww* found = fresh ? &ent->addField(name) : ent->fieldAt(at, name);
             if (!found && field)
                 found = ent->fieldAt(std::size_t(field - table->fields.data()), name);
             Lww& reg = found ? *found : ent->field(name);

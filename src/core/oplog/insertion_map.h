@@ -36,7 +36,7 @@ public:
         return {&m_entries[std::size_t(slot - 1)].second, added};
     }
     // Replaces the value of an existing key in place, or appends the key.
-    V& insert(const QString& key, V value) {
+    V& insert(const QString& key, V&& value) {
         qsizetype& slot = m_index[key];
         if (slot != 0)
             return m_entries[std::size_t(slot - 1)].second = std::move(value);

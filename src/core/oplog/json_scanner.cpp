@@ -507,7 +507,6 @@ Kind Scanner::skipValue(int depth) {
                 } else {
                     open[top++] = object;
                     next = object ? Next::Key : Next::Value;
-                    skipWhitespace();
                 }
             } else if (c == '"') {
                 scanString();
@@ -522,8 +521,7 @@ Kind Scanner::skipValue(int depth) {
                 return kind;
             break;
         }
-        case Next::Key:
-            skipWhitespace();
+        case Next::Key: // after '{' or ',' and the whitespace after them
             if (m_p == m_end || *m_p != '"')
                 fail("expected an object key");
             scanString();

@@ -87,8 +87,9 @@ public:
 private:
     void setStamp(const QString& byOrigin, double atTs) {
         m_ts = atTs;
+        // A copy moved in: QString's copy assignment is not inline.
         if (m_origin.constData() != byOrigin.constData() || m_origin.isNull())
-            m_origin = byOrigin.isNull() ? QStringLiteral("") : byOrigin;
+            m_origin = byOrigin.isNull() ? QStringLiteral("") : QString(byOrigin);
     }
 
     Cell m_value;

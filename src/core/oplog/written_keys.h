@@ -58,8 +58,7 @@ public:
         std::memcpy(w, p, sizeof w);
         for (std::size_t slot = slotOf(w[0]); m_slots[slot].length != 0; slot = (slot + 1) % kSlots) {
             const Entry& e = m_slots[slot];
-            if (((w[0] ^ e.words[0]) & e.masks[0]) == 0 && ((w[1] ^ e.words[1]) & e.masks[1]) == 0 &&
-                ((w[2] ^ e.words[2]) & e.masks[2]) == 0) {
+            if (matches(e, w)) {
                 p += e.length;
                 return &e.payload;
             }
@@ -89,6 +88,16 @@ private:
     static std::size_t slotOf(std::uint64_t firstWord) {
         const auto head = std::uint32_t(firstWord);
         return (head * 0x9e3779b1u) >> (32 - std::countr_zero(kSlots));
+    }
+    // Most keys fill one word or two: the words after them are not compared.
+    static bool matches(const Entry& e, const std::uint64_t (&w)[3]) {
+        if ((w[0] ^ e.words[0]) & e.masks[0])
+            return false;
+        if (e.length <= 8)
+            return true;
+        if ((w[1] ^ e.words[1]) & e.masks[1])
+            return false;
+        return e.length <= 16 || ((w[2] ^ e.words[2]) & e.masks[2]) == 0;
     }
     static bool sameKey(const Entry& a, const Entry& b) {
         return a.length == b.length && a.words[0] == b.words[0] && a.words[1] == b.words[1] &&

@@ -1,4 +1,5 @@
 #include "core/oplog/json_scanner.h"
+#include "core/oplog/written_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -145,5 +146,37 @@ TEST(JsonScanner, NumbersEndOrFailWhereTheirSpellingStops) {
                 EXPECT_TRUE(std::string(e.what()).ends_with(message)) << e.what();
             }
         }
+    }
+}
+
+// Keys of one, two and three words are taken only when every byte up to their colon matches: a
+// difference in the last byte of any word leaves the text to the scanner.
+TEST(KeyTable, TakesAKeyOnlyWhenEveryByteMatches) {
+    json::KeyTable<int> keys;
+    const std::vector<std::string> names = {"ts", "etype", "velkoobchod", "obch_zastupce", "time_upraveno_x"};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ASSERT_TRUE(keys.add(names[i], int(i)));
+    const std::string tail = std::string(24, ' ');
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string written = "\"" + names[i] + "\":";
+        SCOPED_TRACE(written);
+        const std::string text = written + "1" + tail;
+        const char* p = text.data();
+        const int* payload = keys.match(p, text.data() + text.size());
+        ASSERT_NE(payload, nullptr);
+        EXPECT_EQ(*payload, int(i));
+        EXPECT_EQ(p, text.data() + written.size());
+        // The last byte of each word the key fills, and its colon.
+        for (std::size_t at = 7; at < written.size(); at += 8) {
+            std::string changed = text;
+            changed[at] ^= 1;
+            const char* q = changed.data();
+            EXPECT_EQ(keys.match(q, changed.data() + changed.size()), nullptr) << "byte " << at;
+            EXPECT_EQ(q, changed.data());
+        }
+        std::string noColon = text;
+        noColon[written.size() - 1] = ' ';
+        const char* q = noColon.data();
+        EXPECT_EQ(keys.match(q, noColon.data() + noColon.size()), nullptr);
     }
 }
