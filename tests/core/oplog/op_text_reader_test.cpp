@@ -171,6 +171,8 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
             b + "}",
         R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[{"__t":["cena",5]},{"__t":["id_to",7]}]},{"__s":[{"__t":[{"__t":["cat",4]},3]}]}]},"origin":"c_b","ts":4})",
         R"({"kind":"order.open","gid":"g_6","origin":"c_a","ts":4})",
+        // Whitespace around every part of values that are skipped: a snapshot's items, an opid.
+        R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":[ { "a" : [ 1 , 2 ] , "b" : { } } ,null,{"__s":[ ]},{"__s":[ { "__t" : [ "cena" , 5 ] } , [ ] ]}]},"opid": { "x" : [ 1 , { "y" : 2 } ] } ,"origin":"c_b","ts":5})",
         R"({"kind":"weird.delete","gid":"g_7","etype":"n\u00e9co","fields":{"a":1},"opid":{"x":[1,2]},)" + a +
             "}",
         // Texts that fail, each leaving the fold as it was.
