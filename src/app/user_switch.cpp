@@ -45,6 +45,8 @@ void switchUser(db::Sql& sql, const QString& username, const QString& digest) {
                            {{QStringLiteral("Username"), username}, {QStringLiteral("PassSha512"), digest}});
         });
     }
+    // The log still holds the pages the file had before the wipe.
+    sql.emptyWal();
     db::clearCaches(db::caches(sql));
 }
 

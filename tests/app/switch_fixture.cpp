@@ -81,10 +81,13 @@ void SwitchTest::expectOldOrNew(const QString& newUser) {
 }
 
 bool SwitchTest::fileHolds(const QByteArray& text) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return file.readAll().contains(text);
+    // The write-ahead log beside the open file is on the disk as well.
+    for (const QString& name : {path, path + QStringLiteral("-wal")}) {
+        QFile file(name);
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+            return true;
+    }
+    return false;
 }
 
 } // namespace test

@@ -32,7 +32,7 @@ protected:
     // Either the old login with all of its rows, or the new login with none of them.
     void expectOldOrNew(const QString& newUser);
 
-    // The file's bytes hold the text.
+    // The bytes of the file or of its write-ahead log hold the text.
     bool fileHolds(const QByteArray& text);
 
     static AppState loggedIn(const QString& user) {

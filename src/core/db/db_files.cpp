@@ -17,6 +17,11 @@ QString siblingPath(const QString& path, const QString& name) {
 }
 
 QByteArray readWholeFile(const QString& path) {
+    // An open connection, or one that ended without closing, may have committed pages only there.
+    if (QFileInfo(path + QStringLiteral("-wal")).size() > 0)
+        throw DbError(0, QStringLiteral("Soubor databáze %1 nelze přečíst celý: jeho poslední změny jsou "
+                                        "zatím jen v souboru %1-wal.")
+                             .arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw DbError(0,

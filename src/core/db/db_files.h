@@ -11,6 +11,7 @@ namespace db {
 // `name` in the folder of the file at `path`.
 QString siblingPath(const QString& path, const QString& name);
 
+// Refuses a database file whose write-ahead log beside it is not empty: the file alone is not whole.
 QByteArray readWholeFile(const QString& path);
 // Writes a temporary file beside `path`, flushes it to disk and renames it into place: `path` holds
 // its old content or all of the new, never a part.

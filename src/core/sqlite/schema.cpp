@@ -287,6 +287,7 @@ std::unique_ptr<Sql> openAt(const QString& path) {
     qDebug().noquote() << QStringLiteral("foreign_keys=") + pragmaRows(*sql, QStringLiteral("foreign_keys"));
     sql->exec(QStringLiteral("PRAGMA foreign_keys = 1;"));
     qDebug().noquote() << QStringLiteral("foreign_keys=") + pragmaRows(*sql, QStringLiteral("foreign_keys"));
+    sql->useWalWhileOpen();
     return sql;
 }
 

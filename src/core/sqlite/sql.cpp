@@ -150,6 +150,8 @@ Sql::Sql(sqlite3* db, QString path)
 Sql::~Sql() {
     for (sqlite3_stmt* stmt : std::as_const(m_idle))
         sqlite3_finalize(stmt);
+    if (m_walWhileOpen)
+        leaveWal();
     sqlite3_close_v2(m_db);
 }
 

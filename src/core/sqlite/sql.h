@@ -129,9 +129,19 @@ public:
         }
     }
 
+    // Write-ahead-log mode until the connection closes: a commit then waits for one sync of the log
+    // instead of the rollback journal's four. Closing copies the log into the file and brings the file
+    // back to the rollback journal, so that a closed file is whole in itself, as it is backed up,
+    // uploaded and received. A database in memory keeps its mode.
+    void useWalWhileOpen();
+    // Copies every committed page into the file and empties the log, so that no page written before
+    // stays readable in it.
+    void emptyWal();
+
     [[noreturn]] void fail(int rc, const QString& what) const;
 
 private:
+    void leaveWal() noexcept; // on close
     void begin(TxMode mode);
     void commit();
     void releaseSavepoint(bool outermost); // the outermost savepoint commits
@@ -163,6 +173,7 @@ private:
     QHash<QString, sqlite3_stmt*> m_idle; // cached statements not in use
     QHash<sqlite3_stmt*, QString> m_cachedSql;
     std::vector<std::function<void()>> m_afterCommit;
+    bool m_walWhileOpen = false;
 };
 
 } // namespace db

@@ -83,6 +83,8 @@ protected:
 
 TEST_F(BackupTest, BytesOfTheWorkingFileOpenAsADatabaseAndLaterQueriesWaitForTheReopen) {
     addKarta(QStringLiteral("Jana"));
+    // The open file has the card in its write-ahead log only: the file alone is not read.
+    EXPECT_THROW(db::readWholeFile(path), db::DbError);
     auto bytesTask = DB::getDBBytes();
     auto countTask = DB::countRows(QStringLiteral("karta")); // issued while the file is closed
     const QByteArray bytes = run(std::move(bytesTask));
@@ -90,9 +92,30 @@ TEST_F(BackupTest, BytesOfTheWorkingFileOpenAsADatabaseAndLaterQueriesWaitForThe
     EXPECT_EQ(run(DB::getKarty()).size(), 1);
 
     ASSERT_TRUE(bytes.startsWith("SQLite format 3"));
+    EXPECT_EQ(bytes.mid(18, 2), QByteArray("\x01\x01", 2)); // closed in the rollback journal
     test::RawFile copy(writeCopy(bytes, QStringLiteral("kopie.db")));
     EXPECT_EQ(copy.userVersion(), 7);
     EXPECT_EQ(copy.count(QStringLiteral("karta")), 1);
+}
+
+// What a crash leaves on the disk: the file as its open connection had it, with the write-ahead log.
+TEST_F(BackupTest, WritesCommittedBeforeACrashAreInTheLogAndTheFileIsWholeOnceClosedAgain) {
+    addKarta(QStringLiteral("Před pádem"));
+    const QString crashed = file(QStringLiteral("po_padu.db"));
+    for (const char* side : {"", "-wal"})
+        ASSERT_TRUE(QFile::copy(path + QLatin1String(side), crashed + QLatin1String(side)));
+    EXPECT_THROW(db::readWholeFile(crashed), db::DbError);
+
+    auto reopened = DB::openAt(crashed);
+    auto names = [](db::Sql& sql) { return cardNames(sql); };
+    EXPECT_EQ(run(reopened->run(std::move(names))), QStringList{QStringLiteral("Před pádem")});
+    reopened.reset();
+
+    EXPECT_FALSE(QFile::exists(crashed + QStringLiteral("-wal")));
+    const QByteArray bytes = db::readWholeFile(crashed);
+    EXPECT_EQ(bytes.mid(18, 2), QByteArray("\x01\x01", 2));
+    EXPECT_EQ(cardNamesIn(writeCopy(bytes, QStringLiteral("kopie.db"))),
+              QStringList{QStringLiteral("Před pádem")});
 }
 
 TEST_F(BackupTest, RestoreInstallsTheReceivedFileKeepingThisDevicesCredentials) {
@@ -239,9 +262,9 @@ TEST_F(BackupTest, InertExtrasAreAcceptedAndAWalFileServesInTheProgramsJournalMo
         EXPECT_EQ(onDb([](db::Sql& sql) {
                       return *sql.selectOne(QStringLiteral("PRAGMA journal_mode"))->text(u"journal_mode");
                   }),
-                  QStringLiteral("delete"));
-        const QByteArray header = readAll(path).left(20);
-        EXPECT_EQ(header.mid(18, 2), QByteArray("\x01\x01", 2)); // rollback journal, not WAL
+                  QStringLiteral("wal")); // while it is open
+        const QByteArray closed = run(DB::getDBBytes());
+        EXPECT_EQ(closed.mid(18, 2), QByteArray("\x01\x01", 2)); // rollback journal, not WAL
         EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
         EXPECT_FALSE(QFile::exists(file(QStringLiteral("tarvik.downloaded.db"))));
         EXPECT_FALSE(QFile::exists(file(QStringLiteral("tarvik.downloaded.db-wal"))));

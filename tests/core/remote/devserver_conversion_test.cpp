@@ -9,7 +9,6 @@
 #include "devserver_fixture.h"
 #include "support/coro.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -111,14 +110,12 @@ TEST_F(ServerConversion, UploadedDatabaseBecomesTheOperationsTheDeviceRecords) {
     const QStringList deviceOps =
         test::run(DB::run([](db::Sql& sql) { return synchro::SyncStore(sql).oplogPage(0).jsons; }));
 
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = test::run(DB::getDBBytes()); // as onboarding uploads them
     const Credentials eva = Devserver::login("eva", "heslo");
-    test::run(Remote::call(eva, "backup_DB",
-                           {{"DBVersion", "3"},
-                            {"Tarvik2Version", "2.0.0"},
-                            {"DBFileData", Base64Value::fromBytes(file.readAll())}},
-                           120s));
+    test::run(Remote::call(
+        eva, "backup_DB",
+        {{"DBVersion", "3"}, {"Tarvik2Version", "2.0.0"}, {"DBFileData", Base64Value::fromBytes(bytes)}},
+        120s));
     const XmlRpcList serverOps =
         test::run(
             Remote::call(eva, "sync_pull", {{"device_id", "c_9"}, {"since_seq", 0}, {"limit", 10000}}, 60s))

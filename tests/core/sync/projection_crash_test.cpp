@@ -198,7 +198,7 @@ TEST_F(ProjectionCrashTest, AKilledRebuildLeavesTheOldOrTheNewState) {
         QFile::remove(work);
         QFile::copy(pristine, work);
         EXPECT_TRUE(runHelper(killAbove));
-        ASSERT_TRUE(QFile::exists(work + QStringLiteral("-journal"))); // killed inside the transaction
+        ASSERT_TRUE(QFile::exists(work + QStringLiteral("-wal"))); // killed with the file open
         DB::useDatabase(DB::openAt(work));
         const QByteArray now = digest(state());
         EXPECT_TRUE(now == before || now == after) << now.toStdString();
