@@ -69,12 +69,36 @@ Ent::Line& Ent::addLine(std::string_view fingerprint, std::uint64_t tag, std::si
     return added;
 }
 
-void Ent::prefetchLists() const {
-    const char* const fieldsEnd = reinterpret_cast<const char*>(fields.data() + fields.size());
-    for (const char* at = reinterpret_cast<const char*>(fields.data()); at < fieldsEnd; at += 64)
+namespace {
+
+void prefetchBytes(const void* data, std::size_t size) {
+    const char* const begin = static_cast<const char*>(data);
+    for (const char* at = begin; at < begin + size; at += 64)
         __builtin_prefetch(at);
-    for (const Line& line : lines)
-        __builtin_prefetch(&line.tag);
+}
+template <typename List> void prefetchList(const List& list) {
+    prefetchBytes(list.data(), list.size() * sizeof(typename List::value_type));
+}
+
+} // namespace
+
+void Ent::prefetch() const {
+    prefetchBytes(this, sizeof *this);
+}
+
+void Ent::prefetchLists() const {
+    prefetchList(fields);
+    prefetchList(lines);
+}
+
+void Ent::prefetchTexts() const {
+    auto outside = [](std::string_view bytes, std::size_t most) {
+        if (bytes.size() > Cell::kInline)
+            prefetchBytes(bytes.data(), std::min(bytes.size(), most));
+    };
+    for (const auto& field : fields)
+        outside(field.second.cell().utf8(), 128); // a name, an address or a note
+    outside(confirmed.cell().json(), 1024);       // the most of an order that is compared at once
 }
 
 std::optional<Stamp> Ent::latestStamp() const {

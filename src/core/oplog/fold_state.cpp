@@ -163,9 +163,7 @@ const Ent* FoldState::prefetchEntity(std::uint64_t hash) const {
     const Slot& slot = m_slots[std::size_t(hash) & (m_slots.size() - 1)];
     if (slot.hash != hash || !slot.entry)
         return nullptr;
-    const char* ent = reinterpret_cast<const char*>(&slot.entry->second);
-    for (std::size_t at = 0; at < sizeof(Ent); at += 64)
-        __builtin_prefetch(ent + at);
+    slot.entry->second.prefetch();
     return &slot.entry->second;
 }
 

@@ -173,6 +173,10 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
         R"({"kind":"order.open","gid":"g_6","origin":"c_a","ts":4})",
         // Whitespace around every part of values that are skipped: a snapshot's items, an opid.
         R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":[ { "a" : [ 1 , 2 ] , "b" : { } } ,null,{"__s":[ ]},{"__s":[ { "__t" : [ "cena" , 5 ] } , [ ] ]}]},"opid": { "x" : [ 1 , { "y" : 2 } ] } ,"origin":"c_b","ts":5})",
+        // Sets of Tups in the written form, around what is skipped without the walk of any value: custom
+        // products' lines, an empty Tup, Tups nested deeper, a Tup with another key, other scalars.
+        R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[{"__t":["cena",5]},{"__t":["sleva",-1.5e0]}]},{"__s":[{"__t":[{"__t":["ost",{"__t":[{"__t":["cislo",null]},{"__t":["jmeno","Pivo \"x\" é"]}]}]},2]},{"__t":[]},{"__t":[{"__t":[{"__t":[{"__t":[{"__t":[1]}]}]}]}]},{"__t":[1,2],"x":3},{"__t":[true,false,{"a":1}]}]}]},"origin":"c_b","ts":6})",
+        R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[{"__t":["cena",5]}]},{"__s":[{"__t":[{"__t":["cat",4]},3]},{"__t" : [1]}]}]},"origin":"c_b","ts":7})",
         R"({"kind":"weird.delete","gid":"g_7","etype":"n\u00e9co","fields":{"a":1},"opid":{"x":[1,2]},)" + a +
             "}",
         // Texts that fail, each leaving the fold as it was.
@@ -184,6 +188,13 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
         R"({"kind":"karta.edit","gid":"g_1","origin":"c_a","ts":"1"})",
         R"({"kind":"karta.edit","gid":"g_1","origin":"c_a"})",
         R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":[1,2,3,4]},"origin":"c_b","ts":9})",
+        // Damaged sets of written Tups: each fails as the walk of any value fails, at the same byte.
+        R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[]},{"__s":[{"__t":[{"__t":["cat",04]},3]}]}]},"origin":"c_b","ts":9})",
+        R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[]},{"__s":[{"__t":[{"__t":["cat",4]},3,]}]}]},"origin":"c_b","ts":9})",
+        R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[{"__t":["cena",5]},]},{"__s":[]}]},"origin":"c_b","ts":9})",
+        R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[{"__t":["cena",tru]}]},{"__s":[]}]},"origin":"c_b","ts":9})",
+        R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[{"__t":["cena\x",5]}]},{"__s":[]}]},"origin":"c_b","ts":9})",
+        R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[{"__t":["cena",5])",
         R"({"kind":"karta.edit","gid":"g_1","__t":[1],)" + a + "}",
         R"({"__s":[],"kind":"karta.edit","gid":"g_1",)" + a + "}",
         R"({"kind":"karta.edit","gid":"g_1",)" + a + "} x",
@@ -197,7 +208,7 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
         R"({"kind":"karta.edit","gid":"g_1","fields":)" + std::string(600, '[') + std::string(600, ']') +
             "," + a + "}",
     });
-    EXPECT_EQ(failed, 17);
+    EXPECT_EQ(failed, 23);
 }
 
 // More devices than the reader keeps in mind write lines under one epoch: each text's origins stay
