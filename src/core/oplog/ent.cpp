@@ -1,6 +1,7 @@
 #include "core/oplog/ent.h"
 
 #include "core/oplog/fingerprint.h"
+#include "core/oplog/prefetch.h"
 
 namespace synchro {
 
@@ -71,11 +72,6 @@ Ent::Line& Ent::addLine(std::string_view fingerprint, std::uint64_t tag, std::si
 
 namespace {
 
-void prefetchBytes(const void* data, std::size_t size) {
-    const char* const begin = static_cast<const char*>(data);
-    for (const char* at = begin; at < begin + size; at += 64)
-        __builtin_prefetch(at);
-}
 template <typename List> void prefetchList(const List& list) {
     prefetchBytes(list.data(), list.size() * sizeof(typename List::value_type));
 }

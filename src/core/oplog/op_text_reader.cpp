@@ -7,6 +7,7 @@
 #include "core/oplog/kept_origins.h"
 #include "core/oplog/known_texts.h"
 #include "core/oplog/op_parts.h"
+#include "core/oplog/prefetch.h"
 #include "core/oplog/same_bytes.h"
 #include "core/oplog/utf8_text.h"
 #include "core/oplog/written_forms.h"
@@ -481,8 +482,7 @@ void OpTextReader::apply(FoldState& state, QByteArrayView utf8) {
 }
 
 void OpTextReader::apply(FoldState& state, QByteArrayView utf8, QByteArrayView next) {
-    for (qsizetype at = 0; at < next.size(); at += 64)
-        __builtin_prefetch(next.data() + at);
+    prefetchBytes(next.data(), std::size_t(next.size()));
     Impl& reading = *m_impls[m_reading];
     try {
         reading.read(state, utf8, m_pending ? m_impls[m_reading ^ 1]->entity() : nullptr);
