@@ -315,6 +315,7 @@ TEST_F(RootScreen, TheSyncButtonShowsTheStateOfSynchronisation) {
     EXPECT_EQ(button->property("iconName").toString(), QString());
     EXPECT_TRUE(visible(QStringLiteral("syncSpinner")));
     EXPECT_EQ(button->property("tooltip").toString(), QStringLiteral("Synchronizuji…"));
+    screen->settle(); // past the spinner's fade-in, as a person sees it
     screen->screenshot("root_home_syncing");
 }
 
