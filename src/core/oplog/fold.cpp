@@ -44,7 +44,8 @@ void takeParts(Op& op, OpParts& p) {
             p.etype = value.text();
             break;
         case OpKey::Origin:
-            p.origin = value.text();
+            if (const QString* origin = value.text())
+                p.origin = keptOrigin(*origin);
             break;
         case OpKey::Ts:
             if (double ts = 0; value.toDouble(ts))
@@ -113,7 +114,7 @@ LineReg& lineOf(Ent& ent, OpParts& p) {
         } else {
             line.epochIsParts = true;
             line.epochTs = p.epochTs;
-            line.epochOrigin = *p.epochOrigin;
+            line.epochOrigin = p.epochOrigin;
         }
         line.key = p.linekeyForm.empty() ? std::make_shared<const Value>(std::move(linekey))
                                          : p.writtenLinekey->sharedValue();
@@ -143,7 +144,7 @@ void checkParts(OpParts& p) {
 
 void applyCheckedParts(FoldState& state, OpParts& p) {
     const double ts = *p.ts;
-    const QString& origin = *p.origin;
+    const KeptOrigin origin = p.origin;
     const QString& kind = *p.kind;
 
     // Texts the registers take are copied into the state's arena.

@@ -1,42 +1,41 @@
 #include "core/oplog/kept_origins.h"
 
-#include "core/oplog/bytes_map.h"
 #include "core/oplog/utf8_text.h"
 
+#include <QHashFunctions>
+
 #include <mutex>
-#include <string>
+#include <unordered_set>
 
 namespace synchro {
 
-namespace {
-
-constexpr std::size_t kMaxKept = 4096;
-
 class KeptOrigins {
 public:
-    QString get(std::string_view utf8) {
+    KeptOrigin get(const QString& origin) {
         const std::lock_guard lock(m_mutex);
-        auto it = m_kept.find(utf8);
-        if (it == m_kept.end()) {
-            if (m_kept.size() >= kMaxKept)
-                return textOfUtf8(utf8);
-            it = m_kept.emplace(std::string(utf8), textOfUtf8(utf8)).first;
-        }
-        const QString& kept = it->second;
-        return QString::fromRawData(kept.constData(), kept.size());
+        return KeptOrigin(&*m_kept.insert(origin.isNull() ? QStringLiteral("") : origin).first);
+    }
+
+    static KeptOrigins& instance() {
+        static KeptOrigins* const origins = new KeptOrigins; // never destroyed: registers point into it
+        return *origins;
     }
 
 private:
     std::mutex m_mutex;
-    // Nodes of the map never move, nor does the data of the texts they hold.
-    BytesMap<QString> m_kept;
+    struct Hash {
+        std::size_t operator()(const QString& s) const { return qHash(s); }
+    };
+    // Nodes of the set never move, nor do the texts they hold.
+    std::unordered_set<QString, Hash> m_kept;
 };
 
-} // namespace
+KeptOrigin keptOrigin(std::string_view utf8) {
+    return keptOrigin(textOfUtf8(utf8));
+}
 
-QString keptOrigin(std::string_view utf8) {
-    static KeptOrigins* const origins = new KeptOrigins; // never destroyed: texts view it until exit
-    return origins->get(utf8);
+KeptOrigin keptOrigin(const QString& origin) {
+    return KeptOrigins::instance().get(origin);
 }
 
 } // namespace synchro

@@ -6,10 +6,32 @@
 
 namespace synchro {
 
-// The text of a device identifier read as UTF-8 (valid), viewing a copy kept until the process
-// ends: registers stamped by the same device then share its text without counting references, which
-// a fold does for nearly every write. Past a few thousand distinct identifiers it is an ordinary
-// text. Safe from any thread.
-QString keptOrigin(std::string_view utf8);
+// A device identifier kept until the process ends, one copy per distinct identifier: registers name
+// their writer by this pointer alone, and two kept origins are the same text exactly when they are
+// the same pointer. Null: no origin.
+class KeptOrigin {
+public:
+    KeptOrigin() = default;
+
+    bool isNull() const { return m_text == nullptr; }
+    explicit operator bool() const { return m_text != nullptr; }
+    const QString& text() const { return *m_text; }
+    const QString* operator->() const { return m_text; }
+    const QString& operator*() const { return *m_text; }
+    friend bool operator==(KeptOrigin, KeptOrigin) = default;
+
+private:
+    friend class KeptOrigins;
+    explicit KeptOrigin(const QString* text)
+        : m_text(text) {}
+
+    const QString* m_text = nullptr;
+};
+
+// The kept origin of an identifier given as UTF-8 (valid) or as a text. Every distinct identifier
+// stays for the life of the process: they are devices, of which a log names few. Safe from any
+// thread.
+KeptOrigin keptOrigin(std::string_view utf8);
+KeptOrigin keptOrigin(const QString& origin);
 
 } // namespace synchro

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/oplog/cell.h"
+#include "core/oplog/kept_origins.h"
 #include "core/oplog/value.h"
 
 #include <QString>
@@ -24,6 +25,12 @@ inline bool stampGt(double aTs, const QString& aOrigin, double bTs, const QStrin
         return true;
     return aTs == bTs && aOrigin > bOrigin;
 }
+// The same for kept origins, which are equal when they are the same pointer.
+inline bool stampGt(double aTs, KeptOrigin aOrigin, double bTs, KeptOrigin bOrigin) {
+    if (aTs > bTs)
+        return true;
+    return aTs == bTs && aOrigin != bOrigin && *aOrigin > *bOrigin;
+}
 inline bool stampGt(const Stamp& a, const Stamp& b) {
     return stampGt(a.ts, a.origin, b.ts, b.origin);
 }
@@ -36,23 +43,26 @@ public:
     const Cell& cell() const { return m_value; }
     Value value() const { return m_value.toValue(); }
     double ts() const { return m_ts; }
-    const QString& origin() const { return m_origin; }
+    KeptOrigin writer() const { return m_origin; }
+    // Null while unset.
+    const QString& origin() const { return m_origin ? *m_origin : nullOrigin(); }
     std::optional<Stamp> stamp() const {
         if (!isSet())
             return std::nullopt;
-        return Stamp{m_ts, m_origin};
+        return Stamp{m_ts, *m_origin};
     }
     bool isNewerThan(const Lww& other) const { return stampGt(m_ts, m_origin, other.m_ts, other.m_origin); }
 
     // Returns whether the register took the write.
     bool write(const Value& v, const QString& byOrigin, double atTs) {
-        if (!takes(byOrigin, atTs))
+        const KeptOrigin origin = keptOrigin(byOrigin);
+        if (!takes(origin, atTs))
             return false;
         m_value = Cell::of(v);
-        setStamp(byOrigin, atTs);
+        setStamp(origin, atTs);
         return true;
     }
-    bool write(Cell&& v, const QString& byOrigin, double atTs) {
+    bool write(Cell&& v, KeptOrigin byOrigin, double atTs) {
         if (!takes(byOrigin, atTs))
             return false;
         // An equal text is kept: edits rewrite every field, and most fields stay as they were.
@@ -65,7 +75,7 @@ public:
     }
 
     // The same, the bytes of a borrowed value copied by keep (see Cell::rebase) instead of owned.
-    template <typename Keep> bool write(Cell&& v, const QString& byOrigin, double atTs, Keep&& keep) {
+    template <typename Keep> bool write(Cell&& v, KeptOrigin byOrigin, double atTs, Keep&& keep) {
         if (!takes(byOrigin, atTs))
             return false;
         if (!m_value.sameText(v)) {
@@ -80,21 +90,23 @@ public:
     Value takeValue() { return m_value.takeValue(); }
 
     // Whether a write with this stamp would be taken.
-    bool takes(const QString& byOrigin, double atTs) const {
+    bool takes(KeptOrigin byOrigin, double atTs) const {
         return !isSet() || stampGt(atTs, byOrigin, m_ts, m_origin);
     }
 
 private:
-    void setStamp(const QString& byOrigin, double atTs) {
+    static const QString& nullOrigin() {
+        static const QString none;
+        return none;
+    }
+    void setStamp(KeptOrigin byOrigin, double atTs) {
         m_ts = atTs;
-        // A copy moved in: QString's copy assignment is not inline.
-        if (m_origin.constData() != byOrigin.constData() || m_origin.isNull())
-            m_origin = byOrigin.isNull() ? QStringLiteral("") : QString(byOrigin);
+        m_origin = byOrigin;
     }
 
     Cell m_value;
     double m_ts = 0;
-    QString m_origin; // null while unset
+    KeptOrigin m_origin; // null while unset
 };
 
 // The two registers of one order line: whether it exists, and its quantity.

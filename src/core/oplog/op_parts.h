@@ -2,6 +2,7 @@
 
 #include "core/oplog/cell.h"
 #include "core/oplog/fold.h"
+#include "core/oplog/kept_origins.h"
 #include "core/oplog/value.h"
 #include "core/oplog/written_forms.h"
 
@@ -98,7 +99,7 @@ struct OpParts {
     const QString* gid = nullptr;
     std::optional<std::string_view> gidUtf8; // instead of gid, from the reader of texts
     std::uint64_t gidHash = 0;               // of gidUtf8, as FoldState::prefetchUtf8 gave it
-    const QString* origin = nullptr;
+    KeptOrigin origin;
     const QString* kind = nullptr;
     const QString* etype = nullptr;
     std::optional<double> ts; // none: missing or not a number
@@ -122,7 +123,7 @@ struct OpParts {
     // canonical when it is compared.
     std::string epochForm;
     Cell epochTs;
-    const QString* epochOrigin = nullptr;
+    KeptOrigin epochOrigin;
     std::string linekeyForm;
     const written::Linekey* writtenLinekey = nullptr;
     std::string_view snapshotText;
@@ -132,7 +133,8 @@ struct OpParts {
 
     // Empties every part, keeping the capacity of the field list.
     void clear() {
-        gid = origin = kind = etype = nullptr;
+        gid = kind = etype = nullptr;
+        origin = KeptOrigin();
         gidUtf8.reset();
         ts.reset();
         fieldsIsMap = false;

@@ -25,26 +25,24 @@ namespace synchro {
 
 namespace {
 
-// The last few device identifiers read, shared by every register they stamp.
+// The last few device identifiers read, found again without the lock of the kept ones.
 class RecentOrigins {
 public:
-    const QString* get(std::string_view bytes) {
-        if (bytes.empty())
-            return knownText("");
+    KeptOrigin get(std::string_view bytes) {
         for (const Entry& e : m_entries)
             if (e.bytes.size() == bytes.size() && sameBytes(e.bytes.data(), bytes.data(), bytes.size()))
-                return &e.text;
+                return e.origin;
         Entry& e = m_entries[m_next];
         m_next = (m_next + 1) % m_entries.size();
         e.bytes.assign(bytes);
-        e.text = keptOrigin(bytes);
-        return &e.text;
+        e.origin = keptOrigin(bytes);
+        return e.origin;
     }
 
 private:
     struct Entry {
         std::string bytes;
-        QString text;
+        KeptOrigin origin;
     };
     std::array<Entry, 8> m_entries;
     std::size_t m_next = 0;
@@ -195,8 +193,7 @@ private:
         const char* start = s.cursor();
         std::string_view origin;
         if (written::readEpoch(s, m_parts.epochForm, m_parts.epochTs, origin)) {
-            m_epochOrigin = *m_origins.get(origin);
-            m_parts.epochOrigin = &m_epochOrigin;
+            m_parts.epochOrigin = m_origins.get(origin);
             return;
         }
         m_parts.epochForm.clear();
@@ -349,13 +346,12 @@ private:
         m_parts.gidHash = m_state->prefetchUtf8(*m_parts.gidUtf8);
     }
 
-    const QString* readOrigin(json::Scanner& s) {
+    KeptOrigin readOrigin(json::Scanner& s) {
         if (s.valueStart() != '"') {
             s.skipValue(1);
-            return nullptr;
+            return {};
         }
-        m_origin = *m_origins.get(bytesOf(s.scanString(), m_text));
-        return &m_origin;
+        return m_origins.get(bytesOf(s.scanString(), m_text));
     }
 
     // A value as a register holds it; a text without escapes borrows the bytes of the text being read.
@@ -463,9 +459,6 @@ private:
     QString m_kind;    // a kind that is not a known text
     QString m_etype;   // likewise
     RecentOrigins m_origins;
-    // This text's origins, shared with the cache, which may let its own go for the next one.
-    QString m_origin;
-    QString m_epochOrigin;
     written::LinekeyCache m_linekeys;
     BytesMap<QString> m_names; // unknown field names
     std::string m_key;         // decoded keys

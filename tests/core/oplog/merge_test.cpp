@@ -1,5 +1,6 @@
 #include "core/oplog/canon.h"
 #include "core/oplog/fold.h"
+#include "core/oplog/kept_origins.h"
 #include "core/oplog/materialise.h"
 
 #include "support/coro.h"
@@ -102,6 +103,21 @@ TEST(Merge, RegisterKeepsTheGreaterStampAndIgnoresAnEqualOne) {
     EXPECT_TRUE(deepEq(r.value(), "first"));
     EXPECT_TRUE(r.write("same ts, greater origin", kB, 5));
     EXPECT_EQ(r.stamp(), (Stamp{5, kB}));
+}
+
+TEST(Merge, KeptOriginsAreOneCopyPerIdentifierFromEitherForm) {
+    const KeptOrigin a = keptOrigin(kA);
+    EXPECT_EQ(keptOrigin(kA.toStdString()), a);
+    EXPECT_EQ(keptOrigin(QString(kA)), a);
+    EXPECT_EQ(a.text(), kA);
+    EXPECT_NE(keptOrigin(kB), a);
+    // An empty origin is a set stamp: its kept text is empty, not null.
+    EXPECT_EQ(keptOrigin(QString()), keptOrigin(std::string_view()));
+    EXPECT_FALSE(keptOrigin(QString())->isNull());
+    Lww r;
+    EXPECT_TRUE(r.write(Cell::integer(1), keptOrigin(QString()), 5));
+    EXPECT_TRUE(r.isSet());
+    EXPECT_FALSE(r.write(Cell::integer(2), keptOrigin(QStringLiteral("")), 5));
 }
 
 TEST(Merge, EqualTimestampsFromTwoDevicesPickTheGreaterDeviceInAnyOrder) {
