@@ -1,4 +1,5 @@
 #include "core/oplog/fold.h"
+#include "core/oplog/json_scanner.h"
 #include "core/oplog/materialise.h"
 #include "core/oplog/op_text_reader.h"
 #include "core/oplog/wire.h"
@@ -30,15 +31,21 @@ static void BM_WireRoundTrip(benchmark::State& state) {
 }
 BENCHMARK(BM_WireRoundTrip)->Unit(benchmark::kMillisecond);
 
+// The texts of a realistic log of count operations, made once: a benchmark function runs more than
+// once per process.
+static const QByteArrayList& realisticTexts(std::int64_t count) {
+    static std::map<std::int64_t, QByteArrayList> logs;
+    QByteArrayList& texts = logs[count];
+    if (texts.isEmpty())
+        for (const Op& op : testgen::realisticLog(std::size_t(count), 7))
+            texts.push_back(dumpsOp(op));
+    return texts;
+}
+
 // Reading the texts of a whole log straight into registers and materialising them, as a full rebuild
 // does on its fold thread.
 static void BM_FoldMaterialise(benchmark::State& state) {
-    // Made once: the benchmark function runs more than once per process.
-    static std::map<std::int64_t, QByteArrayList> logs;
-    QByteArrayList& texts = logs[state.range(0)];
-    if (texts.isEmpty())
-        for (const Op& op : testgen::realisticLog(std::size_t(state.range(0)), 7))
-            texts.push_back(dumpsOp(op));
+    const QByteArrayList& texts = realisticTexts(state.range(0));
     std::size_t live = 0;
     for (auto _ : state) {
         FoldState fold;
@@ -57,3 +64,19 @@ static void BM_FoldMaterialise(benchmark::State& state) {
     state.counters["live_entities"] = double(live);
 }
 BENCHMARK(BM_FoldMaterialise)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Only checking the same texts as JSON with the reader's scanner, building nothing: what reading them
+// costs before any of it is merged.
+static void BM_CheckOpTexts(benchmark::State& state) {
+    const QByteArrayList& texts = realisticTexts(state.range(0));
+    for (auto _ : state) {
+        for (const QByteArray& text : texts) {
+            json::Scanner scanner(text.data(), text.data() + text.size());
+            scanner.begin();
+            benchmark::DoNotOptimize(scanner.skipValue(0));
+            scanner.finish();
+        }
+    }
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * texts.size());
+}
+BENCHMARK(BM_CheckOpTexts)->Arg(100000)->Unit(benchmark::kMillisecond);
