@@ -131,7 +131,7 @@ void applyParts(FoldState& state, OpParts& p) {
 void checkParts(OpParts& p) {
     if (!p.gid && !p.gidUtf8)
         typeError("the operation's \"gid\" is not a text");
-    if (!p.origin)
+    if (p.origin.isNull())
         typeError("the operation's \"origin\" is not a text");
     if (!p.kind)
         typeError("the operation's \"kind\" is not a text");

@@ -30,6 +30,11 @@ private:
     std::unordered_set<QString, Hash> m_kept;
 };
 
+const QString& KeptOrigin::noText() {
+    static const QString none;
+    return none;
+}
+
 KeptOrigin keptOrigin(std::string_view utf8) {
     return keptOrigin(textOfUtf8(utf8));
 }

@@ -14,14 +14,13 @@ public:
     KeptOrigin() = default;
 
     bool isNull() const { return m_text == nullptr; }
-    explicit operator bool() const { return m_text != nullptr; }
-    const QString& text() const { return *m_text; }
-    const QString* operator->() const { return m_text; }
-    const QString& operator*() const { return *m_text; }
+    // The null text for no origin.
+    const QString& text() const { return m_text ? *m_text : noText(); }
     friend bool operator==(KeptOrigin, KeptOrigin) = default;
 
 private:
     friend class KeptOrigins;
+    static const QString& noText();
     explicit KeptOrigin(const QString* text)
         : m_text(text) {}
 

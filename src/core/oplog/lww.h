@@ -29,7 +29,7 @@ inline bool stampGt(double aTs, const QString& aOrigin, double bTs, const QStrin
 inline bool stampGt(double aTs, KeptOrigin aOrigin, double bTs, KeptOrigin bOrigin) {
     if (aTs > bTs)
         return true;
-    return aTs == bTs && aOrigin != bOrigin && *aOrigin > *bOrigin;
+    return aTs == bTs && aOrigin != bOrigin && aOrigin.text() > bOrigin.text();
 }
 inline bool stampGt(const Stamp& a, const Stamp& b) {
     return stampGt(a.ts, a.origin, b.ts, b.origin);
@@ -45,11 +45,11 @@ public:
     double ts() const { return m_ts; }
     KeptOrigin writer() const { return m_origin; }
     // Null while unset.
-    const QString& origin() const { return m_origin ? *m_origin : nullOrigin(); }
+    const QString& origin() const { return m_origin.text(); }
     std::optional<Stamp> stamp() const {
         if (!isSet())
             return std::nullopt;
-        return Stamp{m_ts, *m_origin};
+        return Stamp{m_ts, m_origin.text()};
     }
     bool isNewerThan(const Lww& other) const { return stampGt(m_ts, m_origin, other.m_ts, other.m_origin); }
 
@@ -95,10 +95,6 @@ public:
     }
 
 private:
-    static const QString& nullOrigin() {
-        static const QString none;
-        return none;
-    }
     void setStamp(KeptOrigin byOrigin, double atTs) {
         m_ts = atTs;
         m_origin = byOrigin;

@@ -113,7 +113,7 @@ TEST(Merge, KeptOriginsAreOneCopyPerIdentifierFromEitherForm) {
     EXPECT_NE(keptOrigin(kB), a);
     // An empty origin is a set stamp: its kept text is empty, not null.
     EXPECT_EQ(keptOrigin(QString()), keptOrigin(std::string_view()));
-    EXPECT_FALSE(keptOrigin(QString())->isNull());
+    EXPECT_FALSE(keptOrigin(QString()).text().isNull());
     Lww r;
     EXPECT_TRUE(r.write(Cell::integer(1), keptOrigin(QString()), 5));
     EXPECT_TRUE(r.isSet());
