@@ -108,7 +108,8 @@ TEST(Merge, RegisterKeepsTheGreaterStampAndIgnoresAnEqualOne) {
 TEST(Merge, KeptOriginsAreOneCopyPerIdentifierFromEitherForm) {
     const KeptOrigin a = keptOrigin(kA);
     EXPECT_EQ(keptOrigin(kA.toStdString()), a);
-    EXPECT_EQ(keptOrigin(QString(kA)), a);
+    // Found by its text, not by sharing kA's data.
+    EXPECT_EQ(keptOrigin(QString::fromUtf8(kA.toUtf8())), a);
     EXPECT_EQ(a.text(), kA);
     EXPECT_NE(keptOrigin(kB), a);
     // An empty origin is a set stamp: its kept text is empty, not null.
@@ -118,6 +119,10 @@ TEST(Merge, KeptOriginsAreOneCopyPerIdentifierFromEitherForm) {
     EXPECT_TRUE(r.write(Cell::integer(1), keptOrigin(QString()), 5));
     EXPECT_TRUE(r.isSet());
     EXPECT_FALSE(r.write(Cell::integer(2), keptOrigin(QStringLiteral("")), 5));
+    // At equal times no origin is the least, as the null text is.
+    EXPECT_TRUE(stampGt(0, a, 0, KeptOrigin()));
+    EXPECT_FALSE(stampGt(0, KeptOrigin(), 0, a));
+    EXPECT_TRUE(r.isNewerThan(Lww()));
 }
 
 TEST(Merge, EqualTimestampsFromTwoDevicesPickTheGreaterDeviceInAnyOrder) {
