@@ -69,6 +69,9 @@ BENCHMARK(BM_FoldMaterialise)->Arg(100000)->Unit(benchmark::kMillisecond);
 // costs before any of it is merged.
 static void BM_CheckOpTexts(benchmark::State& state) {
     const QByteArrayList& texts = realisticTexts(state.range(0));
+    std::int64_t bytes = 0;
+    for (const QByteArray& text : texts)
+        bytes += text.size();
     for (auto _ : state) {
         for (const QByteArray& text : texts) {
             json::Scanner scanner(text.data(), text.data() + text.size());
@@ -78,5 +81,6 @@ static void BM_CheckOpTexts(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(std::int64_t(state.iterations()) * texts.size());
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * bytes);
 }
 BENCHMARK(BM_CheckOpTexts)->Arg(100000)->Unit(benchmark::kMillisecond);
