@@ -29,8 +29,10 @@ namespace {
 class RecentOrigins {
 public:
     KeptOrigin get(std::string_view bytes) {
+        // A slot not filled yet holds no origin, and its empty bytes would match an empty identifier.
         for (const Entry& e : m_entries)
-            if (e.bytes.size() == bytes.size() && sameBytes(e.bytes.data(), bytes.data(), bytes.size()))
+            if (!e.origin.isNull() && e.bytes.size() == bytes.size() &&
+                sameBytes(e.bytes.data(), bytes.data(), bytes.size()))
                 return e.origin;
         Entry& e = m_entries[m_next];
         m_next = (m_next + 1) % m_entries.size();

@@ -179,6 +179,9 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
         R"({"kind":"order.confirm","gid":"g_6","snapshot":{"__t":["g_4",null,{"__s":[{"__t":["cena",5]}]},{"__s":[{"__t":[{"__t":["cat",4]},3]},{"__t" : [1]}]}]},"origin":"c_b","ts":7})",
         R"({"kind":"weird.delete","gid":"g_7","etype":"n\u00e9co","fields":{"a":1},"opid":{"x":[1,2]},)" + a +
             "}",
+        // An empty origin is a device like any other, in the text and in an epoch.
+        R"({"kind":"karta.edit","gid":"g_1","fields":{"ico":"5"},"origin":"","ts":2})",
+        R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",5]},"qty":1,"epoch":{"__t":[1.5,""]},"origin":"","ts":2})",
         // Texts that fail, each leaving the fold as it was.
         R"({"kind":"line.set","gid":"g_6","linekey":{"__t":["cat",04]},"qty":6,"epoch":{"__t":[1.5,"c_a"]},)" +
             b + "}",
