@@ -54,14 +54,6 @@ public:
     bool isNewerThan(const Lww& other) const { return stampGt(m_ts, m_origin, other.m_ts, other.m_origin); }
 
     // Returns whether the register took the write.
-    bool write(const Value& v, const QString& byOrigin, double atTs) {
-        const KeptOrigin origin = keptOrigin(byOrigin);
-        if (!takes(origin, atTs))
-            return false;
-        m_value = Cell::of(v);
-        setStamp(origin, atTs);
-        return true;
-    }
     bool write(Cell&& v, KeptOrigin byOrigin, double atTs) {
         if (!takes(byOrigin, atTs))
             return false;

@@ -97,11 +97,13 @@ TEST(Merge, StampOrder) {
 TEST(Merge, RegisterKeepsTheGreaterStampAndIgnoresAnEqualOne) {
     Lww r;
     EXPECT_FALSE(r.stamp());
-    EXPECT_TRUE(r.write("first", kA, 5));
-    EXPECT_FALSE(r.write("same stamp", kA, 5));
-    EXPECT_FALSE(r.write("older", kB, 4));
+    const KeptOrigin a = keptOrigin(kA);
+    const KeptOrigin b = keptOrigin(kB);
+    EXPECT_TRUE(r.write(Cell::text("first"), a, 5));
+    EXPECT_FALSE(r.write(Cell::text("same stamp"), a, 5));
+    EXPECT_FALSE(r.write(Cell::text("older"), b, 4));
     EXPECT_TRUE(deepEq(r.value(), "first"));
-    EXPECT_TRUE(r.write("same ts, greater origin", kB, 5));
+    EXPECT_TRUE(r.write(Cell::text("same ts, greater origin"), b, 5));
     EXPECT_EQ(r.stamp(), (Stamp{5, kB}));
 }
 
