@@ -23,7 +23,7 @@ const QString kOffline =
 class AppRemoteTest : public test::AppTest {
 protected:
     void SetUp() override {
-#ifndef TARVIK_DEV_CA_FILE
+#ifndef TARVIK_DEV_CA
         GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
         AppTest::SetUp();

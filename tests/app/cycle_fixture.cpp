@@ -122,7 +122,7 @@ void CycleTest::TearDown() {
 }
 
 void DevserverCycleTest::SetUp() {
-#ifndef TARVIK_DEV_CA_FILE
+#ifndef TARVIK_DEV_CA
     GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
     CycleTest::SetUp();
@@ -174,7 +174,7 @@ remote::Credentials DevserverCycleTest::credentials(const QString& user, const Q
 }
 
 void ScriptedCycleTest::SetUp() {
-#ifndef TARVIK_DEV_CA_FILE
+#ifndef TARVIK_DEV_CA
     GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
     CycleTest::SetUp();

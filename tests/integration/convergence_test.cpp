@@ -60,7 +60,7 @@ QString tailOf(const QStringList& lines, int n) {
 } // namespace
 
 TEST(Convergence, ThreeDevicesShowTheSameGreatestStampsAfterWritesSyncsAndFaults) {
-#ifndef TARVIK_DEV_CA_FILE
+#ifndef TARVIK_DEV_CA
     GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
     const std::uint64_t first = envNumber("TARVIK_CONVERGENCE_SEED", 1);

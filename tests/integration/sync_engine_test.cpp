@@ -71,7 +71,7 @@ struct ProgressLog {
 class SyncEngineTest : public test::DbTest {
 protected:
     void SetUp() override {
-#ifndef TARVIK_DEV_CA_FILE
+#ifndef TARVIK_DEV_CA
         GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
         DbTest::SetUp();

@@ -13,11 +13,11 @@ namespace {
 
 using fixture::vyrobek;
 
-const Kategorie pivo(1, 0, "Pivo");
+const Kategorie pivoKategorie(1, 0, "Pivo");
 
 // Three products numbered 5, none and 3, placed in the order 30, 10, 20.
 TObjed threeProducts() {
-    return fixture::catalogue({{pivo,
+    return fixture::catalogue({{pivoKategorie,
                                 {OrderedVyrobek(vyrobek(10, "Bock", 5, 100), 1),
                                  OrderedVyrobek(vyrobek(20, "Ale", std::nullopt, 250), 2),
                                  OrderedVyrobek(vyrobek(30, "Cider", 3, 1000), 0)}}},
@@ -114,7 +114,8 @@ TEST(Objednavka, EmptyAndRefreshedCena) {
     EXPECT_EQ(o.withRefreshedCena().cena(), 3 * 100 + 2 * 50);
     // Far beyond 32 bits: 5,000 cartons of a 10,000 Kč product.
     const Objednavka big = fixture::order(
-        fixture::catalogue({{pivo, {OrderedVyrobek(vyrobek(1, "Sud", std::nullopt, 1'000'000), 0)}}}),
+        fixture::catalogue(
+            {{pivoKategorie, {OrderedVyrobek(vyrobek(1, "Sud", std::nullopt, 1'000'000), 0)}}}),
         Zbozi{{1, 5000}});
     EXPECT_EQ(big.withRefreshedCena().cena(), 5'000'000'000);
     const Objednavka noGoods = fixture::order(threeProducts(), std::nullopt).copyWith({.cena = 77});
@@ -144,7 +145,7 @@ TEST(Objednavka, GetVyrobkyForSortsByTheChosenKey) {
         {VyrSort::jmeno, {20, 10, 30}},    // Ale, Bock, Cider
     };
     for (const Case& c : cases)
-        EXPECT_EQ(o.getVyrobkyFor(pivo.id_kategorie(), c.sort), c.ids) << int(c.sort);
+        EXPECT_EQ(o.getVyrobkyFor(pivoKategorie.id_kategorie(), c.sort), c.ids) << int(c.sort);
     EXPECT_EQ(o.getVyrobkyFor(-1, VyrSort::jmeno), (QList<qint64>{-1, -2})); // custom products in list order
     EXPECT_EQ(o.getVyrobkyFor(99, VyrSort::jmeno), QList<qint64>{});
     EXPECT_EQ(fixture::order(threeProducts(), std::nullopt).getVyrobkyFor(-1, VyrSort::jmeno),
@@ -163,7 +164,8 @@ TEST(Objednavka, VyrComparator) {
     // Two products without a number tie on the key and fall back to the name.
     const Objednavka noNumbers = fixture::order(
         fixture::catalogue(
-            {{pivo, {OrderedVyrobek(vyrobek(1, "Chmel"), 0), OrderedVyrobek(vyrobek(2, "Hrách"), 1)}}}),
+            {{pivoKategorie,
+              {OrderedVyrobek(vyrobek(1, "Chmel"), 0), OrderedVyrobek(vyrobek(2, "Hrách"), 1)}}}),
         std::nullopt);
     EXPECT_GT(noNumbers.vyrComparator(VyrSort::cislo)(1, 2), 0); // ch after h
 }

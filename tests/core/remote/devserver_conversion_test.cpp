@@ -69,7 +69,7 @@ private:
 class ServerConversion : public test::DbTest {
 protected:
     void SetUp() override {
-#ifndef TARVIK_DEV_CA_FILE
+#ifndef TARVIK_DEV_CA
         GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
         DbTest::SetUp();

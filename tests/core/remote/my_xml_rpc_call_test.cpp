@@ -47,7 +47,7 @@ QCoro::Task<XmlRpcValue> ping(const QUrl& url, std::chrono::milliseconds limit =
 class MyXmlRpcCall : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifndef TARVIK_DEV_CA_FILE
+#ifndef TARVIK_DEV_CA
         GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
     }

@@ -75,7 +75,7 @@ QByteArray clientDatabase(const QString& path) {
 class RemoteDevserver : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifndef TARVIK_DEV_CA_FILE
+#ifndef TARVIK_DEV_CA
         GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
     }

@@ -9,8 +9,9 @@ using namespace remote;
 
 namespace {
 
-const QString offline = QStringLiteral("Nepodařilo se navázat spojení se serverem. Zkontrolujte připojení k "
-                                       "internetu a zkuste to znovu za několik minut.");
+const QString offlineText =
+    QStringLiteral("Nepodařilo se navázat spojení se serverem. Zkontrolujte připojení k "
+                   "internetu a zkuste to znovu za několik minut.");
 
 template <typename E> std::exception_ptr error(E e) {
     return std::make_exception_ptr(std::move(e));
@@ -25,10 +26,10 @@ TEST(RemoteErr2Msg, EveryRuleGivesItsText) {
         Remote::MessageOverrides overrides;
         QString message;
     } cases[] = {
-        {error(ConnectionError("https://x: Connection refused")), {}, offline},
-        {error(TimeoutError("No reply")), {}, offline},
-        {error(HttpStatusError(500, "Internal Server Error", "https://x")), {}, offline},
-        {error(HttpStatusError(503, "Service Unavailable", "https://x")), resetOverride, offline},
+        {error(ConnectionError("https://x: Connection refused")), {}, offlineText},
+        {error(TimeoutError("No reply")), {}, offlineText},
+        {error(HttpStatusError(500, "Internal Server Error", "https://x")), {}, offlineText},
+        {error(HttpStatusError(503, "Service Unavailable", "https://x")), resetOverride, offlineText},
         {error(XmlRpcError("The reply holds no <methodResponse> element")),
          {},
          QStringLiteral("Došlo k chybě. The reply holds no <methodResponse> element")},

@@ -13,26 +13,27 @@ namespace {
 
 using ::testing::ElementsAre;
 
-const QString K1 = QStringLiteral("g_000000000000c001");
-const QString V1 = QStringLiteral("g_00000000000000v1");
-const QString V2 = QStringLiteral("g_00000000000000v2");
-const QString O1 = QStringLiteral("g_000000000000o001");
-const QString O2 = QStringLiteral("g_000000000000o002");
+const QString kKarta1 = QStringLiteral("g_000000000000c001");
+const QString kVo1 = QStringLiteral("g_00000000000000v1");
+const QString kVo2 = QStringLiteral("g_00000000000000v2");
+const QString kObjed1 = QStringLiteral("g_000000000000o001");
+const QString kObjed2 = QStringLiteral("g_000000000000o002");
 const QString kMorvane = QStringLiteral("g_0000000000000001");
 
-// Two wholesalers named "Makro" from two devices, one row under key 2 showing the newer (V2), and
+// Two wholesalers named "Makro" from two devices, one row under key 2 showing the newer (kVo2), and
 // an order on each.
 class VelkoobchodRowsTest : public ProjectionTest {
 protected:
     void SetUp() override {
         ProjectionTest::SetUp();
-        synchro::Op newer = other.velkoobchod(V2, "Makro");
+        synchro::Op newer = other.velkoobchod(kVo2, "Makro");
         newer.find(u"fields")->map()->set(QStringLiteral("priorita"), 7);
-        ingest({peer.velkoobchod(V1, "Makro"), newer, peer.karta(K1, "Potraviny"), peer.order(O1, K1, V1),
-                peer.line(O1, catKey(5), 2), peer.order(O2, K1, V2, 2), peer.line(O2, catKey(6), 1)});
+        ingest({peer.velkoobchod(kVo1, "Makro"), newer, peer.karta(kKarta1, "Potraviny"),
+                peer.order(kObjed1, kKarta1, kVo1), peer.line(kObjed1, catKey(5), 2),
+                peer.order(kObjed2, kKarta1, kVo2, 2), peer.line(kObjed2, catKey(6), 1)});
         reproject();
-        ASSERT_EQ(localFor("velkoobchod", V1), 2);
-        ASSERT_EQ(localFor("velkoobchod", V2), 2);
+        ASSERT_EQ(localFor("velkoobchod", kVo1), 2);
+        ASSERT_EQ(localFor("velkoobchod", kVo2), 2);
     }
 
     // kind and gid of the operations recorded since `after`.
@@ -75,7 +76,7 @@ protected:
 TEST_F(VelkoobchodRowsTest, ASaveOfARowOfSeveralWholesalersRecordsItOnEachTheShownOneLast) {
     qint64 before = maxSeq();
     run(DB::saveVOS({velkoobchod(2).copyWith({.marze = 33})}));
-    EXPECT_THAT(recordedSince(before), ElementsAre("velkoobchod.edit " + V1, "velkoobchod.edit " + V2));
+    EXPECT_THAT(recordedSince(before), ElementsAre("velkoobchod.edit " + kVo1, "velkoobchod.edit " + kVo2));
     EXPECT_FALSE(needsReproject());
     EXPECT_EQ(rows(QStringLiteral("SELECT jmeno, priorita, marze FROM velkoobchod WHERE id_velkoobchod = 2")),
               QStringList{R"("Makro"|7|33)"});
@@ -83,7 +84,7 @@ TEST_F(VelkoobchodRowsTest, ASaveOfARowOfSeveralWholesalersRecordsItOnEachTheSho
 
     before = maxSeq();
     run(DB::saveVOS({velkoobchod(2).copyWith({.jmeno = QStringLiteral("Makro Brno")})}));
-    EXPECT_THAT(recordedSince(before), ElementsAre("velkoobchod.edit " + V1, "velkoobchod.edit " + V2));
+    EXPECT_THAT(recordedSince(before), ElementsAre("velkoobchod.edit " + kVo1, "velkoobchod.edit " + kVo2));
     reproject();
     EXPECT_THAT(
         rows(QStringLiteral("SELECT id_velkoobchod, jmeno, priorita, marze FROM velkoobchod ORDER BY 1")),
@@ -95,8 +96,8 @@ TEST_F(VelkoobchodRowsTest, ASaveOfARowOfSeveralWholesalersRecordsItOnEachTheSho
 // so neither order shows unsent after a rebuild.
 TEST_F(VelkoobchodRowsTest, AConfirmationNamesTheWholesalerTheOrderNames) {
     run(DB::objednavkaStavBatch(
-        {*localFor(QStringLiteral("order"), O1), *localFor(QStringLiteral("order"), O2)}));
-    for (const QString& gid : {O1, O2})
+        {*localFor(QStringLiteral("order"), kObjed1), *localFor(QStringLiteral("order"), kObjed2)}));
+    for (const QString& gid : {kObjed1, kObjed2})
         EXPECT_TRUE(merged(gid).isConfirmed()) << gid.toStdString();
     EXPECT_EQ(rows(QStringLiteral("SELECT stav FROM objednavka")), QStringList({"1", "1"}));
     expectRebuiltAlike();
@@ -105,12 +106,12 @@ TEST_F(VelkoobchodRowsTest, AConfirmationNamesTheWholesalerTheOrderNames) {
 
 // Saved with its wholesaler's row unchanged, an order keeps naming the wholesaler it named.
 TEST_F(VelkoobchodRowsTest, AnOrderSavedOnTheSameRowKeepsItsWholesaler) {
-    for (const QString& gid : {O1, O2}) {
+    for (const QString& gid : {kObjed1, kObjed2}) {
         const Objednavka o = order(gid);
         run(DB::saveObjednavka(o.copyWith({.poznamka = QStringLiteral("upraveno")})));
     }
-    EXPECT_TRUE(merged(O1).velkoobchod.isText(V1));
-    EXPECT_TRUE(merged(O2).velkoobchod.isText(V2));
+    EXPECT_TRUE(merged(kObjed1).velkoobchod.isText(kVo1));
+    EXPECT_TRUE(merged(kObjed2).velkoobchod.isText(kVo2));
     expectRebuiltAlike();
 }
 
@@ -132,7 +133,7 @@ TEST_F(VelkoobchodRowsTest, ALocalRenameOfABuiltInRowMovesItAtTheNextProjection)
     // The built-in row has no wholesaler of its own now: an order on it records a new one, and the
     // renamed one stays as it is.
     const qint64 before = maxSeq();
-    run(DB::saveObjednavka(order(O1).copyWith({.velkoobchod = velkoobchod(1)})));
+    run(DB::saveObjednavka(order(kObjed1).copyWith({.velkoobchod = velkoobchod(1)})));
     const QStringList recorded = recordedSince(before);
     ASSERT_FALSE(recorded.isEmpty());
     EXPECT_TRUE(recorded.front().startsWith(QLatin1String("velkoobchod.new g_")))
@@ -142,7 +143,7 @@ TEST_F(VelkoobchodRowsTest, ALocalRenameOfABuiltInRowMovesItAtTheNextProjection)
     EXPECT_EQ(
         rows(QStringLiteral("SELECT v.jmeno FROM objednavka o JOIN velkoobchod v USING (id_velkoobchod) "
                             "WHERE o.id_objed = %1")
-                 .arg(*localFor(QStringLiteral("order"), O1))),
+                 .arg(*localFor(QStringLiteral("order"), kObjed1))),
         QStringList{R"("Morvane")"});
     EXPECT_EQ(rows(QStringLiteral("SELECT jmeno FROM velkoobchod WHERE id_velkoobchod = 3")),
               QStringList{R"("Morvane Brno")"});
