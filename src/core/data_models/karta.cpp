@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr QStringView kRecord = u"Karta";
+constexpr QStringView kKartaRecord = u"Karta";
 
 // The text columns in row order, with the field each one fills.
 struct TextColumn {
@@ -52,11 +52,11 @@ Karta Karta::fromMap(const data::Row& row, std::optional<QDateTime> lastObjed) {
     if (!row.integer(u"id_karty"))
         qDebug().noquote() << "Karta.fromMap: no id_karty in" << data::rowText(row);
     KartaFields f;
-    f.id_karty = data::requireInteger(row, u"id_karty", kRecord);
+    f.id_karty = data::requireInteger(row, u"id_karty", kKartaRecord);
     for (const TextColumn& c : textColumns())
-        f.*c.field = data::textOr(row, c.name, QString(), kRecord);
-    f.time_upraveno = data::realOr(row, u"time_upraveno", 0, kRecord);
-    f.flags = KartaFlags(data::integerOr(row, u"flags", KartaFlags::Default, kRecord));
+        f.*c.field = data::textOr(row, c.name, QString(), kKartaRecord);
+    f.time_upraveno = data::realOr(row, u"time_upraveno", 0, kKartaRecord);
+    f.flags = KartaFlags(data::integerOr(row, u"flags", KartaFlags::Default, kKartaRecord));
     f.lastObjed = std::move(lastObjed);
     return Karta(std::move(f));
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr QStringView kRecord = u"Kategorie";
+constexpr QStringView kKategorieRecord = u"Kategorie";
 
 } // namespace
 
@@ -14,9 +14,9 @@ const Kategorie& Kategorie::ostatni() {
 }
 
 Kategorie Kategorie::fromMap(const data::Row& row) {
-    return Kategorie(data::requireInteger(row, u"id_kategorie", kRecord),
-                     data::requireInteger(row, u"kategorie_order", kRecord),
-                     data::requireText(row, u"jmeno", kRecord));
+    return Kategorie(data::requireInteger(row, u"id_kategorie", kKategorieRecord),
+                     data::requireInteger(row, u"kategorie_order", kKategorieRecord),
+                     data::requireText(row, u"jmeno", kKategorieRecord));
 }
 
 QList<Kategorie> Kategorie::fromRows(std::span<const data::Row> rows) {

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr QStringView kRecord = u"Objednavka";
+constexpr QStringView kObjednavkaRecord = u"Objednavka";
 
 // Position given to a product the catalogue does not place.
 constexpr qint64 kNoPoradi = 0x40000000;
@@ -57,17 +57,17 @@ int compareVyrobky(const Objednavka& o, VyrSort sort, qint64 a, qint64 b) {
 
 Objednavka Objednavka::fromMap(Karta karta, TObjed to, Velkoobchod velkoobchod, const data::Row& row) {
     ObjednavkaFields f;
-    f.id_objed = data::requireInteger(row, u"id_objed", kRecord);
+    f.id_objed = data::requireInteger(row, u"id_objed", kObjednavkaRecord);
     f.karta = std::move(karta);
     f.to = std::move(to);
     f.velkoobchod = std::move(velkoobchod);
-    f.time_navstevy = data::realOr(row, u"time_navstevy", 0, kRecord);
-    f.date_zavozu = data::textOr(row, u"date_zavozu", QString(), kRecord);
-    f.obch_zastupce = data::textOr(row, u"obch_zastupce", QString(), kRecord);
-    f.poznamka = data::textOr(row, u"poznamka", QString(), kRecord);
-    f.stav = data::requireInteger(row, u"stav", kRecord);
-    f.sleva = data::integerOr(row, u"sleva", 0, kRecord);
-    f.cena = data::integerOr(row, u"cena", 0, kRecord);
+    f.time_navstevy = data::realOr(row, u"time_navstevy", 0, kObjednavkaRecord);
+    f.date_zavozu = data::textOr(row, u"date_zavozu", QString(), kObjednavkaRecord);
+    f.obch_zastupce = data::textOr(row, u"obch_zastupce", QString(), kObjednavkaRecord);
+    f.poznamka = data::textOr(row, u"poznamka", QString(), kObjednavkaRecord);
+    f.stav = data::requireInteger(row, u"stav", kObjednavkaRecord);
+    f.sleva = data::integerOr(row, u"sleva", 0, kObjednavkaRecord);
+    f.cena = data::integerOr(row, u"cena", 0, kObjednavkaRecord);
     return Objednavka(std::move(f));
 }
 

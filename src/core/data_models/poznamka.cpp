@@ -7,18 +7,18 @@
 
 namespace {
 
-constexpr QStringView kRecord = u"Poznamka";
+constexpr QStringView kPoznamkaRecord = u"Poznamka";
 
 } // namespace
 
 Poznamka Poznamka::fromMap(std::optional<Karta> karta, const data::Row& row) {
     PoznamkaFields f;
-    f.id_pozn = data::requireInteger(row, u"id_pozn", kRecord);
+    f.id_pozn = data::requireInteger(row, u"id_pozn", kPoznamkaRecord);
     f.karta = std::move(karta);
-    f.poznamka = data::textOr(row, u"poznamka", QString(), kRecord);
-    f.time_zadano = data::realOr(row, u"time_zadano", 0, kRecord);
-    f.date_final = data::textOr(row, u"date_final", QString(), kRecord);
-    f.stav = data::integerOr(row, u"stav", 0, kRecord);
+    f.poznamka = data::textOr(row, u"poznamka", QString(), kPoznamkaRecord);
+    f.time_zadano = data::realOr(row, u"time_zadano", 0, kPoznamkaRecord);
+    f.date_final = data::textOr(row, u"date_final", QString(), kPoznamkaRecord);
+    f.stav = data::integerOr(row, u"stav", 0, kPoznamkaRecord);
     return Poznamka(std::move(f));
 }
 

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr QStringView kRecord = u"TObjed";
+constexpr QStringView kTObjedRecord = u"TObjed";
 
 } // namespace
 
@@ -82,11 +82,11 @@ std::optional<Kategorie> TObjed::vyrid2kat(qint64 vyrId) const {
 
 TObjed TObjed::fromMap(const data::Row& row) {
     return TObjed(TObjedFields{
-        .id_to = data::requireInteger(row, u"id_to", kRecord),
-        .time = data::requireReal(row, u"time", kRecord),
-        .jmeno = data::requireText(row, u"jmeno", kRecord),
-        .enabled = data::requireInteger(row, u"enabled", kRecord),
-        .ostatni_size = data::requireInteger(row, u"ostatni_size", kRecord),
+        .id_to = data::requireInteger(row, u"id_to", kTObjedRecord),
+        .time = data::requireReal(row, u"time", kTObjedRecord),
+        .jmeno = data::requireText(row, u"jmeno", kTObjedRecord),
+        .enabled = data::requireInteger(row, u"enabled", kTObjedRecord),
+        .ostatni_size = data::requireInteger(row, u"ostatni_size", kTObjedRecord),
     });
 }
 

@@ -6,20 +6,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr QStringView kRecord = u"Velkoobchod";
+constexpr QStringView kVelkoobchodRecord = u"Velkoobchod";
 
 } // namespace
 
 Velkoobchod Velkoobchod::fromMap(const data::Row& row) {
     VelkoobchodFields f;
-    f.id = data::requireInteger(row, u"id_velkoobchod", kRecord);
-    f.jmeno = data::textOr(row, u"jmeno", QString(), kRecord);
-    f.priorita = data::integerOr(row, u"priorita", 0, kRecord);
-    f.enabled = data::integerOr(row, u"enabled", 0, kRecord);
-    f.mail = data::textOr(row, u"mail", QString(), kRecord);
-    f.marze = data::integerOr(row, u"marze", 0, kRecord);
-    f.output_flags = data::integerOr(row, u"output_flags", 0, kRecord);
-    f.tyden = data::integerOr(row, u"tyden", 0, kRecord);
+    f.id = data::requireInteger(row, u"id_velkoobchod", kVelkoobchodRecord);
+    f.jmeno = data::textOr(row, u"jmeno", QString(), kVelkoobchodRecord);
+    f.priorita = data::integerOr(row, u"priorita", 0, kVelkoobchodRecord);
+    f.enabled = data::integerOr(row, u"enabled", 0, kVelkoobchodRecord);
+    f.mail = data::textOr(row, u"mail", QString(), kVelkoobchodRecord);
+    f.marze = data::integerOr(row, u"marze", 0, kVelkoobchodRecord);
+    f.output_flags = data::integerOr(row, u"output_flags", 0, kVelkoobchodRecord);
+    f.tyden = data::integerOr(row, u"tyden", 0, kVelkoobchodRecord);
     return Velkoobchod(std::move(f));
 }
 

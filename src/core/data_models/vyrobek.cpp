@@ -4,20 +4,20 @@
 
 namespace {
 
-constexpr QStringView kRecord = u"Vyrobek";
+constexpr QStringView kVyrobekRecord = u"Vyrobek";
 
 } // namespace
 
 Vyrobek Vyrobek::fromMap(const data::Row& row) {
     VyrobekFields f;
-    f.id = data::requireInteger(row, u"id_vyrobku", kRecord);
+    f.id = data::requireInteger(row, u"id_vyrobku", kVyrobekRecord);
     const data::SqlValue* cislo = row.find(u"cislo_vyrobku");
     if (cislo && !data::isNull(*cislo))
-        f.cislo = data::requireInteger(row, u"cislo_vyrobku", kRecord);
-    f.jmeno = data::textOr(row, u"jmeno", QString(), kRecord);
-    f.obsah_baleni = data::textOr(row, u"obsah_baleni", QString(), kRecord);
-    f.ks_ktn = data::textOr(row, u"ks_ktn", QString(), kRecord);
-    f.cena = data::integerOr(row, u"cena", 0, kRecord);
+        f.cislo = data::requireInteger(row, u"cislo_vyrobku", kVyrobekRecord);
+    f.jmeno = data::textOr(row, u"jmeno", QString(), kVyrobekRecord);
+    f.obsah_baleni = data::textOr(row, u"obsah_baleni", QString(), kVyrobekRecord);
+    f.ks_ktn = data::textOr(row, u"ks_ktn", QString(), kVyrobekRecord);
+    f.cena = data::integerOr(row, u"cena", 0, kVyrobekRecord);
     return Vyrobek(std::move(f));
 }
 
