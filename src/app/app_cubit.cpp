@@ -8,9 +8,6 @@
 
 #include <QDebug>
 
-#include <algorithm>
-#include <limits>
-
 AppCubit::AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, std::shared_ptr<app::Timers> timers,
                    QObject* parent)
     : QObject(parent)

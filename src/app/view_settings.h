@@ -109,14 +109,6 @@ E enumByName(const QList<EnumValue<E>>& values, const std::optional<QString>& na
     return fallback;
 }
 
-// The value at a position of the declaration order; nothing outside it.
-template <typename E> std::optional<E> enumAt(int index) {
-    const QList<EnumValue<E>>& values = enumValues<E>();
-    if (index < 0 || index >= values.size())
-        return std::nullopt;
-    return values[index].value;
-}
-
 template <typename E> int enumIndex(E value) {
     const QList<EnumValue<E>>& values = enumValues<E>();
     for (int i = 0; i < values.size(); ++i)
