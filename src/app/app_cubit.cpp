@@ -8,9 +8,6 @@
 
 #include <QDebug>
 
-#include <algorithm>
-#include <limits>
-
 AppCubit::AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, std::shared_ptr<app::Timers> timers,
                    QObject* parent)
     : QObject(parent)
@@ -97,59 +94,7 @@ void AppCubit::updateModels(const AppStateFields& changed) {
         m_objednavky.update(m_state.objednavky, m_state.objednavkySelectedIds);
 }
 
-void AppCubit::notifyFields(const AppStateFields& changed) {
-    using Signal = void (AppCubit::*)();
-    // In the order of AppStateField.
-    static const Signal kNotify[kAppStateFieldCount] = {
-        &AppCubit::appVersionChanged,
-        &AppCubit::usernameChanged,
-        &AppCubit::passwordChanged,
-        &AppCubit::navSelectedChanged,
-        &AppCubit::snackChanged,
-        &AppCubit::syncStatusChanged,
-        &AppCubit::isOfflineChanged,
-        &AppCubit::syncErrorChanged,
-        &AppCubit::syncErrorIsAuthChanged,
-        &AppCubit::syncErrorIsInternalChanged,
-        &AppCubit::hasUnsyncedOpsChanged,
-        &AppCubit::dataRevisionChanged,
-        &AppCubit::isSyncingChanged,
-        &AppCubit::onboardPendingChanged,
-        &AppCubit::onboardFreshChanged,
-        &AppCubit::appThemeChanged,
-        &AppCubit::autoCheckVersionsChanged,
-        &AppCubit::showQuickObjednavkaChanged,
-        &AppCubit::showQuickPoznamkaChanged,
-        &AppCubit::showHelpIconChanged,
-        &AppCubit::firstHelpShownChanged,
-        &AppCubit::historySizeChanged,
-        &AppCubit::katSortByToChanged,
-        &AppCubit::vyrSortChanged,
-        &AppCubit::listStyleChanged,
-        &AppCubit::objedLayoutChanged,
-        &AppCubit::kartaActionsChanged,
-        &AppCubit::allKartyChanged,
-        &AppCubit::visibleKartyChanged,
-        &AppCubit::starredKartyChanged,
-        &AppCubit::lastQueryChanged,
-        &AppCubit::selectedKartaIdChanged,
-        &AppCubit::planFocusedDayChanged,
-        &AppCubit::planSelectedDayChanged,
-        &AppCubit::planPoznMonthChanged,
-        &AppCubit::poznTodayOpenChanged,
-        &AppCubit::vykazDateChanged,
-        &AppCubit::vypisChanged,
-        &AppCubit::objednavkyChanged,
-        &AppCubit::objednavkySelectedIdsChanged,
-    };
-    static_assert(std::size(kNotify) == kAppStateFieldCount);
-    for (std::size_t field = 0; field < kAppStateFieldCount; ++field) {
-        if (!changed.test(field))
-            continue;
-        const Signal notify = kNotify[field];
-        emit(this->*notify)();
-    }
-}
+STATE_DEFINE_NOTIFY_FIELDS(AppCubit, AppStateField, AppStateFields, APP_STATE_FIELDS)
 
 void AppCubit::updateDerived() {
     const bool allSelected = m_state.allUnsentSelected();
@@ -163,43 +108,4 @@ void AppCubit::updateDerived() {
         m_activePreset = presetIndex;
         emit activePresetChanged();
     }
-}
-
-QVariant AppCubit::snack() const {
-    return m_state.snack ? QVariant::fromValue(*m_state.snack) : QVariant();
-}
-
-QVariant AppCubit::syncStatus() const {
-    return m_state.syncStatus ? QVariant::fromValue(*m_state.syncStatus) : QVariant();
-}
-
-int AppCubit::historySize() const {
-    return int(std::clamp<qint64>(m_state.historySize, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max()));
-}
-
-QVariantList AppCubit::starredKarty() const {
-    QVariantList ids;
-    for (const qint64 id : m_state.starredKarty)
-        ids << id;
-    return ids;
-}
-
-QVariant AppCubit::selectedKartaId() const {
-    return m_state.selectedKartaId ? QVariant(*m_state.selectedKartaId) : QVariant();
-}
-
-QVariant AppCubit::planSelectedDay() const {
-    return m_state.planSelectedDay ? QVariant(*m_state.planSelectedDay) : QVariant();
-}
-
-QVariant AppCubit::vypis() const {
-    return m_state.vypis ? QVariant::fromValue(*m_state.vypis) : QVariant();
-}
-
-QVariantList AppCubit::objednavkySelectedIds() const {
-    QVariantList ids;
-    for (const qint64 id : m_state.objednavkySelectedIds)
-        ids << id;
-    return ids;
 }

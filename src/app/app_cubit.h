@@ -50,49 +50,16 @@ struct SyncRun {
 class AppCubit : public QObject {
     Q_OBJECT
 
-    Q_PROPERTY(QString appVersion READ appVersion NOTIFY appVersionChanged)
-    Q_PROPERTY(QString username READ username NOTIFY usernameChanged)
-    Q_PROPERTY(int navSelected READ navSelected NOTIFY navSelectedChanged)
-    Q_PROPERTY(QVariant snack READ snack NOTIFY snackChanged) // empty (undefined in QML) or a Snack
-    Q_PROPERTY(QVariant syncStatus READ syncStatus NOTIFY syncStatusChanged) // empty or a SyncStatus
-    Q_PROPERTY(bool isOffline READ isOffline NOTIFY isOfflineChanged)
-    Q_PROPERTY(bool syncError READ syncError NOTIFY syncErrorChanged)
-    Q_PROPERTY(bool syncErrorIsAuth READ syncErrorIsAuth NOTIFY syncErrorIsAuthChanged)
-    Q_PROPERTY(bool syncErrorIsInternal READ syncErrorIsInternal NOTIFY syncErrorIsInternalChanged)
-    Q_PROPERTY(bool hasUnsyncedOps READ hasUnsyncedOps NOTIFY hasUnsyncedOpsChanged)
-    Q_PROPERTY(int dataRevision READ dataRevision NOTIFY dataRevisionChanged)
-    Q_PROPERTY(bool isSyncing READ isSyncing NOTIFY isSyncingChanged)
-    Q_PROPERTY(bool onboardPending READ onboardPending NOTIFY onboardPendingChanged)
-    Q_PROPERTY(bool onboardFresh READ onboardFresh NOTIFY onboardFreshChanged)
-    Q_PROPERTY(int appTheme READ appTheme NOTIFY appThemeChanged) // index: light, dark
-    Q_PROPERTY(bool autoCheckVersions READ autoCheckVersions NOTIFY autoCheckVersionsChanged)
-    Q_PROPERTY(bool showQuickObjednavka READ showQuickObjednavka NOTIFY showQuickObjednavkaChanged)
-    Q_PROPERTY(bool showQuickPoznamka READ showQuickPoznamka NOTIFY showQuickPoznamkaChanged)
-    Q_PROPERTY(bool showHelpIcon READ showHelpIcon NOTIFY showHelpIconChanged)
-    Q_PROPERTY(bool firstHelpShown READ firstHelpShown NOTIFY firstHelpShownChanged)
-    Q_PROPERTY(int historySize READ historySize NOTIFY historySizeChanged)
-    Q_PROPERTY(bool katSortByTo READ katSortByTo NOTIFY katSortByToChanged)
-    Q_PROPERTY(int vyrSort READ vyrSort NOTIFY vyrSortChanged)                // index in declaration order
-    Q_PROPERTY(int listStyle READ listStyle NOTIFY listStyleChanged)          // index in declaration order
-    Q_PROPERTY(int objedLayout READ objedLayout NOTIFY objedLayoutChanged)    // index in declaration order
-    Q_PROPERTY(int kartaActions READ kartaActions NOTIFY kartaActionsChanged) // index in declaration order
-    Q_PROPERTY(int allKartyCount READ allKartyCount NOTIFY allKartyChanged)   // -1 until the cards are loaded
+    // A property per field of APP_STATE_FIELDS, named as the field, with its own change signal.
+    STATE_QML_PROPERTIES(APP_STATE_FIELDS)
+    // The fields the holder shows in its own way.
+    Q_PROPERTY(int allKartyCount READ allKartyCount NOTIFY allKartyChanged) // -1 until the cards are loaded
     Q_PROPERTY(KartyModel* visibleKarty READ visibleKarty NOTIFY visibleKartyChanged)
-    Q_PROPERTY(QVariantList starredKarty READ starredKarty NOTIFY starredKartyChanged)
-    Q_PROPERTY(QString lastQuery READ lastQuery NOTIFY lastQueryChanged)
-    Q_PROPERTY(QVariant selectedKartaId READ selectedKartaId NOTIFY selectedKartaIdChanged) // empty when none
-    Q_PROPERTY(QDateTime planFocusedDay READ planFocusedDay NOTIFY planFocusedDayChanged)
-    Q_PROPERTY(QVariant planSelectedDay READ planSelectedDay NOTIFY planSelectedDayChanged) // empty when none
     Q_PROPERTY(PoznamkyModel* planPoznMonth READ planPoznMonth NOTIFY planPoznMonthChanged)
-    Q_PROPERTY(int poznTodayOpen READ poznTodayOpen NOTIFY poznTodayOpenChanged)
-    Q_PROPERTY(QDateTime vykazDate READ vykazDate NOTIFY vykazDateChanged)
-    Q_PROPERTY(QVariant vypis READ vypis NOTIFY vypisChanged) // empty or a Vypis, for C++ view models
     Q_PROPERTY(ObjednavkyModel* objednavky READ objednavky NOTIFY objednavkyChanged)
-    Q_PROPERTY(
-        QVariantList objednavkySelectedIds READ objednavkySelectedIds NOTIFY objednavkySelectedIdsChanged)
     // Derived values.
     Q_PROPERTY(bool allUnsentSelected READ allUnsentSelected NOTIFY allUnsentSelectedChanged)
-    Q_PROPERTY(int activePreset READ activePreset NOTIFY activePresetChanged) // -1 when none
+    Q_PROPERTY(int activePreset READ activePreset NOTIFY activePresetChanged) // a VzhledPreset, -1 when none
 
 public:
     // Starts loading the home panels and follows the count of recorded local operations.
@@ -119,17 +86,18 @@ public:
     // that changed; a change whose options are all the same changes nothing at all. It takes a
     // change, not a state, so that a page can never publish back fields it read earlier.
     void emitAndSave(const std::function<AppState(const AppState&)>& change);
+    // The setters of enumerations ignore a number that is none of the enumeration's values.
     Q_INVOKABLE void markFirstHelpShown();
-    Q_INVOKABLE void setAppTheme(int index);
+    Q_INVOKABLE void setAppTheme(vzhled::AppThemeEnum theme);
     Q_INVOKABLE void setShowHelpIcon(bool on);
     Q_INVOKABLE void setShowQuickObjednavka(bool on);
     Q_INVOKABLE void setShowQuickPoznamka(bool on);
     Q_INVOKABLE void setKatSortByTo(bool on);
-    Q_INVOKABLE void setVyrSort(int index);
-    Q_INVOKABLE void setListStyle(int index);
-    Q_INVOKABLE void setObjedLayout(int index);
-    Q_INVOKABLE void setKartaActions(int index);
-    Q_INVOKABLE void applyPreset(int index);
+    Q_INVOKABLE void setVyrSort(razeni::VyrSort value);
+    Q_INVOKABLE void setListStyle(vzhled::ListStyle value);
+    Q_INVOKABLE void setObjedLayout(vzhled::ObjedLayout value);
+    Q_INVOKABLE void setKartaActions(vzhled::KartaActions value);
+    Q_INVOKABLE void applyPreset(vzhled::VzhledPreset preset);
 
     // --- Message bar
     void errSnack(QString text, std::function<void()> action = {}, std::optional<QString> label = {});
@@ -247,45 +215,11 @@ public:
     void setShell(std::shared_ptr<AppShell> shell) { m_shell = std::move(shell); }
 
     // --- Property reads
-    QString appVersion() const { return m_state.appVersion; }
-    QString username() const { return m_state.username.value_or(QString()); }
-    int navSelected() const { return m_state.navSelected; }
-    QVariant snack() const;
-    QVariant syncStatus() const;
-    bool isOffline() const { return m_state.isOffline; }
-    bool syncError() const { return m_state.syncError; }
-    bool syncErrorIsAuth() const { return m_state.syncErrorIsAuth; }
-    bool syncErrorIsInternal() const { return m_state.syncErrorIsInternal; }
-    bool hasUnsyncedOps() const { return m_state.hasUnsyncedOps; }
-    int dataRevision() const { return m_state.dataRevision; }
-    bool isSyncing() const { return m_state.isSyncing; }
-    bool onboardPending() const { return m_state.onboardPending; }
-    bool onboardFresh() const { return m_state.onboardFresh; }
-    int appTheme() const { return app::enumIndex(m_state.appTheme); }
-    bool autoCheckVersions() const { return m_state.autoCheckVersions; }
-    bool showQuickObjednavka() const { return m_state.showQuickObjednavka; }
-    bool showQuickPoznamka() const { return m_state.showQuickPoznamka; }
-    bool showHelpIcon() const { return m_state.showHelpIcon; }
-    bool firstHelpShown() const { return m_state.firstHelpShown; }
-    int historySize() const;
-    bool katSortByTo() const { return m_state.katSortByTo; }
-    int vyrSort() const { return app::enumIndex(m_state.vyrSort); }
-    int listStyle() const { return app::enumIndex(m_state.listStyle); }
-    int objedLayout() const { return app::enumIndex(m_state.objedLayout); }
-    int kartaActions() const { return app::enumIndex(m_state.kartaActions); }
+    STATE_QML_GETTERS(APP_STATE_FIELDS)
     int allKartyCount() const { return m_state.allKarty ? int(m_state.allKarty->size()) : -1; }
     KartyModel* visibleKarty() { return &m_visibleKarty; }
-    QVariantList starredKarty() const;
-    QString lastQuery() const { return m_state.lastQuery; }
-    QVariant selectedKartaId() const;
-    QDateTime planFocusedDay() const { return m_state.planFocusedDay; }
-    QVariant planSelectedDay() const;
     PoznamkyModel* planPoznMonth() { return &m_planPoznMonth; }
-    int poznTodayOpen() const { return int(m_state.poznTodayOpen); }
-    QDateTime vykazDate() const { return m_state.vykazDate; }
-    QVariant vypis() const;
     ObjednavkyModel* objednavky() { return &m_objednavky; }
-    QVariantList objednavkySelectedIds() const;
     bool allUnsentSelected() const { return m_allUnsentSelected; }
     int activePreset() const { return m_activePreset; }
 
@@ -293,46 +227,7 @@ signals:
     // A new state was published.
     void stateChanged();
 
-    void appVersionChanged();
-    void usernameChanged();
-    void passwordChanged();
-    void navSelectedChanged();
-    void snackChanged();
-    void syncStatusChanged();
-    void isOfflineChanged();
-    void syncErrorChanged();
-    void syncErrorIsAuthChanged();
-    void syncErrorIsInternalChanged();
-    void hasUnsyncedOpsChanged();
-    void dataRevisionChanged();
-    void isSyncingChanged();
-    void onboardPendingChanged();
-    void onboardFreshChanged();
-    void appThemeChanged();
-    void autoCheckVersionsChanged();
-    void showQuickObjednavkaChanged();
-    void showQuickPoznamkaChanged();
-    void showHelpIconChanged();
-    void firstHelpShownChanged();
-    void historySizeChanged();
-    void katSortByToChanged();
-    void vyrSortChanged();
-    void listStyleChanged();
-    void objedLayoutChanged();
-    void kartaActionsChanged();
-    void allKartyChanged();
-    void visibleKartyChanged();
-    void starredKartyChanged();
-    void lastQueryChanged();
-    void selectedKartaIdChanged();
-    void planFocusedDayChanged();
-    void planSelectedDayChanged();
-    void planPoznMonthChanged();
-    void poznTodayOpenChanged();
-    void vykazDateChanged();
-    void vypisChanged();
-    void objednavkyChanged();
-    void objednavkySelectedIdsChanged();
+    STATE_QML_SIGNALS(APP_STATE_FIELDS)
     void allUnsentSelectedChanged();
     void activePresetChanged();
 

@@ -17,12 +17,13 @@ db::OptionMap changedOptions(const db::OptionMap& current, const db::OptionMap& 
     return changed;
 }
 
-template <typename E> std::optional<E> valueAt(int index, const char* what) {
-    const std::optional<E> value = app::enumAt<E>(index);
-    if (!value)
-        qDebug().noquote()
-            << QStringLiteral("AppCubit: no %1 at index %2").arg(QLatin1String(what)).arg(index);
-    return value;
+// Whether the value is one of the enumeration's: QML may pass any number.
+template <typename E> bool isKnown(E value, const char* what) {
+    for (const app::EnumValue<E>& entry : app::enumValues<E>())
+        if (entry.value == value)
+            return true;
+    qDebug().noquote() << QStringLiteral("AppCubit: no %1 %2").arg(QLatin1String(what)).arg(int(value));
+    return false;
 }
 
 } // namespace
@@ -48,10 +49,10 @@ void AppCubit::markFirstHelpShown() {
                     [&] { emitAndSaveChanges({.firstHelpShown = true}); });
 }
 
-void AppCubit::setAppTheme(int index) {
+void AppCubit::setAppTheme(AppThemeEnum theme) {
     app::guardEntry(QStringLiteral("AppCubit.setAppTheme"), [&] {
-        if (const auto theme = valueAt<AppThemeEnum>(index, "theme"))
-            emitAndSaveChanges({.appTheme = *theme});
+        if (isKnown(theme, "theme"))
+            emitAndSaveChanges({.appTheme = theme});
     });
 }
 
@@ -75,37 +76,37 @@ void AppCubit::setKatSortByTo(bool on) {
                     [&] { emitAndSaveChanges({.katSortByTo = on}); });
 }
 
-void AppCubit::setVyrSort(int index) {
+void AppCubit::setVyrSort(VyrSort value) {
     app::guardEntry(QStringLiteral("AppCubit.setVyrSort"), [&] {
-        if (const auto value = valueAt<VyrSort>(index, "product order"))
-            emitAndSaveChanges({.vyrSort = *value});
+        if (isKnown(value, "product order"))
+            emitAndSaveChanges({.vyrSort = value});
     });
 }
 
-void AppCubit::setListStyle(int index) {
+void AppCubit::setListStyle(ListStyle value) {
     app::guardEntry(QStringLiteral("AppCubit.setListStyle"), [&] {
-        if (const auto value = valueAt<ListStyle>(index, "list style"))
-            emitAndSaveChanges({.listStyle = *value});
+        if (isKnown(value, "list style"))
+            emitAndSaveChanges({.listStyle = value});
     });
 }
 
-void AppCubit::setObjedLayout(int index) {
+void AppCubit::setObjedLayout(ObjedLayout value) {
     app::guardEntry(QStringLiteral("AppCubit.setObjedLayout"), [&] {
-        if (const auto value = valueAt<ObjedLayout>(index, "order layout"))
-            emitAndSaveChanges({.objedLayout = *value});
+        if (isKnown(value, "order layout"))
+            emitAndSaveChanges({.objedLayout = value});
     });
 }
 
-void AppCubit::setKartaActions(int index) {
+void AppCubit::setKartaActions(KartaActions value) {
     app::guardEntry(QStringLiteral("AppCubit.setKartaActions"), [&] {
-        if (const auto value = valueAt<KartaActions>(index, "card actions"))
-            emitAndSaveChanges({.kartaActions = *value});
+        if (isKnown(value, "card actions"))
+            emitAndSaveChanges({.kartaActions = value});
     });
 }
 
-void AppCubit::applyPreset(int index) {
+void AppCubit::applyPreset(VzhledPreset preset) {
     app::guardEntry(QStringLiteral("AppCubit.applyPreset"), [&] {
-        if (const auto preset = valueAt<VzhledPreset>(index, "preset"))
-            emitAndSave([p = *preset](const AppState& current) { return current.withPreset(p); });
+        if (isKnown(preset, "preset"))
+            emitAndSave([preset](const AppState& current) { return current.withPreset(preset); });
     });
 }

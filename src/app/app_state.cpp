@@ -7,16 +7,6 @@
 
 namespace {
 
-template <typename T> void take(T& field, const std::optional<T>& given) {
-    if (given)
-        field = *given;
-}
-
-template <typename T> void take(std::optional<T>& field, const std::optional<T>& given) {
-    if (given)
-        field = *given;
-}
-
 QString flagText(bool flag) {
     return flag ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -28,53 +18,7 @@ AppState::AppState(QDateTime planFocusedDay, QString appVersion, QDateTime vykaz
     , planFocusedDay(std::move(planFocusedDay))
     , vykazDate(std::move(vykazDate)) {}
 
-AppState AppState::copyWith(const AppStateChanges& c) const {
-    AppState s = *this;
-    take(s.username, c.username);
-    take(s.password, c.password);
-    take(s.navSelected, c.navSelected);
-    take(s.snack, c.snack);
-    take(s.syncStatus, c.syncStatus);
-    take(s.isOffline, c.isOffline);
-    take(s.syncError, c.syncError);
-    take(s.syncErrorIsAuth, c.syncErrorIsAuth);
-    take(s.syncErrorIsInternal, c.syncErrorIsInternal);
-    take(s.hasUnsyncedOps, c.hasUnsyncedOps);
-    take(s.dataRevision, c.dataRevision);
-    take(s.isSyncing, c.isSyncing);
-    take(s.onboardPending, c.onboardPending);
-    take(s.onboardFresh, c.onboardFresh);
-    take(s.appTheme, c.appTheme);
-    take(s.showQuickObjednavka, c.showQuickObjednavka);
-    take(s.showQuickPoznamka, c.showQuickPoznamka);
-    take(s.showHelpIcon, c.showHelpIcon);
-    take(s.firstHelpShown, c.firstHelpShown);
-    take(s.katSortByTo, c.katSortByTo);
-    take(s.vyrSort, c.vyrSort);
-    take(s.listStyle, c.listStyle);
-    take(s.objedLayout, c.objedLayout);
-    take(s.kartaActions, c.kartaActions);
-    take(s.allKarty, c.allKarty);
-    take(s.visibleKarty, c.visibleKarty);
-    take(s.starredKarty, c.starredKarty);
-    take(s.lastQuery, c.lastQuery);
-    take(s.selectedKartaId, c.selectedKartaId);
-    take(s.planFocusedDay, c.planFocusedDay);
-    take(s.planSelectedDay, c.planSelectedDay);
-    take(s.planPoznMonth, c.planPoznMonth);
-    take(s.poznTodayOpen, c.poznTodayOpen);
-    take(s.vykazDate, c.vykazDate);
-    take(s.vypis, c.vypis);
-    take(s.objednavky, c.objednavky);
-    take(s.objednavkySelectedIds, c.objednavkySelectedIds);
-    if (c.nullSnack)
-        s.snack.reset();
-    if (c.nullSyncStatus)
-        s.syncStatus.reset();
-    if (c.nullSelectedKartaId)
-        s.selectedKartaId.reset();
-    return s;
-}
+STATE_DEFINE_COPY_WITH(AppState, AppStateChanges, APP_STATE_FIELDS)
 
 remote::Credentials AppState::credentials() const {
     return {username.value_or(QString()), password.value_or(QString())};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/app_state_fields.h"
 #include "app/snack.h"
 #include "app/sync_status.h"
 #include "app/view_settings.h"
@@ -22,6 +23,7 @@ struct AppStateChanges;
 // The one application-wide state: the login, the outcome and progress of synchronisation, the message
 // bar, the persisted view settings and the data of the four home panels with the selections in them.
 // A value never changes; every change is a new value made with copyWith and published by AppCubit.
+// The fields are those of APP_STATE_FIELDS (app_state_fields.h), in its order.
 struct AppState {
     AppState(QDateTime planFocusedDay, QString appVersion, QDateTime vykazDate);
 
@@ -51,91 +53,13 @@ struct AppState {
 
     friend bool operator==(const AppState& a, const AppState& b);
 
-    QString appVersion;                // the running program's version
-    std::optional<QString> username{}; // absent or "" = not logged in
-    std::optional<QString> password{}; // the password digest
-    int navSelected = 0;               // home tab: Karty, Plánovač, Odesílání, Výkaz
-    std::optional<Snack> snack{};      // the message bar to show
-    std::optional<SyncStatus> syncStatus{};
-    bool isOffline = false;           // the last run or credential check did not reach the server
-    bool syncError = false;           // ... failed with a server fault or an internal error
-    bool syncErrorIsAuth = false;     // ... that fault was a wrong user name or password
-    bool syncErrorIsInternal = false; // ... that failure was an error of the client
-    bool hasUnsyncedOps = false;      // the log holds local operations not yet pushed
-    int dataRevision = 0;             // raised after every reload of all home panels
-    bool isSyncing = false;           // the synchronisation indicator
-    bool onboardPending = false;      // this device still has to adopt the user's data
-    bool onboardFresh = false;        // ... in the foreground, behind the hold screen
-    AppThemeEnum appTheme = AppThemeEnum::light;
-    bool autoCheckVersions = true;    // timer checks are allowed; nothing changes it
-    bool showQuickObjednavka = false; // quick-order button on the card list
-    bool showQuickPoznamka = false;   // quick-reminder button on the card list
-    bool showHelpIcon = true;
-    bool firstHelpShown = false;
-    qint64 historySize = 10;  // latest confirmed orders the order history uses
-    bool katSortByTo = false; // categories in catalogue order instead of alphabetically
-    VyrSort vyrSort = VyrSort::jmeno;
-    ListStyle listStyle = ListStyle::tabulka;
-    ObjedLayout objedLayout = ObjedLayout::auto_;
-    KartaActions kartaActions = KartaActions::vpravoDole;
-    std::optional<db::KartaMap> allKarty{}; // every card by id_karty; absent until loaded
-    QList<qint64> visibleKarty{};           // the cards matching lastQuery, in display order
-    QSet<qint64> starredKarty{};
-    QString lastQuery{};                     // the text of the card search
-    std::optional<qint64> selectedKartaId{}; // the card in the detail pane of the wide cards tab
-    QDateTime planFocusedDay;                // a day of the month the planner shows
-    std::optional<QDateTime> planSelectedDay{};
-    QList<Poznamka> planPoznMonth{};      // the reminders of the planner's month
-    qint64 poznTodayOpen = 0;             // open reminders due today
-    QDateTime vykazDate;                  // a day of the month the report tab shows
-    std::optional<Vypis> vypis{};         // the statement of that month
-    QList<Objednavka> objednavky{};       // the unsent orders
-    QSet<qint64> objednavkySelectedIds{}; // the unsent orders marked for sending
+    STATE_MEMBERS(APP_STATE_FIELDS)
 };
 
 // The arguments of AppState::copyWith: a value that is given replaces the field; a null flag makes
-// the field absent and wins over a value given for it. appVersion, autoCheckVersions and historySize
-// are always copied; username, password, allKarty, planSelectedDay and vypis can be replaced but
-// never made absent.
+// the field absent and wins over a value given for it. The FIXED fields of the list (appVersion,
+// autoCheckVersions, historySize) are always copied; a SET field that may be absent (username,
+// password, allKarty, planSelectedDay, vypis) can be replaced but never made absent.
 struct AppStateChanges {
-    std::optional<QString> username{};
-    std::optional<QString> password{};
-    std::optional<int> navSelected{};
-    std::optional<Snack> snack{};
-    std::optional<SyncStatus> syncStatus{};
-    std::optional<bool> isOffline{};
-    std::optional<bool> syncError{};
-    std::optional<bool> syncErrorIsAuth{};
-    std::optional<bool> syncErrorIsInternal{};
-    std::optional<bool> hasUnsyncedOps{};
-    std::optional<int> dataRevision{};
-    std::optional<bool> isSyncing{};
-    std::optional<bool> onboardPending{};
-    std::optional<bool> onboardFresh{};
-    std::optional<AppThemeEnum> appTheme{};
-    std::optional<bool> showQuickObjednavka{};
-    std::optional<bool> showQuickPoznamka{};
-    std::optional<bool> showHelpIcon{};
-    std::optional<bool> firstHelpShown{};
-    std::optional<bool> katSortByTo{};
-    std::optional<VyrSort> vyrSort{};
-    std::optional<ListStyle> listStyle{};
-    std::optional<ObjedLayout> objedLayout{};
-    std::optional<KartaActions> kartaActions{};
-    std::optional<db::KartaMap> allKarty{};
-    std::optional<QList<qint64>> visibleKarty{};
-    std::optional<QSet<qint64>> starredKarty{};
-    std::optional<QString> lastQuery{};
-    std::optional<qint64> selectedKartaId{};
-    std::optional<QDateTime> planFocusedDay{};
-    std::optional<QDateTime> planSelectedDay{};
-    std::optional<QList<Poznamka>> planPoznMonth{};
-    std::optional<qint64> poznTodayOpen{};
-    std::optional<QDateTime> vykazDate{};
-    std::optional<Vypis> vypis{};
-    std::optional<QList<Objednavka>> objednavky{};
-    std::optional<QSet<qint64>> objednavkySelectedIds{};
-    bool nullSnack = false;
-    bool nullSyncStatus = false;
-    bool nullSelectedKartaId = false;
+    STATE_CHANGES(APP_STATE_FIELDS)
 };

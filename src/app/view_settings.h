@@ -3,34 +3,52 @@
 #include "core/data_models/vyr_sort.h"
 
 #include <QList>
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 // The view settings the user chooses. Each value is stored by its name (the theme by its index) and
-// shown on the appearance page by its label; values are listed in declaration order.
+// shown on the appearance page by its label; values are listed in declaration order, numbered from 0,
+// so that a value is also the position of its segment on that page. They reach QML as Q_ENUM types,
+// compared there by name (`Vzhled.AppThemeEnum.light`).
+namespace vzhled {
+Q_NAMESPACE
 
 enum class AppThemeEnum { light, dark };
+Q_ENUM_NS(AppThemeEnum)
 
 enum class ListStyle {
     tabulka,  // a table when it fits, else tiles
     dlazdice, // always tiles
 };
+Q_ENUM_NS(ListStyle)
 
 enum class ObjedLayout {
     auto_,  // chosen by the device; named "auto"
     karty,  // category tiles
     seznam, // a category list at the left
 };
+Q_ENUM_NS(ObjedLayout)
 
 enum class KartaActions {
     vpravoDole, // floating buttons at the bottom right
     vZahlavi,   // icons in the card header
 };
+Q_ENUM_NS(KartaActions)
 
 // Presets of four view settings at once.
 enum class VzhledPreset { staryProgram, tarvik2 };
+Q_ENUM_NS(VzhledPreset)
+
+} // namespace vzhled
+
+using vzhled::AppThemeEnum;
+using vzhled::KartaActions;
+using vzhled::ListStyle;
+using vzhled::ObjedLayout;
+using vzhled::VzhledPreset;
 
 namespace app {
 
@@ -89,14 +107,6 @@ E enumByName(const QList<EnumValue<E>>& values, const std::optional<QString>& na
         if (entry.name == *name)
             return entry.value;
     return fallback;
-}
-
-// The value at a position of the declaration order; nothing outside it.
-template <typename E> std::optional<E> enumAt(int index) {
-    const QList<EnumValue<E>>& values = enumValues<E>();
-    if (index < 0 || index >= values.size())
-        return std::nullopt;
-    return values[index].value;
 }
 
 template <typename E> int enumIndex(E value) {

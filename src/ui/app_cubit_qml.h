@@ -21,6 +21,13 @@ public:
     static AppCubit* create(QQmlEngine* qml, QJSEngine* js);
 };
 
+// The view settings' enumerations, compared by name in QML: Vzhled.AppThemeEnum.dark.
+namespace VzhledForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(vzhled)
+QML_NAMED_ELEMENT(Vzhled)
+} // namespace VzhledForeign
+
 // The AppCubit of the engine that shows `object`; nullptr outside an engine or without one.
 AppCubit* appCubitOf(QObject* object);
 

@@ -261,23 +261,23 @@ TEST_F(AppCubitTest, SavedSettingsWriteOnlyTheOptionsThatChanged) {
     EXPECT_EQ(published.count(), 0);
     EXPECT_EQ(options(), before);
 
-    c.setAppTheme(1);
+    c.setAppTheme(AppThemeEnum::dark);
     settle();
     EXPECT_EQ(published.count(), 1);
-    EXPECT_EQ(c.appTheme(), 1);
+    EXPECT_EQ(c.appTheme(), AppThemeEnum::dark);
     QStringList added = options();
     for (const QString& option : before)
         added.removeOne(option);
     EXPECT_EQ(added, QStringList{"Tarvik2AppTheme=1"});
 
-    c.applyPreset(int(VzhledPreset::staryProgram));
+    c.applyPreset(VzhledPreset::staryProgram);
     settle();
     EXPECT_EQ(c.activePreset(), 0);
     EXPECT_EQ(AppState::fromMap(run(DB::getOptionMap()), "2.0.0").withPreset(VzhledPreset::staryProgram),
               AppState::fromMap(run(DB::getOptionMap()), "2.0.0"));
 
     published.clear();
-    c.setVyrSort(9); // no such value
+    c.setVyrSort(VyrSort(9)); // no such value
     c.markFirstHelpShown();
     settle();
     EXPECT_EQ(published.count(), 1);

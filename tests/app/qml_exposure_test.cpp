@@ -53,7 +53,7 @@ TEST_F(QmlExposureTest, BindingsFollowTheState) {
     c.selectKarta(jana);
     c.toggleObjed(3);
     c.publish({.vyrSort = VyrSort::cislo});
-    c.setAppTheme(1);
+    c.setAppTheme(AppThemeEnum::dark);
     settle();
     EXPECT_EQ(read("bar").toString(), "Chyba|Znovu");
     EXPECT_FALSE(read("barSticky").toBool());

@@ -1,5 +1,6 @@
 #include "app/view_settings.h"
 
+#include <QMetaEnum>
 #include <gtest/gtest.h>
 
 using namespace app;
@@ -43,4 +44,25 @@ TEST(ViewSettings, EveryThemeAboveLightIsLabelledDark) {
     EXPECT_EQ(themeLabel(0), "Světlý");
     EXPECT_EQ(themeLabel(1), "Tmavý");
     EXPECT_EQ(themeLabel(7), "Tmavý");
+}
+
+// The appearance page shows a value as the segment at the value's number.
+template <typename E> void expectNumberedInDeclarationOrder() {
+    SCOPED_TRACE(enumTypeName<E>().toStdString());
+    const QMetaEnum meta = QMetaEnum::fromType<E>();
+    const QList<EnumValue<E>>& values = enumValues<E>();
+    ASSERT_EQ(meta.keyCount(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(int(values[i].value), i);
+        EXPECT_EQ(meta.value(i), i);
+    }
+}
+
+TEST(ViewSettings, EveryEnumerationIsNumberedInDeclarationOrder) {
+    expectNumberedInDeclarationOrder<AppThemeEnum>();
+    expectNumberedInDeclarationOrder<VyrSort>();
+    expectNumberedInDeclarationOrder<ListStyle>();
+    expectNumberedInDeclarationOrder<ObjedLayout>();
+    expectNumberedInDeclarationOrder<KartaActions>();
+    expectNumberedInDeclarationOrder<VzhledPreset>();
 }

@@ -7,8 +7,8 @@ import Tarvik
 ApplicationWindow {
     id: window
 
-    // Index of the theme: 0 light, any other dark.
-    property int appTheme: 0
+    // A Vzhled.AppThemeEnum: every theme but the light one is dark.
+    property int appTheme: Vzhled.AppThemeEnum.light
     // The program's root screen under the pages, with its message bar; off for a bare window.
     property bool rootMode: false
     property alias pageHost: pages
@@ -17,7 +17,7 @@ ApplicationWindow {
     Binding {
         target: Theme
         property: "dark"
-        value: window.appTheme !== 0
+        value: window.appTheme !== Vzhled.AppThemeEnum.light
     }
 
     Material.theme: Theme.dark ? Material.Dark : Material.Light

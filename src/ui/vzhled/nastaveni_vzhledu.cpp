@@ -35,9 +35,8 @@ QStringList NastaveniVzhledu::vyrSortLabels() const {
     return app::enumLabels<VyrSort>();
 }
 
-int NastaveniVzhledu::themeSegment(int appTheme) const {
-    const std::optional<AppThemeEnum> theme = app::enumAt<AppThemeEnum>(appTheme);
-    return theme ? int(app::enabledThemes().indexOf(*theme)) : -1;
+int NastaveniVzhledu::themeSegment(AppThemeEnum theme) const {
+    return int(app::enabledThemes().indexOf(theme));
 }
 
 int NastaveniVzhledu::themeAt(int segment) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/view_settings.h"
+
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
@@ -42,8 +44,8 @@ public:
     QStringList katSortLabels() const;
     QStringList vyrSortLabels() const;
 
-    // The segment of a theme index and the theme index of a segment (the offered themes in order).
-    Q_INVOKABLE int themeSegment(int appTheme) const;
+    // The segment of a theme and the theme of a segment, -1 for none (the offered themes in order).
+    Q_INVOKABLE int themeSegment(vzhled::AppThemeEnum theme) const;
     Q_INVOKABLE int themeAt(int segment) const;
 
     Q_INVOKABLE bool twoColumns(double bodyWidth) const { return vzhledTwoColumns(bodyWidth); }

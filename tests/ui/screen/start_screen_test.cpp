@@ -183,7 +183,7 @@ TEST_F(StartScreen, ANewUserLogsInAsTheDemoUserAndSeesTheHomeScreenWithTheDemosD
     EXPECT_TRUE(screen->find(QStringLiteral("homePage")));
     EXPECT_EQ(holder().state(), before);
 
-    holder().setAppTheme(1);
+    holder().setAppTheme(AppThemeEnum::dark);
     EXPECT_TRUE(screen->waitUntil([&] { return screen->theme().dark(); }));
     screen->settle();
     screen->screenshot("start_home_dark_1200");

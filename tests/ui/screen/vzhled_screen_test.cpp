@@ -50,7 +50,7 @@ TEST_F(VzhledScreen, SwitchingToDarkRedrawsDarkAndWritesOnlyTheTheme) {
 
     click(QStringLiteral(u"segment_Tmavý"));
     EXPECT_TRUE(screen->waitUntil([&] { return screen->theme().dark(); }));
-    EXPECT_EQ(cubit->appTheme(), 1);
+    EXPECT_EQ(cubit->appTheme(), AppThemeEnum::dark);
     EXPECT_EQ(selected("themeSegments"), 1);
     EXPECT_EQ(changedOptions(before), QStringList{"Tarvik2AppTheme=1"});
     screen->screenshot("vzhled_dark_1200");
@@ -65,7 +65,7 @@ TEST_F(VzhledScreen, PresetsFollowTheirFourSettings) {
     EXPECT_EQ(selected("presetSegments"), 1); // the defaults are "Tarvik2"
 
     click(QStringLiteral(u"segment_Číslo výrobku"));
-    EXPECT_EQ(cubit->vyrSort(), 1);
+    EXPECT_EQ(cubit->vyrSort(), VyrSort::cislo);
     EXPECT_EQ(selected("presetSegments"), -1);
 
     QStringList before = options();
@@ -119,7 +119,7 @@ TEST_F(VzhledScreen, NarrowWindowInBothThemes) {
     makeCubit();
     open(750, 900);
     screen->screenshot("vzhled_light_750");
-    cubit->setAppTheme(1);
+    cubit->setAppTheme(AppThemeEnum::dark);
     screen->settle();
     screen->screenshot("vzhled_dark_750");
     // The body scrolls: the last choice can be reached.
