@@ -4,7 +4,6 @@
 #include "app/spawn.h"
 #include "core/db/db.h"
 #include "core/misc/app_version.h"
-#include "core/sync/local_ops_revision.h"
 
 #include <QDebug>
 
@@ -25,8 +24,8 @@ AppCubit::AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, std::sha
     m_activePreset = preset ? app::enumIndex(*preset) : -1;
 
     app::spawn(reloadPanely(), QStringLiteral("AppCubit.reloadPanely"));
-    m_revisionListener = connect(
-        &synchro::LocalOpsRevision::instance(), &synchro::LocalOpsRevision::changed, this, [this](qint64) {
+    m_revisionListener =
+        connect(&DB::localOpsRevision(), &db::LocalOpsRevision::changed, this, [this](qint64) {
             app::spawn(refreshUnsyncedFlag(), QStringLiteral("AppCubit.refreshUnsyncedFlag"));
         });
     if (m_state.autoCheckVersions && m_state.firstHelpShown)

@@ -32,6 +32,8 @@ public:
     // Makes `database` the program's database (tests, and several devices in one process).
     static void useDatabase(std::shared_ptr<db::Database> database);
     static std::shared_ptr<db::Database> currentDatabase();
+    // The count of local operations recorded in the program's database (see db::LocalOpsRevision).
+    static db::LocalOpsRevision& localOpsRevision() { return _database().localOpsRevision(); }
     // A database at `path` that opens with the upgrade ladder at its first request.
     static std::shared_ptr<db::Database> openAt(const QString& path);
     // The same for the working file: when it is missing, it is first recovered from a restore that
