@@ -10,11 +10,12 @@
 #include <algorithm>
 #include <limits>
 
-AppCubit::AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, std::shared_ptr<app::Timers> timers,
-                   QObject* parent)
+AppCubit::AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, std::shared_ptr<AppServer> server,
+                   std::shared_ptr<app::Timers> timers, QObject* parent)
     : QObject(parent)
     , m_state(std::move(initial))
     , m_engine(std::move(engine))
+    , m_server(std::move(server))
     , m_timers(std::move(timers)) {
     m_visibleKarty.update(m_state.allKarty, m_state.visibleKarty, m_state.starredKarty);
     m_planPoznMonth.update(m_state.planPoznMonth);
