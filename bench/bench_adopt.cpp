@@ -130,8 +130,7 @@ void BM_AdoptLog(benchmark::State& state) {
     std::unique_ptr<AdoptServer>& server = servers[state.range(0)];
     if (!server)
         server = std::make_unique<AdoptServer>(std::size_t(state.range(0)));
-    remote::Remote::setUrlForTesting(
-        QUrl(QStringLiteral("https://127.0.0.1:%1").arg(server->process->port())));
+    const remote::Channel channel = server->process->channel();
     const QtMessageHandler previous = qInstallMessageHandler(quiet); // the debug lines of the run
 
     double maxGapMs = 0;
@@ -145,8 +144,9 @@ void BM_AdoptLog(benchmark::State& state) {
         QTemporaryDir device;
         DB::useDatabase(DB::openAt(device.filePath(QStringLiteral("tarvik.release.db"))));
         test::run(DB::saveCredentials(kUser, kPassword));
-        AppState start = test::run(AppCubit::initial());
-        auto cubit = std::make_unique<AppCubit>(std::move(start));
+        const std::shared_ptr<AppEngine> engine = AppEngine::program(channel);
+        AppState start = test::run(AppCubit::initial(engine));
+        auto cubit = std::make_unique<AppCubit>(std::move(start), engine, AppServer::program(channel));
         QTimer wake; // an event now and then, so that no wait for events outlasts the work
         wake.start(20);
         while (app::spawnedRunning() > 0)
@@ -205,7 +205,6 @@ void BM_AdoptLog(benchmark::State& state) {
     state.counters["karty"] = double(karty);
     state.counters["objednavky"] = double(objednavky);
     qInstallMessageHandler(previous);
-    remote::Remote::setUrlForTesting(QUrl());
 }
 BENCHMARK(BM_AdoptLog)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -56,7 +56,9 @@ void BM_FilterKarty(benchmark::State& state) {
     insertKarty(state.range(0));
     const QtMessageHandler previous = qInstallMessageHandler(quiet); // the holder's debug lines
     {
-        AppCubit cubit(AppState::fromMap({}, QStringLiteral("2.0.0")));
+        AppCubit cubit(AppState::fromMap({}, QStringLiteral("2.0.0")),
+                       AppEngine::program(remote::Channel::program()),
+                       AppServer::program(remote::Channel::program()));
         settle();
         const QString query = QStringLiteral("potraviny brno");
         int removals = 0; // reported runs of removed rows, or a reset for a scattered change

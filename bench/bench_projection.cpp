@@ -173,7 +173,7 @@ void BM_DeltaOneEntity(benchmark::State& state) {
     LogDatabase& log = LogDatabase::of(std::size_t(state.range(0)));
     log.forgetProjection();
     log.rebuild();
-    engine::SyncEngine engine(log.database, remote::Channel(), misc::clock());
+    engine::SyncEngine engine(log.database, remote::Channel::program(), misc::clock());
     // Each edit goes to another order, so that a delta folds an order's usual history rather than
     // one order's list of edits growing with every iteration.
     auto findOrders = [](db::Sql& sql) {

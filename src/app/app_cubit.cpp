@@ -4,15 +4,15 @@
 #include "app/spawn.h"
 #include "core/db/db.h"
 #include "core/misc/app_version.h"
-#include "core/sync/local_ops_revision.h"
 
 #include <QDebug>
 
-AppCubit::AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, std::shared_ptr<app::Timers> timers,
-                   QObject* parent)
+AppCubit::AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, std::shared_ptr<AppServer> server,
+                   std::shared_ptr<app::Timers> timers, QObject* parent)
     : QObject(parent)
     , m_state(std::move(initial))
     , m_engine(std::move(engine))
+    , m_server(std::move(server))
     , m_timers(std::move(timers)) {
     m_visibleKarty.update(m_state.allKarty, m_state.visibleKarty, m_state.starredKarty);
     m_planPoznMonth.update(m_state.planPoznMonth);
@@ -22,8 +22,8 @@ AppCubit::AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, std::sha
     m_activePreset = preset ? app::enumIndex(*preset) : -1;
 
     app::spawn(reloadPanely(), QStringLiteral("AppCubit.reloadPanely"));
-    m_revisionListener = connect(
-        &synchro::LocalOpsRevision::instance(), &synchro::LocalOpsRevision::changed, this, [this](qint64) {
+    m_revisionListener =
+        connect(&DB::localOpsRevision(), &db::LocalOpsRevision::changed, this, [this](qint64) {
             app::spawn(refreshUnsyncedFlag(), QStringLiteral("AppCubit.refreshUnsyncedFlag"));
         });
     if (m_state.autoCheckVersions && m_state.firstHelpShown)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_engine.h"
+#include "app/app_server.h"
 #include "app/app_shell.h"
 #include "app/app_state.h"
 #include "app/app_state_fields.h"
@@ -8,6 +9,7 @@
 #include "app/objednavky_model.h"
 #include "app/poznamky_model.h"
 #include "app/sync_lane.h"
+#include "app/sync_outcome.h"
 #include "app/timers.h"
 #include "app/version_answer.h"
 #include "core/db/objednavky.h"
@@ -25,14 +27,6 @@
 #include <functional>
 #include <memory>
 #include <optional>
-
-// The outcome of the last synchronisation or credential check, as the state's four flags show it.
-struct SyncOutcome {
-    bool offline = false;
-    bool error = false;
-    bool authError = false;     // counts only with error
-    bool internalError = false; // counts only with error
-};
 
 // Who asked for a synchronisation run.
 struct SyncRun {
@@ -62,14 +56,15 @@ class AppCubit : public QObject {
     Q_PROPERTY(int activePreset READ activePreset NOTIFY activePresetChanged) // a VzhledPreset, -1 when none
 
 public:
-    // Starts loading the home panels and follows the count of recorded local operations.
-    // Starts the check timer when timer checks are allowed and the first tour has been shown.
-    explicit AppCubit(AppState initial, std::shared_ptr<AppEngine> engine = AppEngine::program(),
-                      std::shared_ptr<app::Timers> timers = app::Timers::qt(), QObject* parent = nullptr);
+    // Starts loading the home panels and follows the count of local operations recorded in the
+    // program's database. Starts the check timer when timer checks are allowed and the first tour has
+    // been shown. Every server call goes through `engine` or `server`.
+    AppCubit(AppState initial, std::shared_ptr<AppEngine> engine, std::shared_ptr<AppServer> server,
+             std::shared_ptr<app::Timers> timers = app::Timers::qt(), QObject* parent = nullptr);
     ~AppCubit() override;
 
     // The state at start: the start-up options, the program's version and whether onboarding is due.
-    static QCoro::Task<AppState> initial(std::shared_ptr<AppEngine> engine = AppEngine::program());
+    static QCoro::Task<AppState> initial(std::shared_ptr<AppEngine> engine);
 
     const AppState& state() const { return m_state; }
 
@@ -287,6 +282,7 @@ private:
     AppState m_state;
     bool m_closed = false;
     std::shared_ptr<AppEngine> m_engine;
+    std::shared_ptr<AppServer> m_server;
     SyncLane m_lane;
     KartyModel m_visibleKarty;
     PoznamkyModel m_planPoznMonth;

@@ -8,7 +8,6 @@
 #include "core/db/db.h"
 #include "core/misc/clock.h"
 #include "core/oplog/number_text.h"
-#include "core/remote/my_xml_rpc.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -21,7 +20,6 @@ namespace {
 
 constexpr auto kIndicatorMinimum = 900ms;
 constexpr qint64 kSyncErrorQuietMicros = 1'800'000'000; // 30 minutes
-constexpr auto kCatalogueTimeLimit = 60s;
 constexpr qint64 kCatalogueBatch = 25;
 
 const QString& catalogueLabel() {
@@ -84,6 +82,7 @@ QCoro::Task<void> AppCubit::autoSync(SyncRun run) {
     const remote::Credentials credentials = m_state.credentials();
     const QString version = m_state.appVersion;
     const std::shared_ptr<AppEngine> syncEngine = m_engine;
+    const std::shared_ptr<AppServer> server = m_server;
 
     bool succeeded = false;
     std::optional<app::VersionAnswer> answer;
@@ -94,9 +93,11 @@ QCoro::Task<void> AppCubit::autoSync(SyncRun run) {
     std::exception_ptr failure;
     try {
         const engine::SyncProbe probe = co_await syncEngine->probe();
-        QCoro::Task<remote::XmlRpcValue> check = remote::Remote::call(
-            credentials, QStringLiteral("check_versions"), app::versionRequest(version, probe));
+        QCoro::Task<remote::XmlRpcValue> check =
+            server->checkVersions(credentials, app::versionRequest(version, probe));
         answer.emplace(co_await std::move(check));
+        if (!alive)
+            co_return;
         storeTOSCheckTime();
 
         const qint64 serverLastTO = answer->lastTO();
@@ -147,15 +148,14 @@ QCoro::Task<void> AppCubit::autoSync(SyncRun run) {
 
     if (failure) {
         const app::Failure f = app::classifyFailure(failure);
+        // A wrong user name or password says so on the screens, as onboarding does.
+        setSyncOutcome(app::outcomeOf(f));
         switch (f.kind) {
         case app::FailureClass::Fault:
-            // A wrong user name or password says so on the screens, as onboarding does.
-            setSyncOutcome({.error = true, .authError = f.faultCode == 1001});
             if (shouldNotifySyncError(run.userTriggered))
                 syncErrorSnack(remote::Remote::err2Msg(failure));
             break;
         case app::FailureClass::Offline:
-            setSyncOutcome({.offline = true});
             if (run.background)
                 qDebug().noquote() << QStringLiteral(
                                           "autoSync(background): server unreachable (offline?): ") +
@@ -165,7 +165,6 @@ QCoro::Task<void> AppCubit::autoSync(SyncRun run) {
             break;
         case app::FailureClass::Internal:
             qDebug().noquote() << QStringLiteral("autoSync: internal error: ") + f.text;
-            setSyncOutcome({.error = true, .internalError = true});
             journalSyncErrorOnce(QStringLiteral("autoSync failed: ") + f.text);
             if (shouldNotifySyncError(run.userTriggered))
                 syncErrorSnack(remote::Remote::err2Msg(failure));
@@ -215,11 +214,11 @@ QCoro::Task<void> AppCubit::fetchCatalog(synchro::Progress progress, qint64 serv
     // Only values of the holder taken now: the download goes on even if the holder goes away.
     const remote::Credentials credentials = m_state.credentials();
     const QString version = m_state.appVersion;
+    const std::shared_ptr<AppServer> server = m_server;
     const qint64 start = co_await DB::getLastTobjedID();
     if (serverLastTO == 0) {
-        QCoro::Task<remote::XmlRpcValue> check =
-            remote::Remote::call(credentials, QStringLiteral("check_versions"),
-                                 remote::XmlRpcStruct{{QStringLiteral("Tarvik2Version"), version}});
+        QCoro::Task<remote::XmlRpcValue> check = server->checkVersions(
+            credentials, remote::XmlRpcStruct{{QStringLiteral("Tarvik2Version"), version}});
         serverLastTO = app::VersionAnswer(co_await std::move(check)).lastTO();
     }
     const qint64 started = misc::millisNow();
@@ -229,9 +228,7 @@ QCoro::Task<void> AppCubit::fetchCatalog(synchro::Progress progress, qint64 serv
         remote::XmlRpcStruct request{{QStringLiteral("LastTOId"), last},
                                      {QStringLiteral("batchsize"), kCatalogueBatch},
                                      {QStringLiteral("Tarvik2Version"), version}};
-        QCoro::Task<remote::XmlRpcValue> call = remote::MyXmlRpc::call(
-            remote::Remote::url(), QStringLiteral("get_TOS"),
-            remote::XmlRpcList{credentials.toXmlRpc(), std::move(request)}, kCatalogueTimeLimit);
+        QCoro::Task<remote::XmlRpcValue> call = server->getTos(credentials, std::move(request));
         const remote::XmlRpcValue answer = co_await std::move(call);
         db::TosBatch batch = app::readTosBatch(answer);
         co_await DB::updateTOS(std::move(batch));
@@ -263,7 +260,7 @@ bool AppCubit::handleServerDbMismatch(qint64 head, qint64 since, bool userTrigge
             "server DB mismatch: client since_seq=%1 > server head_seq=%2 (server=%3) — sync aborted")
             .arg(since)
             .arg(head)
-            .arg(remote::Remote::url().toString()));
+            .arg(m_server->address().toString()));
     setSyncOutcome({.error = true});
     if (shouldNotifySyncError(userTriggered))
         syncErrorSnack(QStringLiteral("Data v aplikaci neodpovídají serveru, synchronizace byla pozastavena. "

@@ -1,6 +1,7 @@
 // AppCubit: the first login, the change of login with a switch of user, and the password reset.
 #include "app/app_cubit.h"
 
+#include "app/failure_class.h"
 #include "app/net_error.h"
 #include "app/spawn.h"
 #include "app/user_switch.h"
@@ -8,22 +9,6 @@
 
 #include <QDebug>
 #include <QPointer>
-
-namespace {
-
-bool isFault(const std::exception_ptr& error, int* code = nullptr) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const remote::Fault& fault) {
-        if (code)
-            *code = fault.code();
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
 
 void AppCubit::setCredentialsEditing(bool on) {
     app::guardEntry(QStringLiteral("AppCubit.setCredentialsEditing"), [&] {
@@ -59,6 +44,8 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
     const bool otherUser = name != m_state.username.value_or(QString());
     const QString digest = DB::hashPassword(password);
     const remote::Credentials fresh(name, digest);
+    const std::shared_ptr<AppEngine> syncEngine = m_engine;
+    const std::shared_ptr<AppServer> server = m_server;
 
     // A switch waits for a running synchronisation or onboarding, and nothing of the kind starts
     // until the old user's data have made way for the new login.
@@ -70,7 +57,7 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
         std::exception_ptr failure;
         try {
             synchro::Progress noProgress;
-            auto push = m_engine->push(old, std::move(noProgress));
+            auto push = syncEngine->push(old, std::move(noProgress));
             co_await std::move(push);
         } catch (...) {
             failure = std::current_exception();
@@ -81,7 +68,7 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
             qDebug().noquote() << QStringLiteral("changeCredentials: push failed: ") +
                                       remote::errorText(failure);
             errSnack(
-                isFault(failure)
+                app::classifyFailure(failure).kind == app::FailureClass::Fault
                     ? QStringLiteral("Nelze přepnout uživatele: data stávajícího uživatele se nepodařilo "
                                      "odeslat (přihlašovací údaje).")
                     : QStringLiteral("Nelze přepnout uživatele: data stávajícího uživatele nebyla odeslána "
@@ -93,7 +80,7 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
     std::exception_ptr failure;
     try {
         remote::XmlRpcStruct params{{QStringLiteral("Tarvik2Version"), m_state.appVersion}};
-        auto ping = remote::Remote::call(fresh, QStringLiteral("ping"), std::move(params));
+        auto ping = server->ping(fresh, std::move(params));
         co_await std::move(ping);
     } catch (...) {
         failure = std::current_exception();
@@ -102,11 +89,10 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
         co_return false;
     if (failure) {
         qDebug().noquote() << QStringLiteral("changeCredentials: ping failed: ") + remote::errorText(failure);
-        int code = 0;
-        if (isFault(failure, &code))
-            setSyncOutcome({.error = true, .authError = code == 1001});
-        else
-            setSyncOutcome({.offline = true});
+        const app::Failure f = app::classifyFailure(failure);
+        setSyncOutcome(app::outcomeOf(f));
+        if (f.kind == app::FailureClass::Internal)
+            journalSyncErrorOnce(QStringLiteral("changeCredentials failed: ") + f.text);
         co_return false;
     }
 
@@ -146,11 +132,11 @@ QCoro::Task<void> AppCubit::commitUserSwitch() {
 QCoro::Task<void> AppCubit::resetPW(QString name) {
     const QPointer<AppCubit> alive(this);
     qDebug().noquote() << "resetPW";
+    const std::shared_ptr<AppServer> server = m_server;
     std::exception_ptr failure;
     try {
         remote::XmlRpcStruct params{{QStringLiteral("Tarvik2Version"), m_state.appVersion}};
-        auto reset = remote::Remote::call(remote::Credentials(name, QString()),
-                                          QStringLiteral("pw_reset_trigger"), std::move(params));
+        auto reset = server->resetPassword(name, std::move(params));
         co_await std::move(reset);
     } catch (...) {
         failure = std::current_exception();
@@ -158,7 +144,7 @@ QCoro::Task<void> AppCubit::resetPW(QString name) {
     if (!alive)
         co_return;
     if (failure) {
-        handleNetError(failure, {{1001, QStringLiteral("Neplatné uživatelské jméno.")}});
+        handleNetError(failure, {{remote::kBadLoginFault, QStringLiteral("Neplatné uživatelské jméno.")}});
         co_return;
     }
     goodSnack(QStringLiteral("Úspěch! Pro reset hesla pokračujte podle pokynů v e-mailu."), Snack::kLong);

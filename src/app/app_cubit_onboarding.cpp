@@ -19,8 +19,6 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr auto kPingFloor = 500ms;
-constexpr auto kBackupTimeLimit = 120s;
-constexpr int kNoBackupFault = 1007;
 
 const QString& checkLabel() {
     static const QString label = QStringLiteral("Kontrola přihlašovacích údajů");
@@ -40,10 +38,10 @@ remote::XmlRpcStruct backupUpload(const QString& version, remote::XmlRpcValue db
 }
 
 // The upload of a working file that a restore replaces; nobody awaits it.
-QCoro::Task<void> uploadReplacedFile(remote::Credentials credentials, QString version, QByteArray bytes) {
+QCoro::Task<void> uploadReplacedFile(std::shared_ptr<AppServer> server, remote::Credentials credentials,
+                                     QString version, QByteArray bytes) {
     QCoro::Task<remote::XmlRpcValue> upload =
-        remote::Remote::call(std::move(credentials), QStringLiteral("backup_DB"),
-                             backupUpload(version, qint64(-1), std::move(bytes)), kBackupTimeLimit);
+        server->backupDb(std::move(credentials), backupUpload(version, qint64(-1), std::move(bytes)));
     co_await std::move(upload);
 }
 
@@ -130,17 +128,15 @@ QCoro::Task<void> AppCubit::onboard(SyncRun run) {
     // stays pending, and the login message waits for the next onboarding.
     if (failure) {
         const app::Failure f = app::classifyFailure(failure);
+        setSyncOutcome(app::outcomeOf(f));
         switch (f.kind) {
         case app::FailureClass::Fault:
-            setSyncOutcome({.error = true, .authError = f.faultCode == 1001});
             break;
         case app::FailureClass::Offline:
-            setSyncOutcome({.offline = true});
             qDebug().noquote() << QStringLiteral("onboard: server unreachable (offline?): ") + f.text;
             break;
         case app::FailureClass::Internal:
             qDebug().noquote() << QStringLiteral("onboard: internal error: ") + f.text;
-            setSyncOutcome({.error = true, .internalError = true});
             journalSyncErrorOnce(QStringLiteral("onboard failed: ") + f.text);
             break;
         }
@@ -157,6 +153,7 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
                                       bool delayPing) {
     const QPointer<AppCubit> alive(this);
     const std::shared_ptr<AppEngine> syncEngine = m_engine;
+    const std::shared_ptr<AppServer> server = m_server;
     const std::shared_ptr<app::Timers> timers = m_timers;
     const QString version = m_state.appVersion;
 
@@ -164,8 +161,7 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
     std::exception_ptr pingFailure;
     try {
         QCoro::Task<remote::XmlRpcValue> ping =
-            remote::Remote::call(credentials, QStringLiteral("ping"),
-                                 remote::XmlRpcStruct{{QStringLiteral("Tarvik2Version"), version}});
+            server->ping(credentials, remote::XmlRpcStruct{{QStringLiteral("Tarvik2Version"), version}});
         co_await std::move(ping);
     } catch (...) {
         pingFailure = std::current_exception();
@@ -181,6 +177,8 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
     if (!alive)
         co_return;
     const bool hasLocal = co_await syncEngine->hasLocalUserData();
+    if (!alive)
+        co_return;
     qDebug().noquote() << QStringLiteral("onboard: ping ok; hasLocalUserData=") +
                               (hasLocal ? QStringLiteral("true") : QStringLiteral("false"));
     if (!hasLocal) {
@@ -229,17 +227,16 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
 QCoro::Task<bool> AppCubit::seedFromServerBackup(remote::Credentials credentials,
                                                  synchro::Progress progress) {
     const QString version = m_state.appVersion;
+    const std::shared_ptr<AppServer> server = m_server;
     progress(QStringLiteral("Stahuji zálohu dat"), std::nullopt);
     remote::XmlRpcValue answer;
     try {
-        QCoro::Task<remote::XmlRpcValue> download =
-            remote::Remote::call(credentials, QStringLiteral("get_db_backup"),
-                                 remote::XmlRpcStruct{{QStringLiteral("DBIVersion"), qint64(3)},
-                                                      {QStringLiteral("Tarvik2Version"), version}},
-                                 kBackupTimeLimit);
+        QCoro::Task<remote::XmlRpcValue> download = server->getDbBackup(
+            credentials, remote::XmlRpcStruct{{QStringLiteral("DBIVersion"), qint64(3)},
+                                              {QStringLiteral("Tarvik2Version"), version}});
         answer = co_await std::move(download);
     } catch (const remote::Fault& fault) {
-        if (fault.code() != kNoBackupFault)
+        if (fault.code() != remote::kNoBackupFault)
             throw;
         co_return false;
     }
@@ -251,8 +248,8 @@ QCoro::Task<bool> AppCubit::seedFromServerBackup(remote::Credentials credentials
         throw remote::XmlRpcError(QStringLiteral("get_db_backup answer: the backup is not valid base64"));
 
     // The working file that the restore replaces goes to the server too, without waiting for it.
-    db::OldFileCallback uploadOld = [credentials, version](QByteArray bytes) {
-        app::spawn(uploadReplacedFile(credentials, version, std::move(bytes)),
+    db::OldFileCallback uploadOld = [server, credentials, version](QByteArray bytes) {
+        app::spawn(uploadReplacedFile(server, credentials, version, std::move(bytes)),
                    QStringLiteral("onboard.backup_DB(-1)"));
     };
     co_await DB::recoverDb(std::move(*decoded), std::move(uploadOld));
@@ -261,12 +258,12 @@ QCoro::Task<bool> AppCubit::seedFromServerBackup(remote::Credentials credentials
 
 QCoro::Task<void> AppCubit::uploadOnboardBackup(remote::Credentials credentials) {
     const QString version = m_state.appVersion;
+    const std::shared_ptr<AppServer> server = m_server;
     const qint64 started = misc::millisNow();
     QByteArray bytes = co_await DB::getDBBytes();
     const qint64 kib = std::llround(double(bytes.size()) / 1024.0);
-    QCoro::Task<remote::XmlRpcValue> upload =
-        remote::Remote::call(std::move(credentials), QStringLiteral("backup_DB"),
-                             backupUpload(version, QStringLiteral("3"), std::move(bytes)), kBackupTimeLimit);
+    QCoro::Task<remote::XmlRpcValue> upload = server->backupDb(
+        std::move(credentials), backupUpload(version, QStringLiteral("3"), std::move(bytes)));
     co_await std::move(upload);
     misc::took(started, QStringLiteral("onboard.backup: backup_DB upload (%1 KiB) + server ingest").arg(kib));
 }
@@ -274,10 +271,11 @@ QCoro::Task<void> AppCubit::uploadOnboardBackup(remote::Credentials credentials)
 QCoro::Task<qint64> AppCubit::serverHeadSeq(remote::Credentials credentials) {
     const QString version = m_state.appVersion;
     const std::shared_ptr<AppEngine> syncEngine = m_engine;
+    const std::shared_ptr<AppServer> server = m_server;
     const qint64 started = misc::millisNow();
     const engine::SyncProbe probe = co_await syncEngine->probe();
-    QCoro::Task<remote::XmlRpcValue> check = remote::Remote::call(
-        std::move(credentials), QStringLiteral("check_versions"), app::versionRequest(version, probe));
+    QCoro::Task<remote::XmlRpcValue> check =
+        server->checkVersions(std::move(credentials), app::versionRequest(version, probe));
     const qint64 head = app::VersionAnswer(co_await std::move(check)).seq();
     misc::took(started, QStringLiteral("sync.headSeq: check_versions → headSeq=%1").arg(head));
     co_return head;

@@ -146,7 +146,8 @@ QCoro::Task<void> AppCubit::reloadPlan() {
 
 QCoro::Task<void> AppCubit::refreshUnsyncedFlag() {
     const QPointer<AppCubit> alive(this);
-    auto ask = m_engine->hasUnpushed();
+    const std::shared_ptr<AppEngine> syncEngine = m_engine;
+    auto ask = syncEngine->hasUnpushed();
     const bool unsynced = co_await std::move(ask);
     if (!alive)
         co_return;

@@ -9,21 +9,16 @@
 #include <QDebug>
 #include <QPointer>
 
-namespace {
-
-constexpr std::chrono::seconds kSendTimeLimit{60};
-
-} // namespace
-
 QCoro::Task<bool> AppCubit::sendExport(QString method, QString member, remote::XmlRpcValue value) {
     const QPointer<AppCubit> alive(this);
     remote::XmlRpcStruct params;
     params.insert(member, std::move(value));
     params.insert(QStringLiteral("Tarvik2Version"), m_state.appVersion);
     remote::Credentials credentials = m_state.credentials();
+    const std::shared_ptr<AppServer> server = m_server;
     std::exception_ptr failure;
     try {
-        auto call = remote::Remote::call(std::move(credentials), method, std::move(params), kSendTimeLimit);
+        auto call = server->sendExport(std::move(credentials), method, std::move(params));
         co_await std::move(call);
     } catch (...) {
         failure = std::current_exception();

@@ -12,26 +12,24 @@
 #include <QDebug>
 #include <QPointer>
 
-using namespace std::chrono_literals;
-
 namespace {
 
 constexpr qint64 kVersionOfferQuietMicros = 1'800'000'000; // 30 minutes
-constexpr auto kCatalogueTimeLimit = 60s;
 
 } // namespace
 
 QCoro::Task<void> AppCubit::checkVersions() {
     const QPointer<AppCubit> alive(this);
     const std::shared_ptr<AppEngine> syncEngine = m_engine;
+    const std::shared_ptr<AppServer> server = m_server;
     const remote::Credentials credentials = m_state.credentials();
     const QString version = m_state.appVersion;
     qDebug().noquote() << "checkVersions true";
     std::exception_ptr failure;
     try {
         const engine::SyncProbe probe = co_await syncEngine->probe();
-        QCoro::Task<remote::XmlRpcValue> check = remote::Remote::call(
-            credentials, QStringLiteral("check_versions"), app::versionRequest(version, probe));
+        QCoro::Task<remote::XmlRpcValue> check =
+            server->checkVersions(credentials, app::versionRequest(version, probe));
         app::VersionAnswer answer(co_await std::move(check));
         if (!alive)
             co_return;
@@ -70,18 +68,16 @@ QCoro::Task<void> AppCubit::checkVersions() {
         co_return;
 
     const app::Failure f = app::classifyFailure(failure);
+    setSyncOutcome(app::outcomeOf(f));
     switch (f.kind) {
     case app::FailureClass::Fault:
-        setSyncOutcome({.error = true, .authError = f.faultCode == 1001});
         break;
     case app::FailureClass::Offline:
-        setSyncOutcome({.offline = true});
         qDebug().noquote() << QStringLiteral("checkVersions: server unreachable (offline?): ") + f.text;
         errSnack(remote::Remote::err2Msg(failure));
         co_return;
     case app::FailureClass::Internal:
         qDebug().noquote() << QStringLiteral("checkVersions: internal error: ") + f.text;
-        setSyncOutcome({.error = true, .internalError = true});
         journalSyncErrorOnce(QStringLiteral("checkVersions failed: ") + f.text);
         break;
     }
@@ -137,14 +133,13 @@ QCoro::Task<void> AppCubit::downTOS(qint64 lastId) {
     const QPointer<AppCubit> alive(this);
     const remote::Credentials credentials = m_state.credentials();
     const QString version = m_state.appVersion;
+    const std::shared_ptr<AppServer> server = m_server;
     qDebug().noquote() << QStringLiteral("downloading TOs %1").arg(lastId);
     std::exception_ptr failure;
     try {
         QCoro::Task<remote::XmlRpcValue> call =
-            remote::Remote::call(credentials, QStringLiteral("get_TOS"),
-                                 remote::XmlRpcStruct{{QStringLiteral("LastTOId"), lastId},
-                                                      {QStringLiteral("Tarvik2Version"), version}},
-                                 kCatalogueTimeLimit);
+            server->getTos(credentials, remote::XmlRpcStruct{{QStringLiteral("LastTOId"), lastId},
+                                                             {QStringLiteral("Tarvik2Version"), version}});
         const remote::XmlRpcValue answer = co_await std::move(call);
         db::TosBatch batch = app::readTosBatch(answer);
         co_await DB::updateTOS(std::move(batch));

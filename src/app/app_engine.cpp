@@ -3,7 +3,6 @@
 #include "core/db/db.h"
 #include "core/engine/sync_engine.h"
 #include "core/misc/clock.h"
-#include "core/remote/channel.h"
 
 namespace {
 
@@ -31,9 +30,12 @@ QCoro::Task<int> pulledSince(std::shared_ptr<db::Database> database, qint64 seq)
 }
 
 // The engine on the program's database as it is now (a restore or a test may replace it), through
-// the program's server, by the installed clock. Made for each operation, which keeps it alive.
+// the channel it was given, by the installed clock. Made for each operation, which keeps it alive.
 class ProgramEngine final : public AppEngine {
 public:
+    explicit ProgramEngine(remote::Channel channel)
+        : m_channel(std::move(channel)) {}
+
     QCoro::Task<engine::SyncProbe> probe() override {
         engine::SyncEngine e = current();
         co_return co_await e.probe();
@@ -42,7 +44,7 @@ public:
     QCoro::Task<PullCount> pull(remote::Credentials credentials, synchro::Progress progress,
                                 std::optional<qint64> headSeq) override {
         const std::shared_ptr<db::Database> database = currentDatabase();
-        engine::SyncEngine e(database, remote::Channel(), misc::clock());
+        engine::SyncEngine e(database, m_channel, misc::clock());
         const qint64 before = co_await lastLogSeq(database);
         PullCount count;
         count.received = co_await e.pull(std::move(credentials), std::move(progress), headSeq);
@@ -86,13 +88,15 @@ private:
         DB::_database(); // opens the program's database at its first use
         return DB::currentDatabase();
     }
-    static engine::SyncEngine current() {
-        return engine::SyncEngine(currentDatabase(), remote::Channel(), misc::clock());
+    engine::SyncEngine current() const {
+        return engine::SyncEngine(currentDatabase(), m_channel, misc::clock());
     }
+
+    remote::Channel m_channel;
 };
 
 } // namespace
 
-std::shared_ptr<AppEngine> AppEngine::program() {
-    return std::make_shared<ProgramEngine>();
+std::shared_ptr<AppEngine> AppEngine::program(remote::Channel channel) {
+    return std::make_shared<ProgramEngine>(std::move(channel));
 }

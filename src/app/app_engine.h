@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/engine/sync_probe.h"
+#include "core/remote/channel.h"
 #include "core/remote/credentials.h"
 #include "core/sync/progress.h"
 
@@ -19,7 +20,8 @@ struct PullCount {
 };
 
 // What the state holder asks of the synchronisation engine. The holder reaches the engine only
-// through this, so that another engine (or a test's) can stand in.
+// through this, so that another engine (or a test's) can stand in; its other server calls go through
+// AppServer.
 class AppEngine {
 public:
     virtual ~AppEngine() = default;
@@ -47,6 +49,6 @@ public:
     // Brings the tables up to the operation log.
     virtual QCoro::Task<void> reproject(synchro::Progress progress) = 0;
 
-    // The program's engine on the program's database.
-    static std::shared_ptr<AppEngine> program();
+    // The program's engine on the program's database, through `channel`.
+    static std::shared_ptr<AppEngine> program(remote::Channel channel);
 };

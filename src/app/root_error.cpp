@@ -1,5 +1,6 @@
 #include "app/root_error.h"
 
+#include "app/app_server.h"
 #include "app/benign_errors.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
@@ -10,8 +11,6 @@
 #include <QDebug>
 
 #include <QSet>
-
-#include <chrono>
 
 namespace app {
 
@@ -27,12 +26,17 @@ QSet<QString>& emergencySent() {
     return sent;
 }
 
+std::shared_ptr<AppServer>& emergencyServer() {
+    static std::shared_ptr<AppServer> server;
+    return server;
+}
+
 // An internal check of the toolkit's keyboard state that is known to be harmless.
 bool isBenignAssert(const std::exception_ptr& error) {
     return !misc::errorKind(error) && isBenignKeyboardAssertText(remote::errorText(error));
 }
 
-QCoro::Task<void> sendEmergencyReport(QString journalError, QString text) {
+QCoro::Task<void> sendEmergencyReport(std::shared_ptr<AppServer> server, QString journalError, QString text) {
     remote::XmlRpcStruct versions;
     versions.insert(QStringLiteral("NewAppVersion"), misc::appVersion());
     versions.insert(QStringLiteral("Platform"), remote::Remote::platformInfo());
@@ -42,13 +46,15 @@ QCoro::Task<void> sendEmergencyReport(QString journalError, QString text) {
     report.insert(QStringLiteral("BugReport"),
                   QStringLiteral("EMERGENCY - Failed to write to DB journal:\nJournal Error: ") +
                       journalError + QStringLiteral("\n\nOriginal Error:\n") + text);
-    auto send =
-        remote::Remote::call(remote::Credentials(kNoUser, QString()), QStringLiteral("send_bugreport"),
-                             std::move(report), std::chrono::seconds(60));
+    auto send = server->sendBugreport(kNoUser, std::move(report));
     co_await std::move(send);
 }
 
 } // namespace
+
+void useEmergencyServer(std::shared_ptr<AppServer> server) {
+    emergencyServer() = std::move(server);
+}
 
 QString rootErrorText(const std::exception_ptr& error, const QString& where) {
     return QStringLiteral("Uncaught error in root zone:\nError: ") + remote::errorText(error) +
@@ -78,12 +84,17 @@ QCoro::Task<void> handleRootError(std::exception_ptr error, QString where) {
         const QString journalError = remote::errorText(journalFailure);
         qDebug().noquote() << kPrefix + QStringLiteral("Failed to write to journal: ") + journalError +
                                   QStringLiteral(". Attempting direct send...");
+        const std::shared_ptr<AppServer> server = emergencyServer();
+        if (!server) {
+            qDebug().noquote() << kPrefix + QStringLiteral("no server to send it to");
+            co_return;
+        }
         if (emergencySent().contains(text)) {
             qDebug().noquote() << kPrefix + QStringLiteral("this error was already sent in this run");
             co_return;
         }
         emergencySent().insert(text);
-        auto send = sendEmergencyReport(journalError, text);
+        auto send = sendEmergencyReport(server, journalError, text);
         co_await std::move(send);
         qDebug().noquote() << kPrefix + QStringLiteral("sent to the server");
         co_return;

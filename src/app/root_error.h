@@ -4,6 +4,9 @@
 #include <QString>
 
 #include <exception>
+#include <memory>
+
+class AppServer;
 
 namespace app {
 
@@ -11,6 +14,10 @@ namespace app {
 // and, when the journal cannot be written, sends it straight to the server as an emergency bug
 // report. Shows nothing and never throws. `where` names the activity that failed.
 QCoro::Task<void> handleRootError(std::exception_ptr error, QString where);
+
+// The server that the root error handler sends its emergency reports to; with none (at start) it
+// sends nothing. The program's start-up installs its server. Main thread only.
+void useEmergencyServer(std::shared_ptr<AppServer> server);
 
 // Starts the root error handler without waiting for it.
 void reportRootError(std::exception_ptr error, QString where);

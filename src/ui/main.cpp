@@ -1,4 +1,5 @@
 #include "app/spawn.h"
+#include "core/remote/channel.h"
 #include "ui/startup/startup.h"
 #include "ui/ui_engine.h"
 
@@ -14,7 +15,7 @@ int main(int argc, char* argv[]) {
     ui::prepareQml();
 
     // Declared before the engine: the holder it makes outlives the screens that bind to it.
-    ui::Startup startup;
+    ui::Startup startup(remote::Channel::program());
     QQmlApplicationEngine engine;
     ui::prepareEngine(engine);
     QObject::connect(

@@ -47,6 +47,8 @@ QCoro::Task<void> FakeEngine::markOnboarded() {
 }
 
 QCoro::Task<bool> FakeEngine::hasLocalUserData() {
+    if (beforeLocalData)
+        beforeLocalData();
     co_return false;
 }
 
@@ -64,6 +66,47 @@ QCoro::Task<void> FakeEngine::reproject(synchro::Progress progress) {
         std::rethrow_exception(reprojectFailure);
     lagging = false;
     co_return;
+}
+
+QCoro::Task<remote::XmlRpcValue> FakeServer::answer(QString method) {
+    calls << method;
+    if (beforeAnswer)
+        beforeAnswer(method);
+    const auto it = answers.find(method);
+    co_return it != answers.end() ? it->second : remote::XmlRpcValue(true);
+}
+
+QCoro::Task<remote::XmlRpcValue> FakeServer::ping(remote::Credentials, remote::XmlRpcStruct) {
+    return answer(QStringLiteral("ping"));
+}
+
+QCoro::Task<remote::XmlRpcValue> FakeServer::resetPassword(QString, remote::XmlRpcStruct) {
+    return answer(QStringLiteral("pw_reset_trigger"));
+}
+
+QCoro::Task<remote::XmlRpcValue> FakeServer::checkVersions(remote::Credentials, remote::XmlRpcStruct) {
+    return answer(QStringLiteral("check_versions"));
+}
+
+QCoro::Task<remote::XmlRpcValue> FakeServer::getTos(remote::Credentials, remote::XmlRpcStruct) {
+    return answer(QStringLiteral("get_TOS"));
+}
+
+QCoro::Task<remote::XmlRpcValue> FakeServer::getDbBackup(remote::Credentials, remote::XmlRpcStruct) {
+    return answer(QStringLiteral("get_db_backup"));
+}
+
+QCoro::Task<remote::XmlRpcValue> FakeServer::backupDb(remote::Credentials, remote::XmlRpcStruct) {
+    return answer(QStringLiteral("backup_DB"));
+}
+
+QCoro::Task<remote::XmlRpcValue> FakeServer::sendExport(remote::Credentials, QString method,
+                                                        remote::XmlRpcStruct) {
+    return answer(std::move(method));
+}
+
+QCoro::Task<remote::XmlRpcValue> FakeServer::sendBugreport(QString, remote::XmlRpcStruct) {
+    return answer(QStringLiteral("send_bugreport"));
 }
 
 DbGate::DbGate()

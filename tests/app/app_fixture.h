@@ -27,8 +27,9 @@ public:
     std::function<void()> beforePush; // runs when push is asked, before it answers
     int probes = 0;
     std::exception_ptr probeFailure;
-    std::function<void()> beforeProbe; // runs when probe is asked, before it answers
-    bool lagging = false;              // needsReproject
+    std::function<void()> beforeProbe;     // runs when probe is asked, before it answers
+    std::function<void()> beforeLocalData; // runs when hasLocalUserData is asked, before it answers
+    bool lagging = false;                  // needsReproject
     int reprojections = 0;
     std::exception_ptr reprojectFailure;
 
@@ -42,6 +43,29 @@ public:
     QCoro::Task<bool> hasLocalUserData() override;
     QCoro::Task<bool> needsReproject() override;
     QCoro::Task<void> reproject(synchro::Progress progress) override;
+};
+
+// A server that answers every call at once with `answer` (true unless set) and records the methods
+// called.
+class FakeServer : public AppServer {
+public:
+    QStringList calls;
+    std::map<QString, remote::XmlRpcValue> answers;          // by method
+    std::function<void(const QString& method)> beforeAnswer; // runs when a method is called
+
+    QUrl address() const override { return QUrl(QStringLiteral("https://fake.invalid")); }
+    QCoro::Task<remote::XmlRpcValue> ping(remote::Credentials, remote::XmlRpcStruct) override;
+    QCoro::Task<remote::XmlRpcValue> resetPassword(QString, remote::XmlRpcStruct) override;
+    QCoro::Task<remote::XmlRpcValue> checkVersions(remote::Credentials, remote::XmlRpcStruct) override;
+    QCoro::Task<remote::XmlRpcValue> getTos(remote::Credentials, remote::XmlRpcStruct) override;
+    QCoro::Task<remote::XmlRpcValue> getDbBackup(remote::Credentials, remote::XmlRpcStruct) override;
+    QCoro::Task<remote::XmlRpcValue> backupDb(remote::Credentials, remote::XmlRpcStruct) override;
+    QCoro::Task<remote::XmlRpcValue> sendExport(remote::Credentials, QString method,
+                                                remote::XmlRpcStruct) override;
+    QCoro::Task<remote::XmlRpcValue> sendBugreport(QString, remote::XmlRpcStruct) override;
+
+private:
+    QCoro::Task<remote::XmlRpcValue> answer(QString method);
 };
 
 // Holds the database thread while it lives, so that the requests made meanwhile wait and then run in
@@ -74,10 +98,12 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<QSignalSpy>>> m_spies;
 };
 
-// A fresh database, the clock at 2024-05-01 12:00 and a holder over a fake engine.
+// A fresh database, the clock at 2024-05-01 12:00 and a holder over a fake engine and the server at
+// serverUrl.
 class AppTest : public DataTest {
 protected:
     std::shared_ptr<FakeEngine> engine = std::make_shared<FakeEngine>();
+    QUrl serverUrl = remote::Channel::program().url();
     std::unique_ptr<AppCubit> cubit;
 
     static AppState startState(db::OptionMap options = {}) {
@@ -85,7 +111,8 @@ protected:
     }
     AppCubit& makeCubit(AppState state = startState(),
                         std::shared_ptr<app::Timers> timers = app::Timers::qt()) {
-        cubit = std::make_unique<AppCubit>(std::move(state), engine, std::move(timers));
+        cubit = std::make_unique<AppCubit>(std::move(state), engine,
+                                           AppServer::program(remote::Channel(serverUrl)), std::move(timers));
         settle();
         return *cubit;
     }

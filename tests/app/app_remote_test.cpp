@@ -27,11 +27,7 @@ protected:
         GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
         AppTest::SetUp();
-        server.emplace();
-    }
-    void TearDown() override {
-        AppTest::TearDown();
-        server.reset();
+        serverUrl = Devserver::url();
     }
 
     // A state logged in as `user` with its right password (or another one).
@@ -42,13 +38,13 @@ protected:
         run(DB::saveCredentials(user, password));
     }
 
-    // Points the server channel at a loopback port where nothing listens.
+    // Points the holders made from now on at a loopback port where nothing listens.
     void goOffline() {
         QTcpServer probe;
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
-        remote::Remote::setUrlForTesting(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port)));
+        serverUrl = QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port));
     }
 
     // The last logged call of a method made with these credentials.
@@ -75,8 +71,6 @@ protected:
     Snack::Kind snackKind() const {
         return state().snack ? state().snack->kind() : Snack::Kind::Plain;
     }
-
-    std::optional<Devserver::UseForRemote> server;
 };
 
 TEST_F(AppRemoteTest, EachSendReachesTheServerAndReportsSuccess) {
@@ -154,9 +148,9 @@ TEST_F(AppRemoteTest, AFailedSendShowsWhyAndJournalsNoCustomerData) {
     const db::ObjednavkaExport order = exportOf("Trafika Tajná");
     for (const Case& k : cases) {
         run(DB::flushJournal(std::nullopt));
-        AppCubit& c = makeCubit(k.state);
         if (k.offline)
             goOffline();
+        AppCubit& c = makeCubit(k.state);
         bool confirmed = false;
         auto confirm = [&]() -> QCoro::Task<void> {
             confirmed = true;
@@ -168,7 +162,7 @@ TEST_F(AppRemoteTest, AFailedSendShowsWhyAndJournalsNoCustomerData) {
         EXPECT_EQ(snackKind(), Snack::Kind::ErrSnack) << k.what;
         EXPECT_EQ(snackText(), k.message) << k.what;
         EXPECT_EQ(journal(), k.journal.isEmpty() ? QStringList() : QStringList{k.journal}) << k.what;
-        server.emplace();
+        serverUrl = Devserver::url();
     }
 }
 
@@ -217,6 +211,7 @@ TEST_F(AppRemoteTest, APasswordResetForAnUnknownUserSaysSo) {
 }
 
 TEST_F(AppRemoteTest, TheRootHandlerSendsWhatItCannotJournal) {
+    app::useEmergencyServer(AppServer::program(Devserver::channel()));
     makeCubit();
     settle();
     cubit.reset();
@@ -251,6 +246,7 @@ TEST_F(AppRemoteTest, TheRootHandlerSendsWhatItCannotJournal) {
     settle();
     EXPECT_EQ(sentWith(marker + QStringLiteral("\\nStackTrace")), 1);
     EXPECT_EQ(sentWith(other), 1);
+    app::useEmergencyServer(nullptr);
     DB::useDatabase(DB::openAt(path));
 }
 

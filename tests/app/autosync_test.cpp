@@ -137,7 +137,7 @@ TEST_F(AutoSyncTest, AServerLogShorterThanTheWatermarkStopsEveryRunAndIsJournale
     EXPECT_EQ(journal(),
               QStringList{QStringLiteral("server DB mismatch: client since_seq=9 > server head_seq=5 "
                                          "(server=%1) — sync aborted")
-                              .arg(remote::Remote::url().toString())});
+                              .arg(server.url().toString())});
 
     // A server without "seq" never counts as shorter; the run goes through and removes the bar.
     script.check = checkAnswer(1, std::nullopt);

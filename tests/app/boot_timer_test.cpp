@@ -1,6 +1,4 @@
 // The check timer and the boot step, over a fake engine and timers on the test's clock.
-#include "core/remote/remote.h"
-
 #include "app_fixture.h"
 #include "manual_timers.h"
 
@@ -21,22 +19,18 @@ protected:
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
-        remote::Remote::setUrlForTesting(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port)));
+        serverUrl = QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port));
         // A run that starts stops at once, as if offline, which a background run keeps to itself.
         engine->probeFailure = std::make_exception_ptr(remote::ConnectionError(QStringLiteral("offline")));
     }
-    void TearDown() override {
-        AppTest::TearDown();
-        remote::Remote::setUrlForTesting(QUrl());
-    }
-
     static AppState loggedIn(bool firstHelpShown = true) {
         AppState s = startState({{"Username", "jan"}, {"PassSha512", "ab12"}});
         s.firstHelpShown = firstHelpShown;
         return s;
     }
     AppCubit& makeTimedCubit(AppState s) {
-        cubit = std::make_unique<AppCubit>(std::move(s), engine, timers);
+        cubit = std::make_unique<AppCubit>(std::move(s), engine,
+                                           AppServer::program(remote::Channel(serverUrl)), timers);
         settle();
         return *cubit;
     }

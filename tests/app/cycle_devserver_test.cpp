@@ -226,8 +226,7 @@ TEST_F(CycleDevserverTest, ABackupOnTheServerIsRestoredTheReplacedFileKeptThenIn
         remote::XmlRpcStruct upload{{QStringLiteral("DBVersion"), QStringLiteral("3")},
                                     {QStringLiteral("Tarvik2Version"), QStringLiteral("2.0.0")},
                                     {QStringLiteral("DBFileData"), remote::Base64Value::fromBytes(bytes)}};
-        run(remote::Remote::call(credentials("eva", "heslo"), QStringLiteral("backup_DB"),
-                                 std::move(upload)));
+        run(channel().call(credentials("eva", "heslo"), QStringLiteral("backup_DB"), std::move(upload)));
         server->stop();
         const QByteArray serverDb = (server->dataDir() + QStringLiteral("/server.sqlite3")).toUtf8();
         sqlite3* store = nullptr;

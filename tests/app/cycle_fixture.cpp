@@ -2,7 +2,6 @@
 
 #include "app/spawn.h"
 #include "core/oplog/wire.h"
-#include "core/remote/remote.h"
 #include "support/op_generator.h"
 
 #include <QCoreApplication>
@@ -81,8 +80,9 @@ void CycleTest::login(const QString& user, const QString& password, bool onboard
 }
 
 AppCubit& CycleTest::makeCubit() {
-    AppState start = run(AppCubit::initial(AppEngine::program()));
-    cubit = std::make_unique<AppCubit>(std::move(start), AppEngine::program(), timers);
+    const std::shared_ptr<AppEngine> engine = AppEngine::program(channel());
+    AppState start = run(AppCubit::initial(engine));
+    cubit = std::make_unique<AppCubit>(std::move(start), engine, AppServer::program(channel()), timers);
     cubit->setShell(shell);
     settle();
     return *cubit;
@@ -112,7 +112,7 @@ void CycleTest::pushForeignCard(const remote::Credentials& who, int n) {
         testgen::foreignNewCard(n, QStringLiteral("g_c%1").arg(n, 15, 10, QLatin1Char('0')), origin);
     remote::XmlRpcStruct push{
         {QStringLiteral("ops"), remote::XmlRpcList{QString::fromUtf8(synchro::dumpsOp(op))}}};
-    run(remote::Remote::call(who, QStringLiteral("sync_push"), std::move(push)));
+    run(channel().call(who, QStringLiteral("sync_push"), std::move(push)));
 }
 
 void CycleTest::TearDown() {
@@ -178,12 +178,6 @@ void ScriptedCycleTest::SetUp() {
     GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
     CycleTest::SetUp();
-    remote::Remote::setUrlForTesting(server.url());
-}
-
-void ScriptedCycleTest::TearDown() {
-    CycleTest::TearDown();
-    remote::Remote::setUrlForTesting(QUrl());
 }
 
 QStringList ScriptedCycleTest::calls() const {

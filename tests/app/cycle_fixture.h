@@ -40,9 +40,13 @@ private:
     QObject m_context; // ends the recording with the log
 };
 
-// The holder over the program's engine on a fresh database, its timers on the test's clock.
+// The holder over the program's engine and server on a fresh database, its timers on the test's clock.
 class CycleTest : public DataTest {
 protected:
+    // Where the holder's server calls go.
+    virtual QUrl serverUrl() const = 0;
+    remote::Channel channel() const { return remote::Channel(serverUrl()); }
+
     std::shared_ptr<ManualTimers> timers = std::make_shared<ManualTimers>(clock);
     std::shared_ptr<FakeShell> shell = std::make_shared<FakeShell>();
     std::unique_ptr<AppCubit> cubit;
@@ -60,7 +64,7 @@ protected:
     std::optional<QString> option(const QString& key);
     QString snackText() const { return state().snack ? state().snack->text() : QStringLiteral("-"); }
     // Pushes a card operation of another device, as if another device had synchronised.
-    static void pushForeignCard(const remote::Credentials& who, int n);
+    void pushForeignCard(const remote::Credentials& who, int n);
 
     void TearDown() override;
 };
@@ -78,6 +82,7 @@ protected:
     // "get_TOS LastTOId=3 batchsize=25", "sync_pull since_seq=12", "backup_DB DBVersion=3", ...
     QStringList calls(const QString& user) const;
     static remote::Credentials credentials(const QString& user, const QString& password);
+    QUrl serverUrl() const override { return server->url(); }
 
     void SetUp() override;
     void TearDown() override;
@@ -90,9 +95,9 @@ protected:
 
     // The calls so far, described as DevserverCycleTest::calls does.
     QStringList calls() const;
+    QUrl serverUrl() const override { return server.url(); }
 
     void SetUp() override;
-    void TearDown() override;
 };
 
 // One catalogue batch of get_TOS with the catalogues of these keys, named "Katalog <key>", without

@@ -4,12 +4,7 @@ namespace test {
 
 void SwitchTest::SetUp() {
     AppTest::SetUp();
-    server.emplace();
-}
-
-void SwitchTest::TearDown() {
-    AppTest::TearDown();
-    server.reset();
+    serverUrl = Devserver::url();
 }
 
 void SwitchTest::seedAda() {

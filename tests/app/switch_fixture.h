@@ -12,7 +12,6 @@ namespace test {
 class SwitchTest : public AppTest {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     void seedAda();
     // Closes the database and keeps a copy of its file; openCopy() gives each case that copy.
@@ -44,7 +43,6 @@ protected:
     QByteArray cardName = "PekarnaAdy" + tag;
     QByteArray deletedName = "SmazanaAdy" + tag;
     QString pristine = dir.filePath(QStringLiteral("pristine.db"));
-    std::optional<Devserver::UseForRemote> server;
 };
 
 } // namespace test

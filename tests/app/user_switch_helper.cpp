@@ -5,7 +5,6 @@
 #include "app/app_cubit.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
-#include "core/remote/remote.h"
 
 #include "support/coro.h"
 
@@ -31,7 +30,10 @@ int commits = 0;
 // The program's engine, killed where asked.
 class KillingEngine final : public AppEngine {
 public:
-    std::shared_ptr<AppEngine> real = AppEngine::program();
+    explicit KillingEngine(std::shared_ptr<AppEngine> program)
+        : real(std::move(program)) {}
+
+    std::shared_ptr<AppEngine> real;
     bool armed = false;
 
     QCoro::Task<engine::SyncProbe> probe() override { co_return co_await real->probe(); }
@@ -77,14 +79,14 @@ int main(int argc, char** argv) {
     if (argc != 4)
         return 2;
     DB::useDatabase(DB::openAt(QString::fromLocal8Bit(argv[1])));
-    remote::Remote::setUrlForTesting(QUrl(QString::fromLocal8Bit(argv[2])));
+    const remote::Channel channel{QUrl(QString::fromLocal8Bit(argv[2]))};
     killAt = QString::fromLocal8Bit(argv[3]);
     if (killAt.startsWith(QStringLiteral("commit:")))
         commitsToKill = killAt.mid(7).toInt();
 
-    auto engine = std::make_shared<KillingEngine>();
+    auto engine = std::make_shared<KillingEngine>(AppEngine::program(channel));
     db::OptionMap options = test::run(DB::getOptionMap());
-    AppCubit cubit(AppState::fromMap(options, QStringLiteral("2.0.0")), engine);
+    AppCubit cubit(AppState::fromMap(options, QStringLiteral("2.0.0")), engine, AppServer::program(channel));
     settle();
     engine->armed = true;
     if (commitsToKill > 0)

@@ -21,7 +21,8 @@ protected:
     static QString serverLog(const QString& user) {
         const remote::Credentials who = Devserver::login(user, QStringLiteral("heslo"));
         remote::XmlRpcStruct params{{"device_id", "c_00000000000000aa"}, {"since_seq", 0}, {"limit", 10000}};
-        const remote::XmlRpcValue answer = run(remote::Remote::call(who, "sync_pull", std::move(params)));
+        const remote::XmlRpcValue answer =
+            run(Devserver::channel().call(who, "sync_pull", std::move(params)));
         QString texts;
         for (const remote::XmlRpcValue& op : answer.asStruct().at(u"ops").asList())
             texts += op.asString();
@@ -51,7 +52,7 @@ protected:
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
-        remote::Remote::setUrlForTesting(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port)));
+        serverUrl = QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port));
     }
 };
 
@@ -59,7 +60,9 @@ TEST_F(UserSwitchTest, TheOldUsersDataGoToTheServerAndGiveWayToTheNewLogin) {
     // As with an SQLite built without overwriting deleted content, which is the default of the library.
     onDb([](db::Sql& sql) { sql.exec(QStringLiteral("PRAGMA secure_delete = 0")); });
     seedAda();
-    AppCubit& c = *(cubit = std::make_unique<AppCubit>(loggedIn("ada"), AppEngine::program()));
+    AppCubit& c =
+        *(cubit = std::make_unique<AppCubit>(loggedIn("ada"), AppEngine::program(Devserver::channel()),
+                                             AppServer::program(Devserver::channel())));
     settle();
     const int revision = c.dataRevision();
     EXPECT_TRUE(fileHolds(cardName));
@@ -137,11 +140,12 @@ TEST_F(UserSwitchTest, ARefusedSwitchKeepsTheOldLoginAndItsData) {
     };
     for (const Case& k : cases) {
         openCopy();
-        server.emplace();
+        serverUrl = Devserver::url();
         engine = std::make_shared<test::FakeEngine>();
         engine->pushFailure = k.pushFailure;
+        // The push is the engine's: only the check of the new login reaches the server.
         if (k.offlineAtPing)
-            engine->beforePush = [this] { goOffline(); };
+            goOffline();
         AppCubit& c = makeCubit(loggedIn("ada"));
         EXPECT_FALSE(run(c.changeCredentials("bob", k.password))) << k.what;
         settle();

@@ -3,7 +3,7 @@
 #include "core/db/db.h"
 #include "core/engine/sync_engine.h"
 #include "core/oplog/wire.h"
-#include "core/remote/remote.h"
+#include "core/remote/channel.h"
 #include "core/remote/remote_errors.h"
 #include "core/sync/sync_store.h"
 
@@ -85,7 +85,7 @@ World::World(std::uint64_t seed, const QString& folder, int maxPull)
     request.insert(QStringLiteral("LastTOId"), qint64(0));
     request.insert(QStringLiteral("Tarvik2Version"), kVersion);
     const db::TosBatch catalogue =
-        tosBatch(run(remote::Remote::call(m_user, QStringLiteral("get_TOS"), std::move(request))));
+        tosBatch(run(m_server->channel().call(m_user, QStringLiteral("get_TOS"), std::move(request))));
     for (int i = 0; i < kDevices; ++i) {
         Device d;
         d.name = QString(QLatin1Char('A' + i));
@@ -104,8 +104,8 @@ World::~World() {
 }
 
 engine::SyncEngine World::engineOf(const Device& device) const {
-    // The channel follows the server over its restarts.
-    return engine::SyncEngine(device.database, remote::Channel(), m_clock);
+    // Made for each operation, the channel follows the server over its restarts.
+    return engine::SyncEngine(device.database, m_server->channel(), m_clock);
 }
 
 World::Device& World::use(int device) {
@@ -339,7 +339,7 @@ qint64 World::serverHead(int device) {
     request.insert(QStringLiteral("device_id"), m_devices[std::size_t(device)].deviceId);
     request.insert(QStringLiteral("since_seq"), probe.sinceSeq);
     const remote::XmlRpcValue answer =
-        run(remote::Remote::call(m_user, QStringLiteral("check_versions"), std::move(request)));
+        run(m_server->channel().call(m_user, QStringLiteral("check_versions"), std::move(request)));
     return answer.asStruct().at(u"seq").asInteger();
 }
 

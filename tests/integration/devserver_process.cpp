@@ -1,7 +1,5 @@
 #include "devserver_process.h"
 
-#include "core/remote/remote.h"
-
 #include "support/coro.h"
 
 #include <QDir>
@@ -67,10 +65,8 @@ void DevserverProcess::start() {
         QFile f(portFile);
         if (f.open(QIODevice::ReadOnly)) {
             m_port = f.readAll().trimmed().toInt();
-            if (m_port > 0) {
-                remote::Remote::setUrlForTesting(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(m_port)));
+            if (m_port > 0)
                 return;
-            }
         }
         if (m_process->state() != QProcess::Running)
             break;
@@ -90,14 +86,17 @@ void DevserverProcess::stop() {
         }
     }
     m_process.reset();
-    remote::Remote::setUrlForTesting(QUrl());
+}
+
+QUrl DevserverProcess::url() const {
+    return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(m_port));
 }
 
 void DevserverProcess::armReplyCut(const remote::Credentials& who, const QString& method, int skip) {
     remote::XmlRpcStruct params;
     params.insert(QStringLiteral("method"), method);
     params.insert(QStringLiteral("skip"), qint64(skip));
-    run(remote::Remote::call(who, QStringLiteral("devserver_arm_fault"), std::move(params)));
+    run(channel().call(who, QStringLiteral("devserver_arm_fault"), std::move(params)));
 }
 
 std::vector<std::pair<QString, QString>> DevserverProcess::storedOps(const QString& user) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/remote/channel.h"
 #include "core/remote/credentials.h"
 
 #include <QProcess>
@@ -11,7 +12,7 @@
 namespace test {
 
 // The stand-in server as a child process of the test, with its own data folder that survives a
-// restart. While it runs, Remote points at it. Needs python3 on the PATH.
+// restart, on a port of its own after each start. Needs python3 on the PATH.
 class DevserverProcess {
 public:
     // `extraArgs` go after the data folder, port and log options.
@@ -29,6 +30,9 @@ public:
     }
     bool running() const;
     int port() const { return m_port; }
+    // The server as it runs now.
+    QUrl url() const;
+    remote::Channel channel() const { return remote::Channel(url()); }
 
     // Cuts the reply of the call of `method` after the next `skip` calls (see the server's faults.py).
     void armReplyCut(const remote::Credentials& who, const QString& method, int skip);

@@ -33,7 +33,7 @@ QCoro::Task<QByteArray> DB::getDBBytes() {
     co_return co_await _database().whileClosed([](const QString& path) { return db::readWholeFile(path); });
 }
 
-QCoro::Task<void> DB::recoverDb(QByteArray bytes, db::OldFileCallback onOldFile) {
+QCoro::Task<void> DB::recoverDb(QByteArray bytes, db::OldFileCallback onOldFile, db::RestoreStep onStep) {
     qDebug().noquote() << "recoverDB";
     db::KeptLogin login;
     login.username = co_await getOption(QStringLiteral("Username"));
@@ -46,15 +46,15 @@ QCoro::Task<void> DB::recoverDb(QByteArray bytes, db::OldFileCallback onOldFile)
 
     // Everything that can refuse the file happens here, on the downloaded copy: the working file and
     // this device's login stay as they are until the swap.
-    auto install = [bytes = std::move(bytes), newPath, login](db::Sql&) {
-        db::swapStepDone(u"restore-started");
+    auto install = [bytes = std::move(bytes), newPath, login, onStep](db::Sql&) {
+        db::stepDone(onStep, u"restore-started");
         if (QFileInfo::exists(newPath)) {
             qDebug().noquote() << "recoverDB: removing previous new db.";
             db::removeDatabaseFile(newPath);
         }
         ensureDirs(newPath);
         db::writeWholeFile(newPath, bytes);
-        db::swapStepDone(u"downloaded-written");
+        db::stepDone(onStep, u"downloaded-written");
         qDebug().noquote() << QStringLiteral("recoverDB: opening at ") + newPath;
         try {
             db::installReceivedFile(newPath, login);
@@ -62,15 +62,18 @@ QCoro::Task<void> DB::recoverDb(QByteArray bytes, db::OldFileCallback onOldFile)
             db::removeDatabaseFile(newPath);
             throw;
         }
-        db::swapStepDone(u"downloaded-installed");
+        db::stepDone(onStep, u"downloaded-installed");
     };
     co_await current->run(std::move(install));
 
-    useDatabase(co_await swap_db_with(newPath, current, std::move(onOldFile)));
+    auto swap = swap_db_with(newPath, current, std::move(onOldFile), std::move(onStep));
+    useDatabase(co_await std::move(swap));
 }
 
-QCoro::Task<std::shared_ptr<db::Database>>
-DB::swap_db_with(QString newPath, std::shared_ptr<db::Database> current, db::OldFileCallback onOldFile) {
+QCoro::Task<std::shared_ptr<db::Database>> DB::swap_db_with(QString newPath,
+                                                            std::shared_ptr<db::Database> current,
+                                                            db::OldFileCallback onOldFile,
+                                                            db::RestoreStep onStep) {
     const QString working = current->path();
     ensureDirs(working);
     if (!QFileInfo::exists(working)) {
@@ -82,7 +85,9 @@ DB::swap_db_with(QString newPath, std::shared_ptr<db::Database> current, db::Old
         co_return current;
     }
     qDebug().noquote() << "DB swap: closing old";
-    auto swap = [newPath](const QString& workingPath) { return db::swapFiles(newPath, workingPath); };
+    auto swap = [newPath, onStep](const QString& workingPath) {
+        return db::swapFiles(newPath, workingPath, onStep);
+    };
     QByteArray old = co_await current->whileClosed(std::move(swap));
     try {
         if (onOldFile)
@@ -96,7 +101,7 @@ DB::swap_db_with(QString newPath, std::shared_ptr<db::Database> current, db::Old
     // Opens the swapped-in file now, so that a failure shows here.
     auto open = [](db::Sql&) {};
     co_await current->run(std::move(open));
-    db::swapStepDone(u"working-opened");
+    db::stepDone(onStep, u"working-opened");
     co_return current;
 }
 

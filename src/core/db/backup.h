@@ -3,6 +3,7 @@
 #include "core/sqlite/sql.h"
 
 #include <QByteArray>
+#include <QStringView>
 
 #include <functional>
 
@@ -13,6 +14,11 @@ namespace db {
 
 // Receives the bytes of a working file that a swap replaces.
 using OldFileCallback = std::function<void(QByteArray)>;
+
+// Receives the name of every step of a restore once the step is done, on the thread that did it:
+// "restore-started", "downloaded-written", "downloaded-installed", "working-closed",
+// "backup-written", "working-replaced", "working-opened".
+using RestoreStep = std::function<void(QStringView step)>;
 
 // Deletes the cards, reminders, orders with their goods and custom products, wholesalers, the
 // operation log and the device's synchronisation options, in one transaction; keeps the catalogues,

@@ -32,6 +32,8 @@ public:
     // Makes `database` the program's database (tests, and several devices in one process).
     static void useDatabase(std::shared_ptr<db::Database> database);
     static std::shared_ptr<db::Database> currentDatabase();
+    // The count of local operations recorded in the program's database (see db::LocalOpsRevision).
+    static db::LocalOpsRevision& localOpsRevision() { return _database().localOpsRevision(); }
     // A database at `path` that opens with the upgrade ladder at its first request.
     static std::shared_ptr<db::Database> openAt(const QString& path);
     // The same for the working file: when it is missing, it is first recovered from a restore that
@@ -132,12 +134,16 @@ public:
     // The working file's bytes, read while the connection is closed; later requests reopen it.
     static QCoro::Task<QByteArray> getDBBytes();
     // Installs a database received from the server as the working file, after checking it; keeps this
-    // device's credentials. onOldFile receives the replaced working file's bytes. A failure before
-    // the swap leaves the working file and the login as they were.
-    static QCoro::Task<void> recoverDb(QByteArray bytes, db::OldFileCallback onOldFile);
+    // device's credentials. onOldFile receives the replaced working file's bytes, onStep the name of
+    // every step once it is done (see db::RestoreStep). A failure before the swap leaves the working
+    // file and the login as they were.
+    static QCoro::Task<void> recoverDb(QByteArray bytes, db::OldFileCallback onOldFile,
+                                       db::RestoreStep onStep = {});
     // Keeps a copy of the working file of `current` as tarvik.backup.db, then renames the file at
     // newPath over it; returns the connection to the working file.
-    static QCoro::Task<std::shared_ptr<db::Database>>
-    swap_db_with(QString newPath, std::shared_ptr<db::Database> current, db::OldFileCallback onOldFile);
+    static QCoro::Task<std::shared_ptr<db::Database>> swap_db_with(QString newPath,
+                                                                   std::shared_ptr<db::Database> current,
+                                                                   db::OldFileCallback onOldFile,
+                                                                   db::RestoreStep onStep = {});
     static QCoro::Task<void> wipeUserData();
 };

@@ -6,14 +6,10 @@
 
 #include <QDebug>
 #include <QFileInfo>
-#include <QMutex>
 
 namespace db {
 
 namespace {
-
-QMutex hookMutex;
-SwapStepHook installedHook;
 
 const QString kDownloaded = QStringLiteral("tarvik.downloaded.db");
 const QString kBackup = QStringLiteral("tarvik.backup.db");
@@ -48,16 +44,16 @@ bool recoverFromBackup(const QString& backup, const QString& workingPath) {
 
 } // namespace
 
-QByteArray swapFiles(const QString& newPath, const QString& workingPath) {
-    swapStepDone(u"working-closed");
+QByteArray swapFiles(const QString& newPath, const QString& workingPath, const RestoreStep& onStep) {
+    stepDone(onStep, u"working-closed");
     const QString backup = siblingPath(workingPath, kBackup);
     qDebug().noquote() << QStringLiteral("DB swap\nold=") + workingPath + QStringLiteral("\nnew=") + backup;
     QByteArray old = readWholeFile(workingPath);
     writeWholeFile(backup, old);
-    swapStepDone(u"backup-written");
+    stepDone(onStep, u"backup-written");
     qDebug().noquote() << QStringLiteral("DB swap\nold=") + newPath + QStringLiteral("\nnew=") + workingPath;
     renameReplacing(newPath, workingPath);
-    swapStepDone(u"working-replaced");
+    stepDone(onStep, u"working-replaced");
     return old;
 }
 
@@ -79,19 +75,9 @@ void recoverMissingWorkingFile(const QString& workingPath) {
     }
 }
 
-void setSwapStepHookForTesting(SwapStepHook hook) {
-    QMutexLocker lock(&hookMutex);
-    installedHook = std::move(hook);
-}
-
-void swapStepDone(QStringView step) {
-    SwapStepHook hook;
-    {
-        QMutexLocker lock(&hookMutex);
-        hook = installedHook;
-    }
-    if (hook)
-        hook(step);
+void stepDone(const RestoreStep& onStep, QStringView step) {
+    if (onStep)
+        onStep(step);
 }
 
 } // namespace db

@@ -5,11 +5,12 @@
 
 namespace remote {
 
-Channel::Channel()
-    : m_url(Remote::url()) {}
-
 Channel::Channel(QUrl url)
     : m_url(std::move(url)) {}
+
+Channel Channel::program() {
+    return Channel(QUrl(QStringLiteral(TARVIK_SERVER_URL)));
+}
 
 QCoro::Task<XmlRpcValue> Channel::call(Credentials credentials, QString method, XmlRpcStruct params,
                                        std::chrono::milliseconds timeLimit) const {

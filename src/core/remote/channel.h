@@ -11,13 +11,13 @@
 
 namespace remote {
 
-// The server channel an owner calls through: an address and the call every server method goes
-// through. A plain value; copies call the same server.
+// The server channel an owner calls through: an address, given at construction, and the call every
+// server method goes through. A plain value; copies call the same server.
 class Channel {
 public:
-    // The program's server (Remote::url()).
-    Channel();
     explicit Channel(QUrl url);
+    // The program's server: the address fixed at build time (TARVIK_SERVER_URL).
+    static Channel program();
 
     const QUrl& url() const { return m_url; }
 

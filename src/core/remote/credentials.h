@@ -8,7 +8,7 @@ namespace remote {
 
 // The pair every server call sends first: the user name and the password digest (empty when absent).
 // (A class with a constructor rather than an aggregate: GCC 12 destroys an aggregate argument twice
-// when it is built inside a co_await expression, as in co_await Remote::call(Credentials{u, d}, ...).)
+// when it is built inside a co_await expression, as in co_await channel.call(Credentials{u, d}, ...).)
 struct Credentials {
     Credentials() = default;
     Credentials(QString username, QString digest)

@@ -1,15 +1,11 @@
 #pragma once
 
-#include "core/remote/credentials.h"
 #include "core/remote/remote_errors.h"
-#include "core/remote/xml_rpc_value.h"
 
-#include <QCoroTask>
 #include <QHash>
 #include <QString>
-#include <QUrl>
+#include <QStringView>
 
-#include <chrono>
 #include <exception>
 
 namespace remote {
@@ -19,21 +15,11 @@ namespace remote {
 inline constexpr qint64 kMaxBackupReplyBytes = qint64(512) * 1024 * 1024;
 qint64 maxReplyBytesOf(QStringView method);
 
-// The server channel: the built-in address, the call every server method goes through, the Czech
-// message of a failed call and the platform text of diagnostics.
+// The Czech message of a failed server call and the platform text of diagnostics. The calls go
+// through a remote::Channel.
 class Remote {
 public:
     using MessageOverrides = QHash<int, QString>;
-
-    // The server address fixed at build time (TARVIK_SERVER_URL), unless a test replaced it.
-    static QUrl url();
-    // Test-only: points the channel at another address; an empty URL restores the built-in one.
-    static void setUrlForTesting(const QUrl& url);
-
-    // MyXmlRpc::call(url(), method, [credentials, params], timeLimit); failures as MyXmlRpc::call.
-    // Replies may be as large as maxReplyBytesOf(method).
-    static QCoro::Task<XmlRpcValue> call(Credentials credentials, QString method, XmlRpcStruct params,
-                                         std::chrono::milliseconds timeLimit = std::chrono::seconds(15));
 
     // The Czech message the user sees for a failure, chosen by its kind (misc::ErrorKind): offline,
     // a server fault by its code (a code that is a key of overrides shows that text), anything else

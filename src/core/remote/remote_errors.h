@@ -63,4 +63,9 @@ private:
     QString m_text;
 };
 
+// The fault codes the program tells apart.
+inline constexpr int kBadLoginFault = 1001;  // a wrong user name or password
+inline constexpr int kNoBackupFault = 1007;  // the server holds no backup of the user
+inline constexpr int kForbiddenFault = 1008; // the user may not do this
+
 } // namespace remote

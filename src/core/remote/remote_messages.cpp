@@ -13,12 +13,12 @@ QString faultMessage(const Fault& fault, const Remote::MessageOverrides& overrid
     switch (fault.code()) {
     case 1:
         return QStringLiteral("Server požadavek zamítl. Opakujte později.");
-    case 1001:
+    case kBadLoginFault:
         return QStringLiteral("Špatné uživatelské jméno nebo heslo. Zkontrolujte prosím (Menu > Upravit "
                               "přihlašovací údaje), že jsou údaje zadány správně.");
-    case 1007:
+    case kNoBackupFault:
         return QStringLiteral("Nebyla nalezena žádná záloha.");
-    case 1008:
+    case kForbiddenFault:
         return QStringLiteral("K této akci nemáte oprávnění.");
     default:
         return QStringLiteral("Chyba <%1> při komunikaci se serverem. Opakujte později.").arg(fault.code());

@@ -30,6 +30,7 @@ Sql& Database::connection() {
     if (!m_sql) {
         try {
             m_sql = m_opener(m_path);
+            m_sql->countLocalOpsIn(&m_localOps);
         } catch (...) {
             m_openError = std::current_exception();
             throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/sqlite/local_ops_revision.h"
 #include "core/sqlite/sql.h"
 
 #include <QFuture>
@@ -32,6 +33,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     const QString& path() const { return m_path; }
+
+    // The count of local operations recorded in this database; its connections count into it.
+    LocalOpsRevision& localOpsRevision() { return m_localOps; }
 
     // Runs `body(Sql&)` on the database thread and returns its result.
     template <typename F> auto run(F body) -> QCoro::Task<std::invoke_result_t<F, Sql&>> {
@@ -106,6 +110,7 @@ private:
 
     QString m_path;
     Opener m_opener;
+    LocalOpsRevision m_localOps;
     QThread m_thread;
     QObject* m_context = nullptr; // lives on m_thread; jobs are queued to it
     std::unique_ptr<Sql> m_sql;

@@ -17,6 +17,8 @@ struct sqlite3_stmt;
 
 namespace db {
 
+class LocalOpsRevision;
+
 using data::Row;
 using data::SqlValue;
 using Params = std::vector<SqlValue>;
@@ -81,6 +83,11 @@ public:
             m_state = std::make_unique<T>();
         return dynamic_cast<T&>(*m_state);
     }
+
+    // Where the operations recorded through this connection are counted: the revision of the
+    // database it belongs to, none for a connection of its own.
+    LocalOpsRevision* localOpsRevision() const { return m_localOps; }
+    void countLocalOpsIn(LocalOpsRevision* revision) { m_localOps = revision; }
 
     // Runs a batch of statements without results.
     void exec(const QString& batch);
@@ -174,6 +181,7 @@ private:
     QHash<sqlite3_stmt*, QString> m_cachedSql;
     std::vector<std::function<void()>> m_afterCommit;
     bool m_walWhileOpen = false;
+    LocalOpsRevision* m_localOps = nullptr;
 };
 
 } // namespace db

@@ -11,8 +11,8 @@
 #include "core/oplog/utf8_text.h"
 #include "core/oplog/wire.h"
 #include "core/sqlite/journal.h"
+#include "core/sqlite/local_ops_revision.h"
 #include "core/sqlite/options.h"
-#include "core/sync/local_ops_revision.h"
 #include "core/sync/pulled_text.h"
 
 #include <QDebug>
@@ -225,7 +225,8 @@ Op SyncStore::record(const Op& op) {
     if (added > 0) {
         if (materialized == maxSeq)
             setMaterializedSeq(m_sql.lastInsertRowId());
-        m_sql.afterCommit(&LocalOpsRevision::bump);
+        if (db::LocalOpsRevision* revision = m_sql.localOpsRevision())
+            m_sql.afterCommit([revision] { revision->bump(); });
     }
     return out;
 }
@@ -467,10 +468,6 @@ void SyncStore::reportConflicts(const std::vector<PulledText>& pulled, const std
             }
         }
     }
-}
-
-qint64 SyncStore::localOpsRevision() {
-    return LocalOpsRevision::value();
 }
 
 void journalConflictLine(db::Sql& sql, const QString& line, const misc::Clock& clock) {

@@ -45,8 +45,8 @@ public:
     QString deviceId();
 
     // Stamps `op` with "origin", "ts" (unless it has one) and "opid", appends it to the log and
-    // returns the completed copy. Keeps a current projection current. Counts in localOpsRevision
-    // once the recording has committed.
+    // returns the completed copy. Keeps a current projection current. Counts in the connection's
+    // local operations revision once the recording has committed.
     Op record(const Op& op);
 
     qint64 materializedSeq();
@@ -80,9 +80,6 @@ public:
 
     // Seconds since 1970 as the store stamps operations.
     double nowTs() const { return m_clock.seconds(); }
-
-    // Operations recorded by this device since start (see LocalOpsRevision for listening).
-    static qint64 localOpsRevision();
 
 private:
     double nextTimestamp();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/timers.h"
+#include "core/remote/channel.h"
 
 #include <QCoroTask>
 
@@ -8,6 +9,7 @@
 
 class AppCubit;
 class AppEngine;
+class AppServer;
 class QQmlEngine;
 class QQuickWindow;
 
@@ -18,9 +20,11 @@ class ProgramShell;
 // The program's start: the SQLite check, the window, the tour scopes, the error hook, the upload of
 // the error journal of earlier runs, the initial state, and then the root screen with the holder.
 // It owns the holder; it must outlive the QML engine's components (declare it before the engine).
+// Every server call of the program goes through `channel`; while it lives, the root error handler
+// sends what it cannot journal there.
 class Startup {
 public:
-    explicit Startup(std::shared_ptr<app::Timers> timers = app::Timers::qt());
+    explicit Startup(remote::Channel channel, std::shared_ptr<app::Timers> timers = app::Timers::qt());
     ~Startup();
     Startup(const Startup&) = delete;
     Startup& operator=(const Startup&) = delete;
@@ -33,6 +37,8 @@ public:
     AppCubit* cubit() const { return m_cubit.get(); }
 
 private:
+    remote::Channel m_channel;
+    std::shared_ptr<AppServer> m_server;
     std::shared_ptr<app::Timers> m_timers;
     std::shared_ptr<ProgramShell> m_shell;
     std::unique_ptr<AppCubit> m_cubit;

@@ -6,7 +6,6 @@
 // Prints the state of the working file ("cards: A|B", "user: jana") when it has opened it, and
 // "restored" with the state again after a restore.
 #include "core/db/db.h"
-#include "core/db/swap.h"
 
 #include "support/coro.h"
 
@@ -47,11 +46,11 @@ int main(int argc, char** argv) {
             if (!received.open(QIODevice::ReadOnly))
                 return 2;
             const QString dieAfter = QString::fromLocal8Bit(argv[3]);
-            db::setSwapStepHookForTesting([dieAfter](QStringView step) {
+            db::RestoreStep dieAt = [dieAfter](QStringView step) {
                 if (step == dieAfter)
                     std::raise(SIGKILL);
-            });
-            test::run(DB::recoverDb(received.readAll(), {}));
+            };
+            test::run(DB::recoverDb(received.readAll(), {}, std::move(dieAt)));
             out << "restored" << Qt::endl;
             printState(out);
         }

@@ -74,7 +74,6 @@ protected:
 #endif
         DbTest::SetUp();
     }
-    Devserver::UseForRemote server;
 };
 
 } // namespace
@@ -112,13 +111,13 @@ TEST_F(ServerConversion, UploadedDatabaseBecomesTheOperationsTheDeviceRecords) {
 
     const QByteArray bytes = test::run(DB::getDBBytes()); // as onboarding uploads them
     const Credentials eva = Devserver::login("eva", "heslo");
-    test::run(Remote::call(
+    test::run(Devserver::channel().call(
         eva, "backup_DB",
         {{"DBVersion", "3"}, {"Tarvik2Version", "2.0.0"}, {"DBFileData", Base64Value::fromBytes(bytes)}},
         120s));
     const XmlRpcList serverOps =
-        test::run(
-            Remote::call(eva, "sync_pull", {{"device_id", "c_9"}, {"since_seq", 0}, {"limit", 10000}}, 60s))
+        test::run(Devserver::channel().call(eva, "sync_pull",
+                                            {{"device_id", "c_9"}, {"since_seq", 0}, {"limit", 10000}}, 60s))
             .asStruct()
             .at(u"ops")
             .asList();

@@ -1,7 +1,5 @@
 #include "devserver_fixture.h"
 
-#include "core/remote/remote.h"
-
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -23,13 +21,6 @@ QByteArray readStateFile(const char* name) {
 QUrl Devserver::url(const QString& host) {
     const int port = readStateFile("port").trimmed().toInt();
     return QUrl(QStringLiteral("https://%1:%2").arg(host).arg(port));
-}
-
-Devserver::UseForRemote::UseForRemote() {
-    remote::Remote::setUrlForTesting(url());
-}
-Devserver::UseForRemote::~UseForRemote() {
-    remote::Remote::setUrlForTesting(QUrl());
 }
 
 std::vector<nlohmann::json> Devserver::calls() {

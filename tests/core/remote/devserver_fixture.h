@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/remote/channel.h"
 #include "core/remote/credentials.h"
 
 #include <QString>
@@ -14,11 +15,7 @@ namespace test {
 // The stand-in server that the CTest fixture "devserver" runs for this test binary.
 struct Devserver {
     static QUrl url(const QString& host = QStringLiteral("127.0.0.1"));
-    // Points Remote at the fixture's server for the life of the object.
-    struct UseForRemote {
-        UseForRemote();
-        ~UseForRemote();
-    };
+    static remote::Channel channel() { return remote::Channel(url()); }
     // Every complete line of the server's call log, parsed.
     static std::vector<nlohmann::json> calls();
     static remote::Credentials login(const QString& user, const QString& password);

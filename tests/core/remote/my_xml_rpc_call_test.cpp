@@ -191,18 +191,14 @@ TEST_F(MyXmlRpcCall, ADatabaseBackupMayBeLargerThanOtherReplies) {
     server.respondWith(
         CannedHttpsServer::xmlRpcOk("<?xml version='1.0'?><methodResponse><params><param><value><base64>\n" +
                                     base64 + "</base64></value></param></params></methodResponse>"));
-    Remote::setUrlForTesting(server.url());
+    const Channel channel(server.url());
     const Credentials petra{"petra", "abcd"};
     const XmlRpcStruct request{{"DBIVersion", 3}, {"Tarvik2Version", "2.0.0"}};
 
-    const XmlRpcValue backup = test::run(Remote::call(petra, QStringLiteral("get_db_backup"), request, 60s));
+    const XmlRpcValue backup = test::run(channel.call(petra, QStringLiteral("get_db_backup"), request, 60s));
     EXPECT_TRUE(backup.asBase64().bytes() == database);
-    const Channel channel(server.url());
-    const XmlRpcValue viaChannel =
-        test::run(channel.call(petra, QStringLiteral("get_db_backup"), request, 60s));
-    EXPECT_TRUE(viaChannel.asBase64().bytes() == database);
 
-    const std::exception_ptr refused = failureOf(Remote::call(petra, QStringLiteral("ping"), request, 60s));
+    const std::exception_ptr refused = failureOf(channel.call(petra, QStringLiteral("ping"), request, 60s));
     EXPECT_TRUE(is<XmlRpcError>(refused));
     EXPECT_TRUE(errorText(refused).contains(QStringLiteral("is larger than 64 MiB")))
         << errorText(refused).toStdString();
@@ -210,10 +206,9 @@ TEST_F(MyXmlRpcCall, ADatabaseBackupMayBeLargerThanOtherReplies) {
     // Announced above the backup's own limit: refused before the body is read.
     server.respondWith("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: 600000000\r\n\r\n<m");
     const std::exception_ptr tooLarge =
-        failureOf(Remote::call(petra, QStringLiteral("get_db_backup"), request, 60s));
+        failureOf(channel.call(petra, QStringLiteral("get_db_backup"), request, 60s));
     EXPECT_TRUE(errorText(tooLarge).contains(QStringLiteral("is larger than 512 MiB")))
         << errorText(tooLarge).toStdString();
-    Remote::setUrlForTesting(QUrl());
 }
 
 TEST_F(MyXmlRpcCall, UnencodableParameterFailsBeforeAnyRequest) {

@@ -23,7 +23,7 @@ namespace {
 const QString version = QStringLiteral("2.0.0");
 
 XmlRpcValue call(const Credentials& who, const QString& method, XmlRpcStruct params) {
-    return test::run(Remote::call(who, method, std::move(params), 120s));
+    return test::run(Devserver::channel().call(who, method, std::move(params), 120s));
 }
 
 std::exception_ptr failureOf(const Credentials& who, const QString& method, XmlRpcStruct params) {
@@ -79,7 +79,6 @@ protected:
         GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
     }
-    Devserver::UseForRemote server;
     const Credentials demo = Devserver::login("demo", "demo");
 };
 

@@ -1,3 +1,4 @@
+#include "core/remote/channel.h"
 #include "core/remote/remote.h"
 
 #include "support/log_capture.h"
@@ -69,10 +70,6 @@ TEST(RemotePlatform, NamesTheOperatingSystemAndItsVersion) {
     EXPECT_FALSE(QSysInfo::productType().isEmpty());
 }
 
-TEST(RemoteUrl, BuiltInAddressUnlessATestReplacesIt) {
-    EXPECT_EQ(Remote::url(), QUrl(QStringLiteral(TARVIK_SERVER_URL)));
-    Remote::setUrlForTesting(QUrl(QStringLiteral("https://127.0.0.1:4444")));
-    EXPECT_EQ(Remote::url().port(), 4444);
-    Remote::setUrlForTesting(QUrl());
-    EXPECT_EQ(Remote::url(), QUrl(QStringLiteral(TARVIK_SERVER_URL)));
+TEST(RemoteUrl, TheProgramsChannelCallsTheBuiltInAddress) {
+    EXPECT_EQ(Channel::program().url(), QUrl(QStringLiteral(TARVIK_SERVER_URL)));
 }

@@ -59,7 +59,7 @@ protected:
         project();
     }
     void project() {
-        engine::SyncEngine engine(DB::currentDatabase(), remote::Channel(), clock);
+        engine::SyncEngine engine(DB::currentDatabase(), remote::Channel::program(), clock);
         run(engine.reproject({}));
     }
     void rebuild(int device) {

@@ -15,7 +15,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc != 2)
         return 2;
-    engine::SyncEngine engine(DB::openAt(QString::fromLocal8Bit(argv[1])), remote::Channel(), misc::clock());
+    engine::SyncEngine engine(DB::openAt(QString::fromLocal8Bit(argv[1])), remote::Channel::program(),
+                              misc::clock());
     QTextStream out(stdout);
     int status = 0;
     try {

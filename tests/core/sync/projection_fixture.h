@@ -191,11 +191,11 @@ protected:
     }
     // The engine's reprojection of the program's database.
     engine::Reprojection reproject(synchro::Progress progress = {}) {
-        engine::SyncEngine engine(DB::currentDatabase(), remote::Channel(), clock);
+        engine::SyncEngine engine(DB::currentDatabase(), remote::Channel::program(), clock);
         return run(engine.reproject(std::move(progress)));
     }
     bool needsReproject() {
-        engine::SyncEngine engine(DB::currentDatabase(), remote::Channel(), clock);
+        engine::SyncEngine engine(DB::currentDatabase(), remote::Channel::program(), clock);
         return run(engine.needsReproject());
     }
 

@@ -59,7 +59,7 @@ void projectInSlices(ParityTest& t, const std::vector<synchro::Op>& ops, std::ui
                      std::size_t maxSlice, ParityRun& counts) {
     const auto sliced = t.open(QStringLiteral("sliced%1.db").arg(seed));
     const auto whole = t.open(QStringLiteral("whole%1.db").arg(seed));
-    engine::SyncEngine engine(sliced, remote::Channel(), t.clock);
+    engine::SyncEngine engine(sliced, remote::Channel::program(), t.clock);
     std::mt19937_64 rng(seed);
     for (std::size_t from = 0; from < ops.size();) {
         const std::size_t to = std::min(ops.size(), from + 1 + std::size_t(rng() % maxSlice));
@@ -114,7 +114,7 @@ TEST_F(ParityTest, TheSameOperationsInAnyOrderGiveTheRowsOfOneFreshRebuild) {
         std::vector<synchro::Op> shuffled = ops;
         std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937_64(seed));
         const auto stepwise = open(QStringLiteral("stepwise%1.db").arg(seed));
-        engine::SyncEngine engine(stepwise, remote::Channel(), clock);
+        engine::SyncEngine engine(stepwise, remote::Channel::program(), clock);
         std::mt19937_64 rng(seed + 1000);
         for (std::size_t from = 0; from < shuffled.size();) {
             const std::size_t to = std::min(shuffled.size(), from + 1 + std::size_t(rng() % 25));

@@ -4,7 +4,7 @@
 #include "core/oplog/op_text_reader.h"
 #include "core/oplog/type_error.h"
 #include "core/sqlite/journal.h"
-#include "core/sync/local_ops_revision.h"
+#include "core/sqlite/local_ops_revision.h"
 #include "core/sync/projection_rows.h"
 #include "support/log_capture.h"
 #include "support/op_generator.h"
@@ -182,7 +182,7 @@ TEST_F(SyncStoreTest, RecordingKeepsACurrentProjectionCurrentOnly) {
 }
 
 TEST_F(SyncStoreTest, AnIgnoredInsertChangesNeitherPositionNorRevision) {
-    const qint64 revisionBefore = SyncStore::localOpsRevision();
+    const qint64 revisionBefore = DB::localOpsRevision().value();
     const auto [maxSeq, materialized, opSeq, lastTs] = onDb([](db::Sql& sql) {
         // A row with the opid the next local operation will get (a counter that restarted).
         sql.execute(QStringLiteral("INSERT INTO sync_oplog (opid, op_json, pushed) VALUES (?, '{}', 1)"),
@@ -195,7 +195,7 @@ TEST_F(SyncStoreTest, AnIgnoredInsertChangesNeitherPositionNorRevision) {
     });
     EXPECT_EQ(maxSeq, 1);
     EXPECT_EQ(materialized, 1);
-    EXPECT_EQ(SyncStore::localOpsRevision(), revisionBefore);
+    EXPECT_EQ(DB::localOpsRevision().value(), revisionBefore);
     EXPECT_EQ(opSeq, QStringLiteral("1"));
     EXPECT_EQ(lastTs, QStringLiteral("1714557600.0"));
 }
@@ -328,7 +328,7 @@ TEST_F(SyncStoreTest, UnpushedListsLocalOperationsInLogOrder) {
 }
 
 TEST_F(SyncStoreTest, IngestStoresPulledTextsVerbatimAndRatchetsTheClock) {
-    const qint64 revisionBefore = SyncStore::localOpsRevision();
+    const qint64 revisionBefore = DB::localOpsRevision().value();
     const QString spaced = QStringLiteral(R"({ "kind": "karta.new", "gid": "g_5", "etype": "karta", )"
                                           R"("fields": {}, "origin": "c_00000000000000bb", )"
                                           R"("ts": 1714561200.5, "opid": "c_00000000000000bb:1" })");
@@ -349,7 +349,7 @@ TEST_F(SyncStoreTest, IngestStoresPulledTextsVerbatimAndRatchetsTheClock) {
     EXPECT_EQ(rows[0].integer(u"pushed"), 1);
     EXPECT_EQ(rows[0].text(u"gid"), QStringLiteral("g_5"));
     EXPECT_EQ(materialized, 1);
-    EXPECT_EQ(SyncStore::localOpsRevision(), revisionBefore + 2); // the two local records only
+    EXPECT_EQ(DB::localOpsRevision().value(), revisionBefore + 2); // the two local records only
     double ts = 0;
     ASSERT_TRUE(next.toDouble(ts));
     EXPECT_NEAR(ts, 1'714'561'200.500001, 3e-7);
@@ -732,9 +732,9 @@ TEST_F(SyncStoreTest, AConflictLineIsJournaledWithThePageByTheStoresClock) {
 }
 
 TEST_F(SyncStoreTest, RevisionChangeReachesTheMainThreadAfterTheRecordingCommits) {
-    LocalOpsRevision& revision = LocalOpsRevision::instance();
+    db::LocalOpsRevision& revision = DB::localOpsRevision();
     EXPECT_EQ(revision.thread(), QCoreApplication::instance()->thread());
-    const qint64 before = SyncStore::localOpsRevision();
+    const qint64 before = DB::localOpsRevision().value();
 
     struct Seen {
         qint64 revision = 0;
@@ -744,7 +744,7 @@ TEST_F(SyncStoreTest, RevisionChangeReachesTheMainThreadAfterTheRecordingCommits
     auto seen = std::make_shared<Seen>();
     std::vector<QCoro::Task<void>> queries;
     QObject context;
-    QObject::connect(&revision, &LocalOpsRevision::changed, &context, [seen, &queries](qint64 r) {
+    QObject::connect(&revision, &db::LocalOpsRevision::changed, &context, [seen, &queries](qint64 r) {
         seen->revision = r;
         seen->onMainThread = QThread::currentThread() == QCoreApplication::instance()->thread();
         queries.push_back([](std::shared_ptr<Seen> into) -> QCoro::Task<void> {
@@ -763,19 +763,19 @@ TEST_F(SyncStoreTest, RevisionChangeReachesTheMainThreadAfterTheRecordingCommits
 }
 
 TEST_F(SyncStoreTest, ARecordingCountsOnlyOnceItHasCommitted) {
-    const qint64 before = SyncStore::localOpsRevision();
+    const qint64 before = DB::localOpsRevision().value();
     auto seen = std::make_shared<std::vector<qint64>>();
     QObject context;
-    QObject::connect(&LocalOpsRevision::instance(), &LocalOpsRevision::changed, &context,
+    QObject::connect(&DB::localOpsRevision(), &db::LocalOpsRevision::changed, &context,
                      [seen](qint64 r) { seen->push_back(r); });
     const auto record = [](db::Sql& sql) { SyncStore(sql).record(cardEdit(QStringLiteral("g_1"), {})); };
 
     const qint64 during = inTransaction([&](db::Sql& tx) {
         record(tx);
-        return SyncStore::localOpsRevision();
+        return DB::localOpsRevision().value();
     });
     EXPECT_EQ(during, before);
-    EXPECT_EQ(SyncStore::localOpsRevision(), before + 1);
+    EXPECT_EQ(DB::localOpsRevision().value(), before + 1);
 
     EXPECT_ANY_THROW(inTransaction([&](db::Sql& tx) {
         record(tx);
@@ -795,10 +795,23 @@ TEST_F(SyncStoreTest, ARecordingCountsOnlyOnceItHasCommitted) {
         return false;
     });
     EXPECT_TRUE(savepointFailed);
-    EXPECT_EQ(SyncStore::localOpsRevision(), before + 2);
+    EXPECT_EQ(DB::localOpsRevision().value(), before + 2);
     EXPECT_EQ(onDb([](db::Sql& sql) { return SyncStore(sql).unpushed().opids.size(); }), 2);
 
     waitUntil([&] { return seen->size() >= 2; });
     QCoreApplication::processEvents();
     EXPECT_EQ(*seen, (std::vector<qint64>{before + 1, before + 2}));
+}
+
+TEST_F(SyncStoreTest, ARecordingCountsInItsOwnDatabaseOnly) {
+    const std::shared_ptr<db::Database> other = DB::openAt(dir.filePath(QStringLiteral("other.db")));
+    const qint64 before = DB::localOpsRevision().value();
+    auto record = [](db::Sql& sql) { SyncStore(sql).record(cardEdit(QStringLiteral("g_1"), {})); };
+    test::run(other->run(record));
+    test::run(other->run(record));
+    EXPECT_EQ(other->localOpsRevision().value(), 2);
+    EXPECT_EQ(DB::localOpsRevision().value(), before);
+    onDb(record);
+    EXPECT_EQ(DB::localOpsRevision().value(), before + 1);
+    EXPECT_EQ(other->localOpsRevision().value(), 2);
 }

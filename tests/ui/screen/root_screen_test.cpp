@@ -9,8 +9,6 @@
 #include "ui/tour/help_keys.h"
 #include "ui/tour/tour_scope.h"
 
-#include "core/remote/remote.h"
-
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTcpServer>
@@ -34,7 +32,7 @@ protected:
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
         probe.close();
-        remote::Remote::setUrlForTesting(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port)));
+        serverUrl = QUrl(QStringLiteral("https://127.0.0.1:%1").arg(port));
     }
     // The root screen of a logged-in user; `change` adjusts the start state.
     void open(const std::function<void(AppState&)>& change = {}, int width = 1200, int height = 800) {
@@ -60,7 +58,6 @@ protected:
     void TearDown() override {
         screen.reset();
         AppTest::TearDown();
-        remote::Remote::setUrlForTesting(QUrl());
     }
 };
 
@@ -194,16 +191,17 @@ TEST_F(RootScreen, TheRootFollowsTheLoginAndTheFreshOnboarding) {
 }
 
 TEST_F(RootScreen, AFailedVerificationKeepsTheEditingPageOpenWithItsStatusLine) {
+    // A server that takes the connection and never answers, until it goes away.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    serverUrl = QUrl(QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort()));
     open();
     ASSERT_TRUE(screen->waitFor(QStringLiteral("homePage")));
     screen->openRoute(QStringLiteral("/edit_username/"),
                       {{"username", "ada"}, {"title", "Upravit přihlašovací údaje"}, {"editing", true}});
     screen->click(screen->find(QStringLiteral("passwordField")));
     screen->type(QStringLiteral("jine"));
-    // A server that takes the connection and never answers, until it goes away.
-    QTcpServer silent;
-    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
-    remote::Remote::setUrlForTesting(QUrl(QStringLiteral("https://127.0.0.1:%1").arg(silent.serverPort())));
+    EXPECT_FALSE(silent.hasPendingConnections()); // nothing called the server before the save
     QQuickItem* save = screen->find(QStringLiteral("loginSave"));
     screen->click(save);
     // The check runs: the button stays off until it has ended, so a second press starts nothing.

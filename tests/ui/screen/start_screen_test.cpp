@@ -39,7 +39,7 @@ protected:
     // The program's start-up in a fresh window, to its end.
     void start() {
         screen = std::make_unique<test::Screen>();
-        startup = std::make_unique<ui::Startup>(timers);
+        startup = std::make_unique<ui::Startup>(channel(), timers);
         test::Awaited<bool> run(runStartup());
         ASSERT_TRUE(pumpUntil([&] { return run.done(); }));
         screen->settle();
