@@ -59,17 +59,17 @@ TEST(BenignErrors, OnlyTheThreeKnownRacesAreHarmless) {
         {"the tour's control gone",
          {.exception = "TypeError: Cannot read property 'x' of null",
           .library = "qml",
-          .context = "qrc:/Tarvik/qml/root/TourOverlay.qml:18"},
+          .context = "qrc:/Tarvik/Tour/TourOverlay.qml:18"},
          true},
         {"a null check elsewhere",
          {.exception = "TypeError: Cannot read property 'x' of null",
           .library = "qml",
-          .context = "qrc:/Tarvik/qml/root/HomePage.qml:18"},
+          .context = "qrc:/Tarvik/Root/HomePage.qml:18"},
          false},
         {"another error of the tour",
          {.exception = "ReferenceError: foo is not defined",
           .library = "qml",
-          .context = "qrc:/Tarvik/qml/root/TourOverlay.qml:3"},
+          .context = "qrc:/Tarvik/Tour/TourOverlay.qml:3"},
          false},
     };
     for (const auto& c : cases)
@@ -86,11 +86,11 @@ TEST_F(FrameworkHook, JournalsWhatTheEngineReportsButTheHarmlessRaces) {
     ui::installFrameworkErrorHook(engine);
     QQmlError harmless;
     harmless.setDescription(QStringLiteral("TypeError: Cannot read property 'x' of null"));
-    harmless.setUrl(QUrl(QStringLiteral("qrc:/Tarvik/qml/root/TourOverlay.qml")));
+    harmless.setUrl(QUrl(QStringLiteral("qrc:/Tarvik/Tour/TourOverlay.qml")));
     harmless.setLine(18);
     QQmlError real;
     real.setDescription(QStringLiteral("ReferenceError: karta is not defined"));
-    real.setUrl(QUrl(QStringLiteral("qrc:/Tarvik/qml/root/HomePage.qml")));
+    real.setUrl(QUrl(QStringLiteral("qrc:/Tarvik/Root/HomePage.qml")));
     real.setLine(7);
     emit engine.warnings({harmless, real});
     QQmlError nowhere;
@@ -104,7 +104,7 @@ TEST_F(FrameworkHook, JournalsWhatTheEngineReportsButTheHarmlessRaces) {
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(
         messages[0].endsWith("Qt Quick Framework Error:\nException: ReferenceError: karta is not defined\n"
-                             "Library: qml\nContext: qrc:/Tarvik/qml/root/HomePage.qml:7\nStackTrace:\n" +
+                             "Library: qml\nContext: qrc:/Tarvik/Root/HomePage.qml:7\nStackTrace:\n" +
                              real.toString()))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[1].contains("\nContext: none\n"));

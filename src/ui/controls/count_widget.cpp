@@ -73,7 +73,7 @@ Dialogs* CountLogic::dialogs() const {
     QQmlEngine* engine = qmlEngine(this);
     if (!engine)
         return nullptr;
-    return engine->singletonInstance<DialogService*>(qmlTypeId("Tarvik", 1, 0, "DialogService"));
+    return engine->singletonInstance<DialogService*>(qmlTypeId("Tarvik.Dialogs", 1, 0, "DialogService"));
 }
 
 } // namespace ui

@@ -3,11 +3,11 @@
 #include "app/app_cubit.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
-#include "ui/app_cubit_qml.h"
 #include "ui/controls/focus.h"
 #include "ui/dialogs/dialog_service.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/navigation/page_scope.h"
+#include "ui/state/app_cubit_qml.h"
 
 #include <QDebug>
 #include <QQuickItem>

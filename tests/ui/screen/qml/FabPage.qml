@@ -1,5 +1,7 @@
 import QtQuick
-import Tarvik
+import Tarvik.Controls
+import Tarvik.Navigation
+import Tarvik.Theme
 
 // The floating buttons of a card page: a help button at the left and three actions at the right.
 TarvikPage {

@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tarvik.Controls
+import Tarvik.Dialogs
+import Tarvik.Navigation
+import Tarvik.Theme
+
+// The program's window: the Material style coloured from the theme's roles, the page stack and
+// the dialogs.
+ApplicationWindow {
+    id: window
+
+    // Index of the theme: 0 light, any other dark.
+    property int appTheme: 0
+    // The program's root screen under the pages, with its message bar; off for a bare window.
+    property bool rootMode: false
+    property alias pageHost: pages
+    property alias dialogHost: dialogs
+
+    Binding {
+        target: Theme
+        property: "dark"
+        value: window.appTheme !== 0
+    }
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+    color: Theme.surface
+    font: Theme.bodyMedium
+
+    // Laid out at least 320 wide; a narrower window shows its left part.
+    Item {
+        anchors.fill: parent
+        clip: true
+
+        PageHost {
+            id: pages
+            width: Widgets.appLayoutWidth(parent.width)
+            height: parent.height
+            routes: ({
+                "/nastaveni_vzhledu/": "qrc:/Tarvik/Appearance/NastaveniVzhleduPage.qml",
+                "/edit_username/": "qrc:/Tarvik/Login/EditUsernamePage.qml"
+            })
+            rootSource: window.rootMode ? "qrc:/Tarvik/Root/RootScreen.qml" : ""
+        }
+
+        Loader {
+            width: pages.width
+            height: parent.height
+            active: window.rootMode
+            source: "qrc:/Tarvik/Root/MessageBar.qml"
+        }
+    }
+
+    DialogHost {
+        id: dialogs
+        anchors.fill: parent
+    }
+}
