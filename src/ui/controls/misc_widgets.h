@@ -14,6 +14,11 @@ inline double helpFabReserve(bool showHelpIcon) {
     return showHelpIcon ? 72 : 0;
 }
 
+// The price of an order after its discount, truncated toward zero.
+inline qint64 cenaPoSleve(qint64 cena, qint64 sleva) {
+    return cena * (100 - sleva) / 100;
+}
+
 // The price of an order tile: the price after discount, and under it "(sleva N%)" when there is a
 // discount.
 struct ObjedTilePrice {

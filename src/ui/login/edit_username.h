@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/root/root_rules.h"
+#include "ui/login/login_status.h"
 
 #include <QCoroTask>
 #include <QObject>

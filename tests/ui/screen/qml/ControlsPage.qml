@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Tarvik.Controls
+import Tarvik.Dialogs
 import Tarvik.Navigation
 import Tarvik.Theme
 

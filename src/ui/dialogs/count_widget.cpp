@@ -1,4 +1,4 @@
-#include "ui/controls/count_widget.h"
+#include "ui/dialogs/count_widget.h"
 
 #include "app/spawn.h"
 #include "ui/dialogs/dialog_service.h"

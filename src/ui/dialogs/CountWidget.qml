@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Templates as T
 import Tarvik.Controls
+import Tarvik.Dialogs
 import Tarvik.Theme
 
 // The quantity stepper: plus, the count (which opens the number dialog), minus. Without `editable`
