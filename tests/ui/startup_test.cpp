@@ -2,6 +2,7 @@
 // hook that journals the others.
 #include "app/benign_errors.h"
 #include "app_fixture.h"
+#include "ui/startup/benign_errors.h"
 #include "ui/startup/framework_errors.h"
 #include "ui/startup/portrait_lock.h"
 
@@ -41,7 +42,7 @@ TEST(PortraitLock, AViewThatNeverGetsASizeIsLockedAtThe60thFrame) {
 TEST(BenignErrors, OnlyTheThreeKnownRacesAreHarmless) {
     const struct {
         const char* name;
-        app::FrameworkError error;
+        ui::FrameworkError error;
         bool benign;
     } cases[] = {
         {"keyboard assertion of the platform layer",
@@ -73,7 +74,7 @@ TEST(BenignErrors, OnlyTheThreeKnownRacesAreHarmless) {
          false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::isBenignFrameworkError(c.error), c.benign) << c.name;
+        EXPECT_EQ(ui::isBenignFrameworkError(c.error), c.benign) << c.name;
     EXPECT_TRUE(
         app::isBenignKeyboardAssertText("xkb: key event does not match the keys recorded as pressed"));
     EXPECT_FALSE(app::isBenignKeyboardAssertText("Nelze uložit kartu"));
