@@ -10,7 +10,9 @@ Item {
 
     // The width offered by the parent.
     property real maxWidth: parent ? parent.width : 0
-    property real reserve: 0
+    // Set on pages that show the help button, which takes the room it keeps free at the left.
+    property bool besideHelpButton: false
+    property real reserve: besideHelpButton ? 72 : 0
     property Item leading: null
     property real leadingWidth: 0
     property bool collapsible: true

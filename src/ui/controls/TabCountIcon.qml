@@ -16,6 +16,7 @@ Item {
     property color iconColor: Theme.onSurface
 
     readonly property string countTooltip: Widgets.tabCountTooltip(tooltip, count)
+    readonly property bool hasBadge: count > 0
 
     implicitWidth: 24
     implicitHeight: 24
@@ -30,7 +31,7 @@ Item {
 
     Badge {
         objectName: "tabBadge"
-        visible: Widgets.tabBadgeVisible(tabIcon.count)
+        visible: tabIcon.hasBadge
         x: parent.width - 10
         y: -4
         text: Widgets.tabBadgeText(tabIcon.count)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Material
-import Tarvik.Controls
 import Tarvik.Dialogs
 import Tarvik.Navigation
 import Tarvik.Theme
@@ -16,6 +15,10 @@ ApplicationWindow {
     property bool rootMode: false
     property alias pageHost: pages
     property alias dialogHost: dialogs
+    // The side-by-side card list and card, the wide history and summary tables.
+    readonly property bool wideLayout: width >= 700
+    // The wide layout of the order editor.
+    readonly property bool wideObjedLayout: width >= 900
 
     Binding {
         target: Theme
@@ -33,12 +36,14 @@ ApplicationWindow {
 
     // Laid out at least 320 wide; a narrower window shows its left part.
     Item {
+        readonly property real layoutWidth: Math.max(width, 320)
+
         anchors.fill: parent
         clip: true
 
         PageHost {
             id: pages
-            width: Widgets.appLayoutWidth(parent.width)
+            width: parent.layoutWidth
             height: parent.height
             routes: ({
                 "/nastaveni_vzhledu/": "qrc:/Tarvik/Appearance/NastaveniVzhleduPage.qml",

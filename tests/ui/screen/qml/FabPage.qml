@@ -18,7 +18,7 @@ TarvikPage {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16
         maxWidth: parent.width
-        reserve: 72
+        besideHelpButton: true
         leadingWidth: 56
         leading: FabItem {
             objectName: "helpFab"
