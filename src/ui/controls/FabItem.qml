@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Templates as T
 import QtQuick.Controls.Material
@@ -19,6 +20,8 @@ T.Button {
     property string tooltip
     property color backgroundColor: Theme.primary
     property color foregroundColor: Theme.onPrimary
+    readonly property color contentColor: enabled ? foregroundColor
+                                                  : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
     readonly property real extendedWidth: Widgets.fabExtendedWidth(label)
 
     width: compact ? 56 : extendedWidth
@@ -53,12 +56,10 @@ T.Button {
 
     contentItem: Item {
         Icon {
-            id: icon
             x: control.compact ? (parent.width - width) / 2 : 16
             anchors.verticalCenter: parent.verticalCenter
             name: control.iconName
-            color: control.enabled ? control.foregroundColor
-                                   : Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
+            color: control.contentColor
         }
         Text {
             objectName: "fabLabel"
@@ -67,7 +68,7 @@ T.Button {
             anchors.verticalCenter: parent.verticalCenter
             text: control.label
             font: control.font
-            color: icon.color
+            color: control.contentColor
         }
     }
 }

@@ -1,8 +1,9 @@
 import QtQuick
+import QtQuick.Templates as T
 
 // The translucent overlay of a pressed, hovered or focused control, in the control's content colour.
 Rectangle {
-    property Item control
+    property T.AbstractButton control
     property color tint
 
     color: tint

@@ -13,7 +13,7 @@ TarvikDialog {
         field.selectAll()
     }
 
-    contentItem: Column {
+    Column {
         topPadding: 8
         OutlinedTextField {
             id: field

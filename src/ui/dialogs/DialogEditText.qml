@@ -13,7 +13,7 @@ TarvikDialog {
         field.cursorPosition = field.length
     }
 
-    contentItem: Column {
+    Column {
         topPadding: 8
         OutlinedTextArea {
             id: field

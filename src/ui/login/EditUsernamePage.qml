@@ -26,7 +26,7 @@ TarvikPage {
         editing: page.args.editing === true
         username: nameField.text
         password: passwordField.text
-        onTop: page.StackView.view === null || page.StackView.status === StackView.Active
+        topmost: page.StackView.view === null || page.StackView.status === StackView.Active
         onLeaveAllowed: (cancelled) => {
             if (cancelled)
                 page.close(false)

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Tarvik.Navigation
@@ -27,7 +28,7 @@ StackView {
         function onPushRequested(id, route, args) { stack.openPage(id, route, args) }
         function onPopRequested() {
             if (stack.depth > 1)
-                stack.currentItem.back()
+                (stack.currentItem as TarvikPage).back()
         }
     }
 

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/app_cubit.h"
+#include "app/karty_model.h"
+#include "app/keyed_list_model.h"
+#include "app/objednavky_model.h"
+#include "app/poznamky_model.h"
 
 #include <QObject>
 #include <QtQml/qqml.h>
@@ -19,6 +23,28 @@ struct AppCubitForeign {
 
 public:
     static AppCubit* create(QQmlEngine* qml, QJSEngine* js);
+};
+
+// The holder's list models, known to QML by their properties only.
+struct KeyedListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(KeyedListModel)
+    QML_ANONYMOUS
+};
+struct KartyModelForeign {
+    Q_GADGET
+    QML_FOREIGN(KartyModel)
+    QML_ANONYMOUS
+};
+struct PoznamkyModelForeign {
+    Q_GADGET
+    QML_FOREIGN(PoznamkyModel)
+    QML_ANONYMOUS
+};
+struct ObjednavkyModelForeign {
+    Q_GADGET
+    QML_FOREIGN(ObjednavkyModel)
+    QML_ANONYMOUS
 };
 
 // The AppCubit of the engine that shows `object`; nullptr outside an engine or without one.

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Tarvik.Table
 import Tarvik.Theme
@@ -18,6 +19,7 @@ Item {
         Repeater {
             model: header.cols
             Item {
+                id: cell
                 required property int index
                 required property var modelData
                 width: header.widths[index] ?? 0
@@ -27,10 +29,10 @@ Item {
                     id: label
                     x: 4
                     width: parent.width - 8
-                    text: modelData.header
+                    text: cell.modelData.header
                     font: Theme.tableHeader
                     color: Theme.onSurfaceVariant
-                    horizontalAlignment: modelData.numeric ? Text.AlignRight : Text.AlignLeft
+                    horizontalAlignment: cell.modelData.numeric ? Text.AlignRight : Text.AlignLeft
                     wrapMode: Text.NoWrap
                     clip: true
                 }
