@@ -1,4 +1,4 @@
-#include "ui/ui_engine.h"
+#include "ui/startup/ui_engine.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -1,14 +1,11 @@
 #include "app/spawn.h"
 #include "core/remote/channel.h"
 #include "ui/startup/startup.h"
-#include "ui/ui_engine.h"
+#include "ui/startup/ui_engine.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(TarvikPlugin)
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);

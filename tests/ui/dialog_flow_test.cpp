@@ -1,6 +1,6 @@
 #include "core/misc/qt_printers.h"
 #include "support/coro.h"
-#include "ui/controls/count_widget.h"
+#include "ui/dialogs/count_widget.h"
 #include "ui/dialogs/dialog_service.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/dialogs/value_dialog_requests.h"

@@ -1,5 +1,6 @@
 // The decisions of the root, home and login screens.
 #include "ui/login/edit_username.h"
+#include "ui/login/login_status.h"
 #include "ui/root/root_rules.h"
 
 #include <gtest/gtest.h>

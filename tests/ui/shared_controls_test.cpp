@@ -1,6 +1,5 @@
 #include "core/misc/qt_printers.h"
 #include "ui/controls/fab_layout.h"
-#include "ui/controls/layout.h"
 #include "ui/controls/misc_widgets.h"
 #include "ui/controls/tab_count_icon.h"
 #include "ui/controls/widget_logic.h"
@@ -69,33 +68,24 @@ TEST(FabGroup, ExtendedWidthIsTheLabelPlus68AtLeast80) {
 TEST(TabCountIcon, BadgeAndTooltip) {
     struct Case {
         qint64 count;
-        bool visible;
         QString badge;
         QString tooltip;
     };
     const Case cases[] = {
-        {0, false, "0", ""},
-        {7, true, "7", QStringLiteral(u"Neodeslané objednávky: 7")},
-        {99, true, "99", QStringLiteral(u"Neodeslané objednávky: 99")},
-        {100, true, "99+", QStringLiteral(u"Neodeslané objednávky: 100")},
-        {150, true, "99+", QStringLiteral(u"Neodeslané objednávky: 150")},
+        {0, "0", ""},
+        {7, "7", QStringLiteral(u"Neodeslané objednávky: 7")},
+        {99, "99", QStringLiteral(u"Neodeslané objednávky: 99")},
+        {100, "99+", QStringLiteral(u"Neodeslané objednávky: 100")},
+        {150, "99+", QStringLiteral(u"Neodeslané objednávky: 150")},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(tabBadgeVisible(c.count), c.visible) << c.count;
         EXPECT_EQ(tabBadgeText(c.count), c.badge) << c.count;
         EXPECT_EQ(tabCountTooltip(QStringLiteral(u"Neodeslané objednávky"), c.count), c.tooltip) << c.count;
     }
 }
 
-TEST(SharedControls, TilePriceReserveAndBreakpoints) {
+TEST(SharedControls, TilePrice) {
     EXPECT_EQ(objedTilePrice(10001, 10), (ObjedTilePrice{QStringLiteral(u"90\u00A0Kč"), "(sleva 10%)"}));
     EXPECT_EQ(objedTilePrice(10001, -5), (ObjedTilePrice{QStringLiteral(u"105.01\u00A0Kč"), "(sleva -5%)"}));
     EXPECT_EQ(objedTilePrice(12345, 0), (ObjedTilePrice{QStringLiteral(u"123.45\u00A0Kč"), ""}));
-
-    EXPECT_EQ(helpFabReserve(true), 72);
-    EXPECT_EQ(helpFabReserve(false), 0);
-    EXPECT_FALSE(isWideLayout(699.5));
-    EXPECT_TRUE(isWideLayout(700));
-    EXPECT_FALSE(isWideObjedLayout(899));
-    EXPECT_TRUE(isWideObjedLayout(900));
 }

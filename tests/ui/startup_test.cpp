@@ -2,6 +2,7 @@
 // hook that journals the others.
 #include "app/benign_errors.h"
 #include "app_fixture.h"
+#include "ui/startup/benign_errors.h"
 #include "ui/startup/framework_errors.h"
 #include "ui/startup/portrait_lock.h"
 
@@ -41,7 +42,7 @@ TEST(PortraitLock, AViewThatNeverGetsASizeIsLockedAtThe60thFrame) {
 TEST(BenignErrors, OnlyTheThreeKnownRacesAreHarmless) {
     const struct {
         const char* name;
-        app::FrameworkError error;
+        ui::FrameworkError error;
         bool benign;
     } cases[] = {
         {"keyboard assertion of the platform layer",
@@ -59,21 +60,21 @@ TEST(BenignErrors, OnlyTheThreeKnownRacesAreHarmless) {
         {"the tour's control gone",
          {.exception = "TypeError: Cannot read property 'x' of null",
           .library = "qml",
-          .context = "qrc:/Tarvik/qml/root/TourOverlay.qml:18"},
+          .context = "qrc:/Tarvik/Tour/TourOverlay.qml:18"},
          true},
         {"a null check elsewhere",
          {.exception = "TypeError: Cannot read property 'x' of null",
           .library = "qml",
-          .context = "qrc:/Tarvik/qml/root/HomePage.qml:18"},
+          .context = "qrc:/Tarvik/Root/HomePage.qml:18"},
          false},
         {"another error of the tour",
          {.exception = "ReferenceError: foo is not defined",
           .library = "qml",
-          .context = "qrc:/Tarvik/qml/root/TourOverlay.qml:3"},
+          .context = "qrc:/Tarvik/Tour/TourOverlay.qml:3"},
          false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(app::isBenignFrameworkError(c.error), c.benign) << c.name;
+        EXPECT_EQ(ui::isBenignFrameworkError(c.error), c.benign) << c.name;
     EXPECT_TRUE(
         app::isBenignKeyboardAssertText("xkb: key event does not match the keys recorded as pressed"));
     EXPECT_FALSE(app::isBenignKeyboardAssertText("Nelze uložit kartu"));
@@ -86,11 +87,11 @@ TEST_F(FrameworkHook, JournalsWhatTheEngineReportsButTheHarmlessRaces) {
     ui::installFrameworkErrorHook(engine);
     QQmlError harmless;
     harmless.setDescription(QStringLiteral("TypeError: Cannot read property 'x' of null"));
-    harmless.setUrl(QUrl(QStringLiteral("qrc:/Tarvik/qml/root/TourOverlay.qml")));
+    harmless.setUrl(QUrl(QStringLiteral("qrc:/Tarvik/Tour/TourOverlay.qml")));
     harmless.setLine(18);
     QQmlError real;
     real.setDescription(QStringLiteral("ReferenceError: karta is not defined"));
-    real.setUrl(QUrl(QStringLiteral("qrc:/Tarvik/qml/root/HomePage.qml")));
+    real.setUrl(QUrl(QStringLiteral("qrc:/Tarvik/Root/HomePage.qml")));
     real.setLine(7);
     emit engine.warnings({harmless, real});
     QQmlError nowhere;
@@ -104,7 +105,7 @@ TEST_F(FrameworkHook, JournalsWhatTheEngineReportsButTheHarmlessRaces) {
     ASSERT_EQ(messages.size(), 2);
     EXPECT_TRUE(
         messages[0].endsWith("Qt Quick Framework Error:\nException: ReferenceError: karta is not defined\n"
-                             "Library: qml\nContext: qrc:/Tarvik/qml/root/HomePage.qml:7\nStackTrace:\n" +
+                             "Library: qml\nContext: qrc:/Tarvik/Root/HomePage.qml:7\nStackTrace:\n" +
                              real.toString()))
         << messages[0].toStdString();
     EXPECT_TRUE(messages[1].contains("\nContext: none\n"));

@@ -1,4 +1,4 @@
-#include "ui/window_placement.h"
+#include "ui/startup/window_placement.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,11 @@ TEST(WindowPlacement, CentresOnTheUsableAreaOfTheDisplayUnderTheCursor) {
         {"cursor on the secondary display", {left, right}, 0, {2000, 500}, {1920 + 680, 30 + 305}},
         {"cursor outside every display: primary", {left, right}, 1, {-50, -50}, {1920 + 680, 30 + 305}},
         {"no usable area reported: full size", {noUsableArea}, 0, {10, 10}, {200, 50}},
-        {"window larger than the display: negative offset", {DisplayArea{{0, 0, 1000, 700}, {}}}, 0, {1, 1}, {-100, -50}},
+        {"window larger than the display: negative offset",
+         {DisplayArea{{0, 0, 1000, 700}, {}}},
+         0,
+         {1, 1},
+         {-100, -50}},
         {"first display containing the cursor wins", {left, left}, 1, {5, 5}, {360, 120}},
     };
     for (const Case& c : cases)

@@ -1,7 +1,6 @@
 #include "ui/controls/misc_widgets.h"
 
 #include "core/misc/money.h"
-#include "ui/table/objed_table.h"
 
 namespace ui {
 

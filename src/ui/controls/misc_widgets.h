@@ -4,14 +4,9 @@
 
 namespace ui {
 
-// The width the window's content is laid out in: at least 320; a width that is not a number stays.
-inline double appLayoutWidth(double windowWidth) {
-    return windowWidth < 320 ? 320 : windowWidth;
-}
-
-// The width pages with floating buttons keep free for the help button.
-inline double helpFabReserve(bool showHelpIcon) {
-    return showHelpIcon ? 72 : 0;
+// The price of an order after its discount, truncated toward zero.
+inline qint64 cenaPoSleve(qint64 cena, qint64 sleva) {
+    return cena * (100 - sleva) / 100;
 }
 
 // The price of an order tile: the price after discount, and under it "(sleva N%)" when there is a

@@ -1,7 +1,6 @@
 #include "ui/controls/widget_logic.h"
 
 #include "ui/controls/fab_layout.h"
-#include "ui/controls/layout.h"
 #include "ui/controls/misc_widgets.h"
 #include "ui/controls/tab_count_icon.h"
 #include "ui/text/font_measurer.h"
@@ -12,28 +11,8 @@ QString WidgetLogic::tabBadgeText(qint64 count) const {
     return ui::tabBadgeText(count);
 }
 
-bool WidgetLogic::tabBadgeVisible(qint64 count) const {
-    return ui::tabBadgeVisible(count);
-}
-
 QString WidgetLogic::tabCountTooltip(const QString& tooltip, qint64 count) const {
     return ui::tabCountTooltip(tooltip, count);
-}
-
-double WidgetLogic::appLayoutWidth(double windowWidth) const {
-    return ui::appLayoutWidth(windowWidth);
-}
-
-double WidgetLogic::helpFabReserve(bool showHelpIcon) const {
-    return ui::helpFabReserve(showHelpIcon);
-}
-
-bool WidgetLogic::isWideLayout(double windowWidth) const {
-    return ui::isWideLayout(windowWidth);
-}
-
-bool WidgetLogic::isWideObjedLayout(double windowWidth) const {
-    return ui::isWideObjedLayout(windowWidth);
 }
 
 QVariantMap WidgetLogic::objedTilePrice(qint64 cena, qint64 sleva) const {

@@ -18,15 +18,7 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE QString tabBadgeText(qint64 count) const;
-    Q_INVOKABLE bool tabBadgeVisible(qint64 count) const;
     Q_INVOKABLE QString tabCountTooltip(const QString& tooltip, qint64 count) const;
-
-    // The width the window's content is laid out in: the window's, but at least 320.
-    Q_INVOKABLE double appLayoutWidth(double windowWidth) const;
-
-    Q_INVOKABLE double helpFabReserve(bool showHelpIcon) const;
-    Q_INVOKABLE bool isWideLayout(double windowWidth) const;
-    Q_INVOKABLE bool isWideObjedLayout(double windowWidth) const;
 
     // {price, discount} of an order tile.
     Q_INVOKABLE QVariantMap objedTilePrice(qint64 cena, qint64 sleva) const;

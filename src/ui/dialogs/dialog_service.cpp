@@ -34,8 +34,9 @@ void DialogService::dismiss(int id) {
 
 DialogService* DialogService::of(QObject* object) {
     QQmlEngine* engine = object ? qmlEngine(object) : nullptr;
-    return engine ? engine->singletonInstance<DialogService*>(qmlTypeId("Tarvik", 1, 0, "DialogService"))
-                  : nullptr;
+    return engine
+               ? engine->singletonInstance<DialogService*>(qmlTypeId("Tarvik.Dialogs", 1, 0, "DialogService"))
+               : nullptr;
 }
 
 } // namespace ui

@@ -1,7 +1,7 @@
 #include "ui/dialogs/value_dialogs.h"
 
 #include "core/misc/money.h"
-#include "ui/table/objed_table.h"
+#include "ui/controls/misc_widgets.h"
 
 #include <algorithm>
 #include <cmath>

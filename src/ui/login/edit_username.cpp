@@ -3,11 +3,11 @@
 #include "app/app_cubit.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
-#include "ui/app_cubit_qml.h"
 #include "ui/controls/focus.h"
 #include "ui/dialogs/dialog_service.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/navigation/page_scope.h"
+#include "ui/state/app_cubit_qml.h"
 
 #include <QDebug>
 #include <QQuickItem>
@@ -90,11 +90,11 @@ void EditUsernameLogic::setPassword(const QString& password) {
     followFields();
 }
 
-void EditUsernameLogic::setOnTop(bool onTop) {
-    if (onTop == m_onTop)
+void EditUsernameLogic::setTopmost(bool topmost) {
+    if (topmost == m_topmost)
         return;
-    m_onTop = onTop;
-    emit onTopChanged();
+    m_topmost = topmost;
+    emit topmostChanged();
 }
 
 void EditUsernameLogic::setSaving(bool saving) {
@@ -180,7 +180,7 @@ QCoro::Task<void> EditUsernameLogic::runSave(QPointer<EditUsernameLogic> self, Q
     }
     auto change = cubit->changeCredentials(name, password);
     const bool changed = co_await std::move(change);
-    if (changed && guard.alive() && self->m_onTop)
+    if (changed && guard.alive() && self->m_topmost)
         emit self->closeRequested(true);
 }
 
@@ -209,7 +209,7 @@ QCoro::Task<void> EditUsernameLogic::runReset(QPointer<EditUsernameLogic> self, 
         co_return;
     auto reset = cubit->resetPW(name);
     co_await std::move(reset);
-    if (guard.alive() && self->m_fields.editing && self->m_onTop)
+    if (guard.alive() && self->m_fields.editing && self->m_topmost)
         emit self->closeRequested(true);
 }
 

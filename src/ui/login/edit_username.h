@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/root/root_rules.h"
+#include "ui/login/login_status.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -42,7 +42,7 @@ class EditUsernameLogic : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool editing READ editing WRITE setEditing NOTIFY editingChanged)
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
-    Q_PROPERTY(bool onTop READ onTop WRITE setOnTop NOTIFY onTopChanged)
+    Q_PROPERTY(bool topmost READ topmost WRITE setTopmost NOTIFY topmostChanged)
     Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
     Q_PROPERTY(bool mainEnabled READ mainEnabled NOTIFY mainEnabledChanged)
     Q_PROPERTY(bool resetEnabled READ resetEnabled NOTIFY resetEnabledChanged)
@@ -63,8 +63,8 @@ public:
     void setUsername(const QString& name);
     QString password() const { return m_fields.password; }
     void setPassword(const QString& password);
-    bool onTop() const { return m_onTop; }
-    void setOnTop(bool onTop);
+    bool topmost() const { return m_topmost; }
+    void setTopmost(bool topmost);
     bool saving() const { return m_saving; }
     bool mainEnabled() const { return m_mainEnabled; }
     bool resetEnabled() const { return m_resetEnabled; }
@@ -91,7 +91,7 @@ signals:
     void editingChanged();
     void usernameChanged();
     void passwordChanged();
-    void onTopChanged();
+    void topmostChanged();
     void savingChanged();
     void mainEnabledChanged();
     void resetEnabledChanged();
@@ -117,7 +117,7 @@ private:
     QPointer<AppCubit> m_cubit;
     Dialogs* m_dialogs = nullptr;
     LoginFields m_fields;
-    bool m_onTop = true;
+    bool m_topmost = true;
     bool m_saving = false;
     bool m_mainEnabled = false;
     bool m_resetEnabled = false;

@@ -2,10 +2,10 @@
 
 #include "app/app_cubit.h"
 #include "app/spawn.h"
-#include "ui/app_cubit_qml.h"
 #include "ui/controls/focus.h"
 #include "ui/dialogs/dialog_service.h"
 #include "ui/dialogs/shared_dialogs.h"
+#include "ui/state/app_cubit_qml.h"
 #include "ui/tour/help_keys.h"
 #include "ui/tour/tour_scope.h"
 

@@ -1,7 +1,7 @@
 #include "ui/root/root_logic.h"
 
 #include "app/app_cubit.h"
-#include "ui/app_cubit_qml.h"
+#include "ui/state/app_cubit_qml.h"
 
 #include <QDebug>
 

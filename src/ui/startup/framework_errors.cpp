@@ -27,8 +27,8 @@ QCoro::Task<void> journal(QString text) {
 
 } // namespace
 
-app::FrameworkError frameworkErrorOf(const QQmlError& error) {
-    app::FrameworkError details{.exception = error.description(), .library = QStringLiteral("qml")};
+FrameworkError frameworkErrorOf(const QQmlError& error) {
+    FrameworkError details{.exception = error.description(), .library = QStringLiteral("qml")};
     if (error.url().isValid())
         details.context = error.url().toString() + QLatin1Char(':') + QString::number(error.line());
     details.stack = error.toString();
@@ -38,10 +38,10 @@ app::FrameworkError frameworkErrorOf(const QQmlError& error) {
 void installFrameworkErrorHook(QQmlEngine& engine) {
     QObject::connect(&engine, &QQmlEngine::warnings, &engine, [](const QList<QQmlError>& errors) {
         for (const QQmlError& error : errors) {
-            const app::FrameworkError details = frameworkErrorOf(error);
-            if (app::isBenignFrameworkError(details))
+            const FrameworkError details = frameworkErrorOf(error);
+            if (isBenignFrameworkError(details))
                 continue;
-            app::spawn(journal(app::frameworkErrorText(details)), QStringLiteral("frameworkError"));
+            app::spawn(journal(frameworkErrorText(details)), QStringLiteral("frameworkError"));
         }
     });
 }

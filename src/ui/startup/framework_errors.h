@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/benign_errors.h"
+#include "ui/startup/benign_errors.h"
 
 #include <QList>
 
@@ -10,7 +10,7 @@ class QQmlError;
 namespace ui {
 
 // The details of an error the QML engine caught itself (a failed binding, an exception in a handler).
-app::FrameworkError frameworkErrorOf(const QQmlError& error);
+FrameworkError frameworkErrorOf(const QQmlError& error);
 
 // Writes the errors the engine reports into the error journal, except the harmless ones; the engine
 // still prints every one. A failed write is only logged.

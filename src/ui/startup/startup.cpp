@@ -5,13 +5,14 @@
 #include "core/db/db.h"
 #include "core/engine/bugreport.h"
 #include "core/misc/clock.h"
-#include "ui/app_cubit_qml.h"
+#include "core/remote/channel.h"
 #include "ui/dialogs/dialog_service.h"
 #include "ui/startup/framework_errors.h"
 #include "ui/startup/portrait_lock.h"
 #include "ui/startup/program_shell.h"
+#include "ui/startup/window_setup.h"
+#include "ui/state/app_cubit_qml.h"
 #include "ui/tour/tour_scope.h"
-#include "ui/window_setup.h"
 
 #include <QDebug>
 #include <QQmlEngine>
@@ -55,7 +56,7 @@ QCoro::Task<void> Startup::run(QQmlEngine& engine, QQuickWindow& window, bool pl
         co_return;
     m_cubit = std::make_unique<AppCubit>(std::move(initial), syncEngine, server, m_timers);
     m_shell = std::make_shared<ProgramShell>(
-        engine.singletonInstance<DialogService*>(qmlTypeId("Tarvik", 1, 0, "DialogService")));
+        engine.singletonInstance<DialogService*>(qmlTypeId("Tarvik.Dialogs", 1, 0, "DialogService")));
     m_cubit->setShell(m_shell);
     installAppCubit(engine, *m_cubit);
     window.setProperty("rootMode", true);

@@ -6,10 +6,6 @@
 
 namespace ui {
 
-TextStyle kartaHeaderStyle() {
-    return typeRole(TypeRole::bodySmall).withWeight(700);
-}
-
 KartaCol kartaColStav() {
     return {.header = QStringLiteral("Stav"), .width = 24};
 }

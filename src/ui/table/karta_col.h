@@ -25,9 +25,6 @@ struct KartaCol {
 inline constexpr double kartaRowEndGap = 12;
 inline constexpr double kartaCellPadding = 4;
 
-// The style of header cells: bodySmall in bold.
-TextStyle kartaHeaderStyle();
-
 KartaCol kartaColStav();
 KartaCol kartaColAkceObjed(); // the order list of the customer card
 KartaCol kartaColAkcePozn();  // the reminder list of the customer card

@@ -2,6 +2,7 @@
 
 #include "core/misc/dates.h"
 #include "core/misc/money.h"
+#include "ui/controls/misc_widgets.h"
 #include "ui/text/table_fit.h"
 
 #include <algorithm>
@@ -28,10 +29,6 @@ QStringList column(const QList<QStringList>& rows, Cell cell) {
 }
 
 } // namespace
-
-qint64 cenaPoSleve(qint64 cena, qint64 sleva) {
-    return cena * (100 - sleva) / 100;
-}
 
 QStringList objedTableCells(const Objednavka& order) {
     QStringList cells(cellCount);

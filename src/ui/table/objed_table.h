@@ -13,9 +13,6 @@ namespace ui {
 // Cena (after discount), Sleva, Poznámka.
 QStringList objedTableCells(const Objednavka& order);
 
-// The price of an order after its discount, truncated toward zero.
-qint64 cenaPoSleve(qint64 cena, qint64 sleva);
-
 // Widths of the TO and VO columns for `freeWidth`: both fitted to their texts (at least 60); when
 // they do not fit together, VO keeps its width unless it needs more than what remains after TO
 // (capped at half the free width), and TO takes what VO leaves. Neither falls below 60.

@@ -14,7 +14,7 @@ MyColorsQml::MyColorsQml(Theme* theme, QObject* parent)
 }
 
 MyColorsQml* MyColorsQml::create(QQmlEngine* qml, QJSEngine*) {
-    auto* theme = qml->singletonInstance<Theme*>(qmlTypeId("Tarvik", 1, 0, "Theme"));
+    auto* theme = qml->singletonInstance<Theme*>(qmlTypeId("Tarvik.Theme", 1, 0, "Theme"));
     return new MyColorsQml(theme);
 }
 

@@ -45,6 +45,11 @@ inline TextStyle defaultTextStyle() {
     return typeRole(TypeRole::bodyMedium);
 }
 
+// The style of the header cells of tables: bodySmall in bold.
+inline TextStyle kartaHeaderStyle() {
+    return typeRole(TypeRole::bodySmall).withWeight(700);
+}
+
 // The font that draws a style: Roboto at the style's size, weight and letter spacing. QML text and
 // the measurer both take their fonts from here, so measured widths are drawn widths.
 QFont fontFor(const TextStyle& style);

@@ -1,6 +1,5 @@
 #include "ui/theme/theme.h"
 
-#include "ui/table/karta_col.h"
 #include "ui/theme/color_scheme_data.h"
 #include "ui/theme/fonts.h"
 

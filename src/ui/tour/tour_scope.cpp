@@ -176,7 +176,7 @@ Tours* Tours::of(QObject* object) {
     QQmlEngine* engine = qmlEngine(object);
     if (!engine)
         return nullptr;
-    return engine->singletonInstance<Tours*>(qmlTypeId("Tarvik", 1, 0, "Tours"));
+    return engine->singletonInstance<Tours*>(qmlTypeId("Tarvik.Tour", 1, 0, "Tours"));
 }
 
 } // namespace ui

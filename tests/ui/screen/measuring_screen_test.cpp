@@ -16,7 +16,7 @@ TEST(Measuring, MeasuredWidthsAreTheWidthsQmlDraws) {
     QQmlComponent component(&screen.engine());
     component.setData(QByteArrayLiteral(R"(
         import QtQuick
-        import Tarvik
+        import Tarvik.Theme
         Column {
             property alias labelLarge: a
             property alias bodySmall: b

@@ -226,7 +226,7 @@ TEST_F(RootScreen, TheHelpButtonToursTheOpenTabAndEveryEndingIsReported) {
     open([](AppState& s) { s.autoCheckVersions = true; });
     ASSERT_TRUE(screen->waitFor(QStringLiteral("homePage")));
     ui::TourScope* scope =
-        screen->engine().singletonInstance<ui::Tours*>(qmlTypeId("Tarvik", 1, 0, "Tours"))->root();
+        screen->engine().singletonInstance<ui::Tours*>(qmlTypeId("Tarvik.Tour", 1, 0, "Tours"))->root();
     QList<ui::TourScope::End> ends;
     const QObject listening;
     QObject::connect(scope, &ui::TourScope::ended, &listening, [&](ui::TourScope::End how) { ends << how; });

@@ -1,10 +1,10 @@
 #include "ui/screen/screen.h"
 
-#include "ui/app_cubit_qml.h"
 #include "ui/dialogs/dialog_service.h"
 #include "ui/navigation/navigator.h"
+#include "ui/startup/ui_engine.h"
+#include "ui/state/app_cubit_qml.h"
 #include "ui/theme/theme.h"
-#include "ui/ui_engine.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -19,8 +19,8 @@ namespace test {
 
 namespace {
 
-template <typename T> T* singleton(QQmlEngine& engine, const char* name) {
-    return engine.singletonInstance<T*>(qmlTypeId("Tarvik", 1, 0, name));
+template <typename T> T* singleton(QQmlEngine& engine, const char* module, const char* name) {
+    return engine.singletonInstance<T*>(qmlTypeId(module, 1, 0, name));
 }
 
 QStringList* warnings = nullptr;
@@ -57,12 +57,13 @@ Screen::Screen(ScreenOptions options) {
                            {QStringLiteral("height"), options.height}};
     if (options.cubit) {
         ui::installAppCubit(m_engine, *options.cubit);
-        component.setData(
-            options.root ? QByteArrayLiteral("import Tarvik\nTarvikWindow { rootMode: true }")
-                         : QByteArrayLiteral("import Tarvik\nTarvikWindow { appTheme: AppCubit.appTheme }"),
-            QUrl());
+        component.setData(options.root
+                              ? QByteArrayLiteral("import Tarvik.Startup\nTarvikWindow { rootMode: true }")
+                              : QByteArrayLiteral("import Tarvik.State\nimport Tarvik.Startup\nTarvikWindow "
+                                                  "{ appTheme: AppCubit.appTheme }"),
+                          QUrl());
     } else {
-        component.setData(QByteArrayLiteral("import Tarvik\nTarvikWindow { }"), QUrl());
+        component.setData(QByteArrayLiteral("import Tarvik.Startup\nTarvikWindow { }"), QUrl());
         properties.insert(QStringLiteral("appTheme"), options.appTheme);
     }
     if (!component.isReady())
@@ -95,15 +96,15 @@ QStringList Screen::qmlWarnings() const {
 }
 
 ui::DialogService& Screen::dialogs() {
-    return *singleton<ui::DialogService>(m_engine, "DialogService");
+    return *singleton<ui::DialogService>(m_engine, "Tarvik.Dialogs", "DialogService");
 }
 
 ui::Navigator& Screen::navigator() {
-    return *singleton<ui::Navigator>(m_engine, "Navigator");
+    return *singleton<ui::Navigator>(m_engine, "Tarvik.Navigation", "Navigator");
 }
 
 ui::Theme& Screen::theme() {
-    return *singleton<ui::Theme>(m_engine, "Theme");
+    return *singleton<ui::Theme>(m_engine, "Tarvik.Theme", "Theme");
 }
 
 void Screen::setAppTheme(int appTheme) {

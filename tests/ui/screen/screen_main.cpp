@@ -1,13 +1,10 @@
 #include "third_party_leaks.h"
-#include "ui/ui_engine.h"
+#include "ui/startup/ui_engine.h"
 
 #include <QGuiApplication>
-#include <QtQml/qqmlextensionplugin.h>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <memory>
-
-Q_IMPORT_QML_PLUGIN(TarvikPlugin)
 
 // Screen tests run in an X server of their own (run_in_xvfb.sh); listing the tests needs none.
 int main(int argc, char** argv) {

@@ -1,5 +1,8 @@
 import QtQuick
-import Tarvik
+import Tarvik.Controls
+import Tarvik.Navigation
+import Tarvik.Table
+import Tarvik.Theme
 
 // The orders of a card as a kit table: number, actions and state outside the tap area, then the
 // order columns. args: cols (fitted), rows ([{cells, stav}]).

@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Layouts
-import Tarvik
+import Tarvik.Controls
+import Tarvik.Dialogs
+import Tarvik.Navigation
+import Tarvik.Theme
 
 // The shared controls side by side: the quantity stepper, tab badges, a tile with its price and
 // swipe bar, the button styles and an empty list.

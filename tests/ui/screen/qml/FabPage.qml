@@ -1,5 +1,7 @@
 import QtQuick
-import Tarvik
+import Tarvik.Controls
+import Tarvik.Navigation
+import Tarvik.Theme
 
 // The floating buttons of a card page: a help button at the left and three actions at the right.
 TarvikPage {
@@ -16,7 +18,7 @@ TarvikPage {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16
         maxWidth: parent.width
-        reserve: 72
+        besideHelpButton: true
         leadingWidth: 56
         leading: FabItem {
             objectName: "helpFab"

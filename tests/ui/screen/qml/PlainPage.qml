@@ -1,5 +1,7 @@
 import QtQuick
-import Tarvik
+import Tarvik.Controls
+import Tarvik.Navigation
+import Tarvik.Theme
 
 // A page with nothing on it but its app bar and one text.
 TarvikPage {

@@ -1,0 +1,27 @@
+import QtQuick
+import Tarvik.Controls
+import Tarvik.Theme
+
+// A message with the one button "OK!".
+TarvikDialog {
+    id: dialog
+    objectName: "simpleDialog"
+    title: args.title ?? ""
+    preferredWidth: Math.max(titleMetrics.advanceWidth, textMetrics.advanceWidth, 0) + 48
+
+    TextMetrics { id: titleMetrics; font: Theme.headlineSmall; text: dialog.title }
+    TextMetrics { id: textMetrics; font: Theme.bodyMedium; text: dialog.args.message ?? "" }
+
+    contentItem: Text {
+        text: dialog.args.message ?? ""
+        font: Theme.bodyMedium
+        color: Theme.onSurfaceVariant
+        wrapMode: Text.Wrap
+    }
+
+    buttons: TextButton {
+        objectName: "simpleDialogOk"
+        text: "OK!"
+        onClicked: dialog.answer(true)
+    }
+}

@@ -1,6 +1,0 @@
-import QtQuick
-import Tarvik
-
-TarvikWindow {
-    visible: false
-}

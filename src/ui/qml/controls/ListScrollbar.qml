@@ -1,9 +1,0 @@
-import QtQuick
-import QtQuick.Controls.Material
-import Tarvik
-
-// The scrollbar of every scrolling list: always shown, on the list's own scrolling.
-ScrollBar {
-    policy: ScrollBar.AlwaysOn
-    Material.foreground: Theme.onSurfaceVariant
-}

@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import Tarvik.Controls
+import Tarvik.Root
+import Tarvik.State
+import Tarvik.Theme
+import Tarvik.Tour
+
+// The home screen: the app bar with the title, the synchronisation button and the menu, the four
+// tabs with their badges, the tabs' pages and the help button.
+FocusScope {
+    id: home
+    objectName: "homePage"
+
+    HomeLogic { id: logic }
+
+    FirstFrame { onShown: logic.shown() }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.surface
+    }
+
+    Rectangle {
+        id: header
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: bar.height + tabs.height
+        color: Theme.appBarBackground
+        z: 1
+        layer.enabled: true
+        layer.effect: ElevationEffect { elevation: 4; fullWidth: true }
+
+        AppBar {
+            id: bar
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            showBack: false
+            title: logic.title
+            layer.enabled: false
+
+            SyncStatusButton { logic: logic }
+            IconButton {
+                id: menuButton
+                objectName: "menuButton"
+                iconName: "menu"
+                iconColor: bar.foreground
+                tooltip: "Otevřít navigační nabídku"
+                onClicked: drawer.open()
+                TourTarget { key: "drawer"; item: menuButton; marginX: 8; marginY: 8 }
+            }
+        }
+
+        TabBar {
+            id: tabs
+            objectName: "homeTabs"
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: bar.bottom
+            currentIndex: 0
+            background: Item {}
+            Material.accent: Theme.tabIndicator
+            onCurrentIndexChanged: logic.tabChanged(currentIndex)
+            TourTarget { key: "navigace"; item: tabs }
+
+            HomeTab {
+                objectName: "tabKarty"
+                text: "Karty"
+                iconName: "business"
+                tourKey: "p0_seznam_karet_icon"
+            }
+            HomeTab {
+                objectName: "tabPlanovac"
+                text: "Plánovač"
+                iconName: "calendar_today"
+                count: AppCubit.poznTodayOpen
+                countTooltip: "Nedokončené upomínky na dnes"
+                badgeColor: "#F44336"
+                badgeTextColor: "white"
+                tourKey: "p1_planovac_icon"
+            }
+            HomeTab {
+                objectName: "tabOdesilani"
+                text: "Odesílání"
+                iconName: "upload_file"
+                count: AppCubit.objednavky.count
+                countTooltip: "Neodeslané objednávky"
+                badgeColor: "#FFAB40"
+                badgeTextColor: "#DD000000"
+                tourKey: "p2_odesilani_icon"
+            }
+            HomeTab {
+                objectName: "tabVykaz"
+                text: "Výkaz"
+                iconName: "bar_chart"
+                tourKey: "p3_vykaz_icon"
+            }
+        }
+    }
+
+    SwipeView {
+        id: body
+        objectName: "homeBody"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        clip: true
+        currentIndex: tabs.currentIndex
+        onCurrentIndexChanged: tabs.currentIndex = currentIndex
+
+        Repeater {
+            model: ["Seznam karet", "Plánovač", "Odesílání objednávek", "Výkaz"]
+            Item {
+                required property string modelData
+                Text {
+                    anchors.top: parent.top
+                    anchors.topMargin: 24
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: parent.modelData
+                    font: Theme.titleMedium
+                    color: Theme.onSurfaceVariant
+                }
+            }
+        }
+    }
+
+    RoundButton {
+        id: helpButton
+        objectName: "helpButton"
+        visible: AppCubit.showHelpIcon
+        anchors.left: parent.left
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        width: 56
+        height: 56
+        Material.background: MyColors.helpButton
+        Material.elevation: 6
+        contentItem: Icon {
+            name: "help"
+            color: "white"
+        }
+        Accessible.name: "Nápověda"
+        ToolTip.visible: hovered
+        ToolTip.text: "Nápověda"
+        ToolTip.delay: 500
+        onClicked: logic.helpPressed()
+        TourTarget { key: "float_help_button"; item: helpButton; shape: TourTarget.Circle }
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "homeDrawer"
+        edge: Qt.RightEdge
+        width: Math.min(320, home.width * 0.8)
+        height: home.height
+        Material.background: Theme.surfaceContainerLow
+
+        Text {
+            anchors.left: parent.left
+            anchors.top: parent.top
+            anchors.margins: 24
+            text: "Tarvik 2"
+            font: Theme.titleLarge
+            color: Theme.onSurface
+        }
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls.Material
+import Tarvik.Dialogs
+import Tarvik.Navigation
+import Tarvik.Theme
+
+// The program's window: the Material style coloured from the theme's roles, the page stack and
+// the dialogs.
+ApplicationWindow {
+    id: window
+
+    // A Vzhled.AppThemeEnum: every theme but the light one is dark.
+    property int appTheme: Vzhled.AppThemeEnum.light
+    // The program's root screen under the pages, with its message bar; off for a bare window.
+    property bool rootMode: false
+    property alias pageHost: pages
+    property alias dialogHost: dialogs
+    // The side-by-side card list and card, the wide history and summary tables.
+    readonly property bool wideLayout: width >= 700
+    // The wide layout of the order editor.
+    readonly property bool wideObjedLayout: width >= 900
+
+    Binding {
+        target: Theme
+        property: "dark"
+        value: window.appTheme !== Vzhled.AppThemeEnum.light
+    }
+
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+    color: Theme.surface
+    font: Theme.bodyMedium
+
+    // Laid out at least 320 wide; a narrower window shows its left part.
+    Item {
+        readonly property real layoutWidth: Math.max(width, 320)
+
+        anchors.fill: parent
+        clip: true
+
+        PageHost {
+            id: pages
+            width: parent.layoutWidth
+            height: parent.height
+            routes: ({
+                "/nastaveni_vzhledu/": "qrc:/Tarvik/Appearance/NastaveniVzhleduPage.qml",
+                "/edit_username/": "qrc:/Tarvik/Login/EditUsernamePage.qml"
+            })
+            rootSource: window.rootMode ? "qrc:/Tarvik/Root/RootScreen.qml" : ""
+        }
+
+        Loader {
+            width: pages.width
+            height: parent.height
+            active: window.rootMode
+            source: "qrc:/Tarvik/Root/MessageBar.qml"
+        }
+    }
+
+    DialogHost {
+        id: dialogs
+        anchors.fill: parent
+    }
+}
