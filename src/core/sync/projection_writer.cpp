@@ -140,8 +140,11 @@ db::Params ProjectionWriter::searchRow(qint64 kartaKey, const MaterialisedEntity
         name = select.step() ? select.column(0) : SqlValue();
         select.reset();
     }
-    const QString* text = std::get_if<QString>(&name);
-    return {kartaKey, text ? SqlValue(misc::removeDiacritics(*text)) : SqlValue()};
+    db::Params row(2);
+    row[0] = kartaKey;
+    if (const QString* text = std::get_if<QString>(&name))
+        row[1] = misc::removeDiacritics(*text);
+    return row;
 }
 
 void ProjectionWriter::writeSearchRow(qint64 kartaKey, const MaterialisedEntity& m) {
