@@ -1,12 +1,12 @@
 // AppCubit: the first login, the change of login with a switch of user, and the password reset.
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/net_error.h"
 #include "app/spawn.h"
 #include "app/user_switch.h"
 #include "core/db/db.h"
 
-#include <QDebug>
 #include <QPointer>
 
 namespace {
@@ -35,7 +35,7 @@ void AppCubit::setCredentialsEditing(bool on) {
 
 QCoro::Task<void> AppCubit::refreshCredentials() {
     const QPointer<AppCubit> alive(this);
-    qDebug().noquote() << "refresh creds";
+    qCDebug(app::lcApp).noquote() << "refresh creds";
     auto readUser = DB::getOption(QStringLiteral("Username"));
     const std::optional<QString> username = co_await std::move(readUser);
     auto readDigest = DB::getOption(QStringLiteral("PassSha512"));
@@ -78,8 +78,8 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
         if (!alive)
             co_return false;
         if (failure) {
-            qDebug().noquote() << QStringLiteral("changeCredentials: push failed: ") +
-                                      remote::errorText(failure);
+            qCDebug(app::lcApp).noquote()
+                << QStringLiteral("changeCredentials: push failed: ") + remote::errorText(failure);
             errSnack(
                 isFault(failure)
                     ? QStringLiteral("Nelze přepnout uživatele: data stávajícího uživatele se nepodařilo "
@@ -101,7 +101,8 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
     if (!alive)
         co_return false;
     if (failure) {
-        qDebug().noquote() << QStringLiteral("changeCredentials: ping failed: ") + remote::errorText(failure);
+        qCDebug(app::lcApp).noquote()
+            << QStringLiteral("changeCredentials: ping failed: ") + remote::errorText(failure);
         int code = 0;
         if (isFault(failure, &code))
             setSyncOutcome({.error = true, .authError = code == 1001});
@@ -145,7 +146,7 @@ QCoro::Task<void> AppCubit::commitUserSwitch() {
 
 QCoro::Task<void> AppCubit::resetPW(QString name) {
     const QPointer<AppCubit> alive(this);
-    qDebug().noquote() << "resetPW";
+    qCDebug(app::lcApp).noquote() << "resetPW";
     std::exception_ptr failure;
     try {
         remote::XmlRpcStruct params{{QStringLiteral("Tarvik2Version"), m_state.appVersion}};

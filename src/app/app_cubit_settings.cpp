@@ -1,10 +1,9 @@
 // AppCubit: the persisted view settings.
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -20,7 +19,7 @@ db::OptionMap changedOptions(const db::OptionMap& current, const db::OptionMap& 
 template <typename E> std::optional<E> valueAt(int index, const char* what) {
     const std::optional<E> value = app::enumAt<E>(index);
     if (!value)
-        qDebug().noquote()
+        qCDebug(app::lcApp).noquote()
             << QStringLiteral("AppCubit: no %1 at index %2").arg(QLatin1String(what)).arg(index);
     return value;
 }
@@ -35,7 +34,7 @@ void AppCubit::emitAndSave(const std::function<AppState(const AppState&)>& chang
     if (changed.empty())
         return;
     app::spawn(DB::setOptionMap(std::move(changed)), QStringLiteral("AppCubit.emitAndSave"));
-    qDebug().noquote() << "AppCubit.emit()";
+    qCDebug(app::lcApp).noquote() << "AppCubit.emit()";
     emitState(std::move(next));
 }
 

@@ -2,6 +2,7 @@
 // catalogue download, and the offer of a newer program version.
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/failure_class.h"
 #include "app/spawn.h"
 #include "app/tos_batch.h"
@@ -9,7 +10,6 @@
 #include "core/misc/clock.h"
 #include "core/misc/version.h"
 
-#include <QDebug>
 #include <QPointer>
 
 using namespace std::chrono_literals;
@@ -26,7 +26,7 @@ QCoro::Task<void> AppCubit::checkVersions() {
     const std::shared_ptr<AppEngine> syncEngine = m_engine;
     const remote::Credentials credentials = m_state.credentials();
     const QString version = m_state.appVersion;
-    qDebug().noquote() << "checkVersions true";
+    qCDebug(app::lcApp).noquote() << "checkVersions true";
     std::exception_ptr failure;
     try {
         const engine::SyncProbe probe = co_await syncEngine->probe();
@@ -35,7 +35,8 @@ QCoro::Task<void> AppCubit::checkVersions() {
         app::VersionAnswer answer(co_await std::move(check));
         if (!alive)
             co_return;
-        qDebug().noquote() << QStringLiteral("XMLRPC call check_versions -> ") + answer.value().toString();
+        qCDebug(app::lcApp).noquote()
+            << QStringLiteral("XMLRPC call check_versions -> ") + answer.value().toString();
         setSyncOutcome({});
         storeTOSCheckTime();
 
@@ -49,7 +50,7 @@ QCoro::Task<void> AppCubit::checkVersions() {
         const bool newTOs = serverLastTO > localLastTO;
         const bool newOps = head > probe.sinceSeq;
         if (localLastTO == 0 && (newTOs || newOps) && hasCredentials()) {
-            qDebug().noquote() << "checkVersions: empty DB + updates → autoSync bootstrap";
+            qCDebug(app::lcApp).noquote() << "checkVersions: empty DB + updates → autoSync bootstrap";
             co_await autoSync();
             co_return;
         }
@@ -76,11 +77,12 @@ QCoro::Task<void> AppCubit::checkVersions() {
         break;
     case app::FailureClass::Offline:
         setSyncOutcome({.offline = true});
-        qDebug().noquote() << QStringLiteral("checkVersions: server unreachable (offline?): ") + f.text;
+        qCDebug(app::lcApp).noquote()
+            << QStringLiteral("checkVersions: server unreachable (offline?): ") + f.text;
         errSnack(remote::Remote::err2Msg(failure));
         co_return;
     case app::FailureClass::Internal:
-        qDebug().noquote() << QStringLiteral("checkVersions: internal error: ") + f.text;
+        qCDebug(app::lcApp).noquote() << QStringLiteral("checkVersions: internal error: ") + f.text;
         setSyncOutcome({.error = true, .internalError = true});
         journalSyncErrorOnce(QStringLiteral("checkVersions failed: ") + f.text);
         break;
@@ -137,7 +139,7 @@ QCoro::Task<void> AppCubit::downTOS(qint64 lastId) {
     const QPointer<AppCubit> alive(this);
     const remote::Credentials credentials = m_state.credentials();
     const QString version = m_state.appVersion;
-    qDebug().noquote() << QStringLiteral("downloading TOs %1").arg(lastId);
+    qCDebug(app::lcApp).noquote() << QStringLiteral("downloading TOs %1").arg(lastId);
     std::exception_ptr failure;
     try {
         QCoro::Task<remote::XmlRpcValue> call =
@@ -161,16 +163,17 @@ QCoro::Task<void> AppCubit::downTOS(qint64 lastId) {
 QCoro::Task<bool> AppCubit::checkPRG(app::VersionAnswer answer) {
     const std::optional<QString> server = answer.tarvikClient();
     const QString local = m_state.appVersion;
-    qDebug().noquote() << QStringLiteral("check prg: server=") + server.value_or(QStringLiteral("null")) +
-                              QStringLiteral(" local=") + local;
+    qCDebug(app::lcApp).noquote() << QStringLiteral("check prg: server=") +
+                                         server.value_or(QStringLiteral("null")) + QStringLiteral(" local=") +
+                                         local;
     if (!server || *server == local)
         co_return false;
     const int c = misc::cmpVersion(local, *server);
     if (c > 0 || (c == 0 && local > *server)) {
-        qDebug().noquote() << QStringLiteral(
-                                  "check prg: local version (%1) is newer than server broadcast (%2) "
-                                  "— suppressing update prompt")
-                                  .arg(local, *server);
+        qCDebug(app::lcApp).noquote()
+            << QStringLiteral("check prg: local version (%1) is newer than server broadcast (%2) "
+                              "— suppressing update prompt")
+                   .arg(local, *server);
         co_return false;
     }
     // Only an https address is opened; anything else asks for a manual update.

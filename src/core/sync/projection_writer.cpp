@@ -2,8 +2,7 @@
 
 #include "core/misc/text.h"
 #include "core/sync/batch_insert.h"
-
-#include <QDebug>
+#include "core/sync/sync_log.h"
 
 #include <algorithm>
 
@@ -73,7 +72,7 @@ void ProjectionWriter::insertAll(const EntityTable& table, const std::vector<db:
     } catch (const db::DbError& e) {
         if (!isUniqueViolation(e))
             throw;
-        qDebug().noquote() << collisionLine;
+        qCDebug(lcSync).noquote() << collisionLine;
         m_tx.exec(QStringLiteral("DELETE FROM %1").arg(table.table));
         db::Statement& insert = statement(insertSql(table));
         for (const db::Params& values : rows)
