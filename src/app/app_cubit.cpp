@@ -1,6 +1,7 @@
 // AppCubit: construction, publishing and the properties QML reads.
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
 #include "core/misc/app_version.h"
@@ -36,14 +37,14 @@ AppCubit::~AppCubit() {
 }
 
 QCoro::Task<AppState> AppCubit::initial(std::shared_ptr<AppEngine> engine) {
-    qDebug().noquote() << "AppCubit.load()";
+    qCDebug(app::lcApp).noquote() << "AppCubit.load()";
     db::OptionMap options = co_await DB::getOptionMap();
     const QString historyKey = QStringLiteral("HistorySize");
     auto readHistory = DB::getOption(historyKey);
     if (std::optional<QString> history = co_await std::move(readHistory))
         options.emplace_back(historyKey, *history);
     const QString version = misc::appVersion();
-    qDebug().noquote() << QStringLiteral("AppCubit.version = ") + version;
+    qCDebug(app::lcApp).noquote() << QStringLiteral("AppCubit.version = ") + version;
     auto askOnboarding = engine->needsOnboarding();
     const bool onboarding = co_await std::move(askOnboarding);
     AppState state = AppState::fromMap(options, version);

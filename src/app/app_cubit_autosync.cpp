@@ -2,6 +2,7 @@
 // indicator, the rules of sync-error bars and the journal lines of failed runs.
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/failure_class.h"
 #include "app/spawn.h"
 #include "app/tos_batch.h"
@@ -9,7 +10,6 @@
 #include "core/misc/clock.h"
 #include "core/oplog/number_text.h"
 
-#include <QDebug>
 #include <QPointer>
 
 #include <algorithm>
@@ -157,14 +157,13 @@ QCoro::Task<void> AppCubit::autoSync(SyncRun run) {
             break;
         case app::FailureClass::Offline:
             if (run.background)
-                qDebug().noquote() << QStringLiteral(
-                                          "autoSync(background): server unreachable (offline?): ") +
-                                          f.text;
+                qCDebug(app::lcApp).noquote()
+                    << QStringLiteral("autoSync(background): server unreachable (offline?): ") + f.text;
             else
                 handleNetError(failure);
             break;
         case app::FailureClass::Internal:
-            qDebug().noquote() << QStringLiteral("autoSync: internal error: ") + f.text;
+            qCDebug(app::lcApp).noquote() << QStringLiteral("autoSync: internal error: ") + f.text;
             journalSyncErrorOnce(QStringLiteral("autoSync failed: ") + f.text);
             if (shouldNotifySyncError(run.userTriggered))
                 syncErrorSnack(remote::Remote::err2Msg(failure));
@@ -252,9 +251,10 @@ QCoro::Task<void> AppCubit::fetchCatalog(synchro::Progress progress, qint64 serv
 bool AppCubit::handleServerDbMismatch(qint64 head, qint64 since, bool userTriggered) {
     if (head < 1 || head >= since)
         return false;
-    qDebug().noquote() << QStringLiteral("sync: SERVER DB MISMATCH client since_seq=%1 > server head_seq=%2")
-                              .arg(since)
-                              .arg(head);
+    qCDebug(app::lcApp).noquote() << QStringLiteral(
+                                         "sync: SERVER DB MISMATCH client since_seq=%1 > server head_seq=%2")
+                                         .arg(since)
+                                         .arg(head);
     journalSyncErrorOnce(
         QStringLiteral(
             "server DB mismatch: client since_seq=%1 > server head_seq=%2 (server=%3) — sync aborted")

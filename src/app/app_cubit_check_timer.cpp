@@ -1,11 +1,11 @@
 // AppCubit: the check timer that runs the background synchronisation.
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/spawn.h"
 #include "core/misc/clock.h"
 #include "core/misc/dates.h"
 
-#include <QDebug>
 #include <QPointer>
 
 using namespace std::chrono_literals;
@@ -18,7 +18,7 @@ constexpr auto kTickEvery = 20s;
 } // namespace
 
 void AppCubit::setupCheckTimer() {
-    qDebug().noquote() << "setupCheckTimer";
+    qCDebug(app::lcApp).noquote() << "setupCheckTimer";
     cancelCheckTimerIfRunning();
     const QPointer<AppCubit> alive(this);
     auto tick = [alive] {
@@ -32,7 +32,7 @@ void AppCubit::setupCheckTimer() {
 
 void AppCubit::cancelCheckTimerIfRunning() {
     if (m_checkTimer) {
-        qDebug().noquote() << "cancelCheckTimer()";
+        qCDebug(app::lcApp).noquote() << "cancelCheckTimer()";
         m_checkTimer.reset();
     }
 }
@@ -54,11 +54,11 @@ void AppCubit::checkTimerIsUp() {
     if (m_planDay && *m_planDay != misc::fmtDbDate(misc::now()))
         app::spawn(reloadPlan(), QStringLiteral("AppCubit.reloadPlan"));
     if (m_lane.busy()) {
-        qDebug().noquote() << "checkTimerIsUp: skip (sync already in progress)";
+        qCDebug(app::lcApp).noquote() << "checkTimerIsUp: skip (sync already in progress)";
     } else if (m_editingObjednavka) {
-        qDebug().noquote() << "checkTimerIsUp: skip (editing an order)";
+        qCDebug(app::lcApp).noquote() << "checkTimerIsUp: skip (editing an order)";
     } else {
-        qDebug().noquote() << "checkTimerIsUp";
+        qCDebug(app::lcApp).noquote() << "checkTimerIsUp";
         app::spawn(autoSync({.background = true}), QStringLiteral("AppCubit.autoSync"));
     }
 }

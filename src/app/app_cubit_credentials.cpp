@@ -1,13 +1,13 @@
 // AppCubit: the first login, the change of login with a switch of user, and the password reset.
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/failure_class.h"
 #include "app/net_error.h"
 #include "app/spawn.h"
 #include "app/user_switch.h"
 #include "core/db/db.h"
 
-#include <QDebug>
 #include <QPointer>
 
 void AppCubit::setCredentialsEditing(bool on) {
@@ -20,7 +20,7 @@ void AppCubit::setCredentialsEditing(bool on) {
 
 QCoro::Task<void> AppCubit::refreshCredentials() {
     const QPointer<AppCubit> alive(this);
-    qDebug().noquote() << "refresh creds";
+    qCDebug(app::lcApp).noquote() << "refresh creds";
     auto readUser = DB::getOption(QStringLiteral("Username"));
     const std::optional<QString> username = co_await std::move(readUser);
     auto readDigest = DB::getOption(QStringLiteral("PassSha512"));
@@ -65,8 +65,8 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
         if (!alive)
             co_return false;
         if (failure) {
-            qDebug().noquote() << QStringLiteral("changeCredentials: push failed: ") +
-                                      remote::errorText(failure);
+            qCDebug(app::lcApp).noquote()
+                << QStringLiteral("changeCredentials: push failed: ") + remote::errorText(failure);
             errSnack(
                 app::classifyFailure(failure).kind == app::FailureClass::Fault
                     ? QStringLiteral("Nelze přepnout uživatele: data stávajícího uživatele se nepodařilo "
@@ -88,7 +88,7 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
     if (!alive)
         co_return false;
     if (failure) {
-        qDebug().noquote() << QStringLiteral("changeCredentials: ping failed: ") + remote::errorText(failure);
+        qCDebug(app::lcApp).noquote() << QStringLiteral("changeCredentials: ping failed: ") + remote::errorText(failure);
         const app::Failure f = app::classifyFailure(failure);
         setSyncOutcome(app::outcomeOf(f));
         if (f.kind == app::FailureClass::Internal)
@@ -131,7 +131,7 @@ QCoro::Task<void> AppCubit::commitUserSwitch() {
 
 QCoro::Task<void> AppCubit::resetPW(QString name) {
     const QPointer<AppCubit> alive(this);
-    qDebug().noquote() << "resetPW";
+    qCDebug(app::lcApp).noquote() << "resetPW";
     const std::shared_ptr<AppServer> server = m_server;
     std::exception_ptr failure;
     try {

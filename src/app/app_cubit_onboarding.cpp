@@ -3,12 +3,12 @@
 // database for the same, or only download the catalogue.
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/failure_class.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
 #include "core/misc/clock.h"
 
-#include <QDebug>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -71,7 +71,7 @@ QCoro::Task<void> AppCubit::bootReprojectIfStale() {
     try {
         if (!co_await syncEngine->needsReproject())
             co_return;
-        qDebug().noquote() << "bootReproject: projection lags op-log, rebuilding (offline)";
+        qCDebug(app::lcApp).noquote() << "bootReproject: projection lags op-log, rebuilding (offline)";
         synchro::Progress progress = [alive](const QString& label, std::optional<double> fraction) {
             if (alive)
                 alive->publish({.syncStatus = SyncStatus(label, fraction)});
@@ -133,10 +133,10 @@ QCoro::Task<void> AppCubit::onboard(SyncRun run) {
         case app::FailureClass::Fault:
             break;
         case app::FailureClass::Offline:
-            qDebug().noquote() << QStringLiteral("onboard: server unreachable (offline?): ") + f.text;
+            qCDebug(app::lcApp).noquote() << QStringLiteral("onboard: server unreachable (offline?): ") + f.text;
             break;
         case app::FailureClass::Internal:
-            qDebug().noquote() << QStringLiteral("onboard: internal error: ") + f.text;
+            qCDebug(app::lcApp).noquote() << QStringLiteral("onboard: internal error: ") + f.text;
             journalSyncErrorOnce(QStringLiteral("onboard failed: ") + f.text);
             break;
         }
@@ -179,17 +179,17 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
     const bool hasLocal = co_await syncEngine->hasLocalUserData();
     if (!alive)
         co_return;
-    qDebug().noquote() << QStringLiteral("onboard: ping ok; hasLocalUserData=") +
+    qCDebug(app::lcApp).noquote() << QStringLiteral("onboard: ping ok; hasLocalUserData=") +
                               (hasLocal ? QStringLiteral("true") : QStringLiteral("false"));
     if (!hasLocal) {
         const qint64 head = co_await serverHeadSeq(credentials);
         if (!alive)
             co_return;
         if (head > 0) {
-            qDebug().noquote() << QStringLiteral(
-                                      "onboard: ADOPT path (server already holds op-log, headSeq=%1) "
-                                      "— pull only, no upload")
-                                      .arg(head);
+            qCDebug(app::lcApp).noquote()
+                << QStringLiteral("onboard: ADOPT path (server already holds op-log, headSeq=%1) "
+                                  "— pull only, no upload")
+                       .arg(head);
             progress(catalogueLabel(), std::nullopt);
             co_await fetchCatalog(progress);
             co_await syncEngine->pull(credentials, progress, head);
@@ -200,7 +200,8 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
         if (!alive)
             co_return;
         if (!restored) {
-            qDebug().noquote() << "onboard: NATIVE path (server has nothing for this user) — catalog only";
+            qCDebug(app::lcApp).noquote()
+                << "onboard: NATIVE path (server has nothing for this user) — catalog only";
             progress(catalogueLabel(), std::nullopt);
             co_await fetchCatalog(progress);
             co_await syncEngine->markOnboarded();
@@ -209,7 +210,7 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
     }
 
     // The device holds the user's data, its own or just restored.
-    qDebug().noquote()
+    qCDebug(app::lcApp).noquote()
         << "onboard: BACKUP+INGEST path (no server op-log yet) — get_TOS → backup_DB → pull+reproject";
     progress(catalogueLabel(), std::nullopt);
     co_await fetchCatalog(progress);

@@ -1,12 +1,12 @@
 // AppCubit: the reloads of the home panels, the card search and the selections.
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
 #include "core/misc/clock.h"
 #include "core/misc/dates.h"
 
-#include <QDebug>
 #include <QPointer>
 
 namespace {
@@ -69,8 +69,8 @@ QCoro::Task<void> AppCubit::reloadKarty() {
 
 QCoro::Task<void> AppCubit::filterKartyFor(QString query) {
     const QPointer<AppCubit> alive(this);
-    qDebug().noquote() << QStringLiteral("filtering for '") + query + QLatin1Char('\'');
-    qDebug().noquote() << QStringLiteral("filter before: ") + m_state.toString();
+    qCDebug(app::lcApp).noquote() << QStringLiteral("filtering for '") + query + QLatin1Char('\'');
+    qCDebug(app::lcApp).noquote() << QStringLiteral("filter before: ") + m_state.toString();
     const qint64 started = misc::millisNow();
     auto search = DB::searchKarty(queryWords(query), m_state.starredKarty);
     QList<qint64> visible = co_await std::move(search);
@@ -78,7 +78,7 @@ QCoro::Task<void> AppCubit::filterKartyFor(QString query) {
     if (!alive)
         co_return;
     update([&](const AppState& s) { return s.copyWith({.visibleKarty = visible, .lastQuery = query}); });
-    qDebug().noquote() << QStringLiteral("filter after: ") + m_state.toString();
+    qCDebug(app::lcApp).noquote() << QStringLiteral("filter after: ") + m_state.toString();
 }
 
 QCoro::Task<void> AppCubit::reloadVypis() {
@@ -123,7 +123,7 @@ QCoro::Task<void> AppCubit::reloadPlan() {
     const QString from = misc::fmtDbDate(QDateTime(first, QTime(0, 0)));
     // Day 31 of the month as calendar arithmetic gives it: in a shorter month a day of the next one.
     const QString to = misc::fmtDbDate(QDateTime(first.addDays(30), QTime(0, 0)));
-    qDebug().noquote() << "_prefetchEvents: ";
+    qCDebug(app::lcApp).noquote() << "_prefetchEvents: ";
     const qint64 started = misc::millisNow();
     auto read = DB::getPoznamky(db::PoznamkyQuery{.date_from = from, .date_to = to, .forceLoadKarty = true});
     QList<Poznamka> poznamky = co_await std::move(read);
@@ -232,7 +232,7 @@ void AppCubit::toggleObjed(qint64 id) {
 
 void AppCubit::selectAll() {
     app::guardEntry(QStringLiteral("AppCubit.selectAll"), [&] {
-        qDebug().noquote() << "selectAll";
+        qCDebug(app::lcApp).noquote() << "selectAll";
         update([](const AppState& s) {
             QSet<qint64> all;
             for (const Objednavka& o : s.objednavky)
@@ -244,7 +244,7 @@ void AppCubit::selectAll() {
 
 void AppCubit::selectNone() {
     app::guardEntry(QStringLiteral("AppCubit.selectNone"), [&] {
-        qDebug().noquote() << "selectNone";
+        qCDebug(app::lcApp).noquote() << "selectNone";
         publish({.objednavkySelectedIds = QSet<qint64>()});
     });
 }

@@ -1,12 +1,12 @@
 // AppCubit: the exports sent to the server (orders, goods summary, monthly report).
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/net_error.h"
 #include "app/objednavka_export.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
 
-#include <QDebug>
 #include <QPointer>
 
 QCoro::Task<bool> AppCubit::sendExport(QString method, QString member, remote::XmlRpcValue value) {
@@ -37,9 +37,9 @@ QCoro::Task<bool> AppCubit::sendExport(QString method, QString member, remote::X
 QCoro::Task<void> AppCubit::sendObjeds(QList<db::ObjednavkaExport> exports,
                                        std::function<QCoro::Task<void>()> onDone) {
     const QPointer<AppCubit> alive(this);
-    qDebug().noquote() << QStringLiteral("sending objednavky %1").arg(exports.size());
+    qCDebug(app::lcApp).noquote() << QStringLiteral("sending objednavky %1").arg(exports.size());
     remote::XmlRpcValue orders = app::toXmlRpc(exports);
-    qDebug().noquote() << QStringLiteral("exports: ") + orders.toString();
+    qCDebug(app::lcApp).noquote() << QStringLiteral("exports: ") + orders.toString();
     auto send = sendExport(QStringLiteral("confirm_OBJED"), QStringLiteral("Objednavky"), std::move(orders));
     const bool sent = co_await std::move(send);
     if (!alive || !sent)
@@ -58,7 +58,7 @@ QCoro::Task<void> AppCubit::sendObjeds(QList<db::ObjednavkaExport> exports,
         co_return;
     if (failure) {
         const QString text = remote::errorText(failure);
-        qDebug().noquote() << QStringLiteral("sendObjeds: sent, but not confirmed here: ") + text;
+        qCDebug(app::lcApp).noquote() << QStringLiteral("sendObjeds: sent, but not confirmed here: ") + text;
         app::spawn(DB::pushIntoJournal(QStringLiteral("sendObjeds: the orders were sent, but confirming them "
                                                       "failed:\n") +
                                        text),
@@ -72,7 +72,7 @@ QCoro::Task<void> AppCubit::sendObjeds(QList<db::ObjednavkaExport> exports,
 
 QCoro::Task<void> AppCubit::sendSouhrn(remote::XmlRpcValue rows) {
     const QPointer<AppCubit> alive(this);
-    qDebug().noquote() << "sendSouhrn";
+    qCDebug(app::lcApp).noquote() << "sendSouhrn";
     auto send = sendExport(QStringLiteral("generate_souhrn_unpickled"), QStringLiteral("SouhrnDataUnpickled"),
                            std::move(rows));
     const bool sent = co_await std::move(send);
@@ -82,7 +82,7 @@ QCoro::Task<void> AppCubit::sendSouhrn(remote::XmlRpcValue rows) {
 
 QCoro::Task<void> AppCubit::sendVykaz(remote::XmlRpcValue rows) {
     const QPointer<AppCubit> alive(this);
-    qDebug().noquote() << "sendVykaz";
+    qCDebug(app::lcApp).noquote() << "sendVykaz";
     auto send = sendExport(QStringLiteral("generate_vypis_unpickled"), QStringLiteral("VypisDataV2Unpickled"),
                            std::move(rows));
     const bool sent = co_await std::move(send);

@@ -1,10 +1,9 @@
 // AppCubit: the persisted view settings.
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -22,7 +21,7 @@ template <typename E> bool isKnown(E value, const char* what) {
     for (const app::EnumValue<E>& entry : app::enumValues<E>())
         if (entry.value == value)
             return true;
-    qDebug().noquote() << QStringLiteral("AppCubit: no %1 %2").arg(QLatin1String(what)).arg(int(value));
+    qCDebug(app::lcApp).noquote() << QStringLiteral("AppCubit: no %1 %2").arg(QLatin1String(what)).arg(int(value));
     return false;
 }
 
@@ -36,7 +35,7 @@ void AppCubit::emitAndSave(const std::function<AppState(const AppState&)>& chang
     if (changed.empty())
         return;
     app::spawn(DB::setOptionMap(std::move(changed)), QStringLiteral("AppCubit.emitAndSave"));
-    qDebug().noquote() << "AppCubit.emit()";
+    qCDebug(app::lcApp).noquote() << "AppCubit.emit()";
     emitState(std::move(next));
 }
 

@@ -2,6 +2,7 @@
 // catalogue download, and the offer of a newer program version.
 #include "app/app_cubit.h"
 
+#include "app/app_log.h"
 #include "app/failure_class.h"
 #include "app/spawn.h"
 #include "app/tos_batch.h"
@@ -9,7 +10,6 @@
 #include "core/misc/clock.h"
 #include "core/misc/version.h"
 
-#include <QDebug>
 #include <QPointer>
 
 namespace {
@@ -24,7 +24,7 @@ QCoro::Task<void> AppCubit::checkVersions() {
     const std::shared_ptr<AppServer> server = m_server;
     const remote::Credentials credentials = m_state.credentials();
     const QString version = m_state.appVersion;
-    qDebug().noquote() << "checkVersions true";
+    qCDebug(app::lcApp).noquote() << "checkVersions true";
     std::exception_ptr failure;
     try {
         const engine::SyncProbe probe = co_await syncEngine->probe();
@@ -33,7 +33,8 @@ QCoro::Task<void> AppCubit::checkVersions() {
         app::VersionAnswer answer(co_await std::move(check));
         if (!alive)
             co_return;
-        qDebug().noquote() << QStringLiteral("XMLRPC call check_versions -> ") + answer.value().toString();
+        qCDebug(app::lcApp).noquote()
+            << QStringLiteral("XMLRPC call check_versions -> ") + answer.value().toString();
         setSyncOutcome({});
         storeTOSCheckTime();
 
@@ -47,7 +48,7 @@ QCoro::Task<void> AppCubit::checkVersions() {
         const bool newTOs = serverLastTO > localLastTO;
         const bool newOps = head > probe.sinceSeq;
         if (localLastTO == 0 && (newTOs || newOps) && hasCredentials()) {
-            qDebug().noquote() << "checkVersions: empty DB + updates → autoSync bootstrap";
+            qCDebug(app::lcApp).noquote() << "checkVersions: empty DB + updates → autoSync bootstrap";
             co_await autoSync();
             co_return;
         }
@@ -73,11 +74,11 @@ QCoro::Task<void> AppCubit::checkVersions() {
     case app::FailureClass::Fault:
         break;
     case app::FailureClass::Offline:
-        qDebug().noquote() << QStringLiteral("checkVersions: server unreachable (offline?): ") + f.text;
+        qCDebug(app::lcApp).noquote() << QStringLiteral("checkVersions: server unreachable (offline?): ") + f.text;
         errSnack(remote::Remote::err2Msg(failure));
         co_return;
     case app::FailureClass::Internal:
-        qDebug().noquote() << QStringLiteral("checkVersions: internal error: ") + f.text;
+        qCDebug(app::lcApp).noquote() << QStringLiteral("checkVersions: internal error: ") + f.text;
         journalSyncErrorOnce(QStringLiteral("checkVersions failed: ") + f.text);
         break;
     }
@@ -134,7 +135,7 @@ QCoro::Task<void> AppCubit::downTOS(qint64 lastId) {
     const remote::Credentials credentials = m_state.credentials();
     const QString version = m_state.appVersion;
     const std::shared_ptr<AppServer> server = m_server;
-    qDebug().noquote() << QStringLiteral("downloading TOs %1").arg(lastId);
+    qCDebug(app::lcApp).noquote() << QStringLiteral("downloading TOs %1").arg(lastId);
     std::exception_ptr failure;
     try {
         QCoro::Task<remote::XmlRpcValue> call =
@@ -156,16 +157,17 @@ QCoro::Task<void> AppCubit::downTOS(qint64 lastId) {
 QCoro::Task<bool> AppCubit::checkPRG(app::VersionAnswer answer) {
     const std::optional<QString> server = answer.tarvikClient();
     const QString local = m_state.appVersion;
-    qDebug().noquote() << QStringLiteral("check prg: server=") + server.value_or(QStringLiteral("null")) +
-                              QStringLiteral(" local=") + local;
+    qCDebug(app::lcApp).noquote() << QStringLiteral("check prg: server=") +
+                                         server.value_or(QStringLiteral("null")) + QStringLiteral(" local=") +
+                                         local;
     if (!server || *server == local)
         co_return false;
     const int c = misc::cmpVersion(local, *server);
     if (c > 0 || (c == 0 && local > *server)) {
-        qDebug().noquote() << QStringLiteral(
-                                  "check prg: local version (%1) is newer than server broadcast (%2) "
-                                  "— suppressing update prompt")
-                                  .arg(local, *server);
+        qCDebug(app::lcApp).noquote()
+            << QStringLiteral("check prg: local version (%1) is newer than server broadcast (%2) "
+                              "— suppressing update prompt")
+                   .arg(local, *server);
         co_return false;
     }
     // Only an https address is opened; anything else asks for a manual update.

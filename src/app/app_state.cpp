@@ -1,9 +1,8 @@
 #include "app/app_state.h"
 
+#include "app/app_log.h"
 #include "app/app_state_fields.h"
 #include "core/misc/dates.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -26,7 +25,7 @@ remote::Credentials AppState::credentials() const {
 
 QList<Poznamka> AppState::poznForDay(const std::optional<QDateTime>& day) const {
     if (!day) {
-        qDebug().noquote() << "poznForDay: no day";
+        qCDebug(app::lcApp).noquote() << "poznForDay: no day";
         return {};
     }
     const QString date = misc::fmtDbDate(*day);

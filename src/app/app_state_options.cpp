@@ -1,10 +1,9 @@
 // AppState to and from the options table.
 #include "app/app_state.h"
 
+#include "app/app_log.h"
 #include "core/misc/clock.h"
 #include "core/misc/text.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -47,7 +46,7 @@ QDateTime baseDay() {
 AppState AppState::fromMap(const db::OptionMap& options, const QString& version) {
     const QDateTime base = baseDay();
     AppState s(base, version, base);
-    qDebug().noquote() << QStringLiteral("default state ") + s.toString();
+    qCDebug(app::lcApp).noquote() << QStringLiteral("default state ") + s.toString();
 
     // A stored index outside the known themes reads as the light theme.
     const std::optional<qint64> theme = misc::parseInt(lookup(options, kTheme));

@@ -1,6 +1,6 @@
 #include "app/net_error.h"
 
-#include <QDebug>
+#include "app/app_log.h"
 
 namespace app {
 
@@ -36,7 +36,7 @@ QString failureName(const std::exception_ptr& error) {
 NetError describeNetError(const std::exception_ptr& error,
                           const remote::Remote::MessageOverrides& overrides) {
     const QString text = remote::errorText(error);
-    qDebug().noquote() << QStringLiteral("DEBUG: GOT ERR ") + text;
+    qCDebug(lcApp).noquote() << QStringLiteral("GOT ERR ") + text;
     NetError out{.message = remote::Remote::err2Msg(error, overrides), .journal = std::nullopt};
     if (!isOffline(error))
         out.journal = QStringLiteral("NetError: ") + out.message + QLatin1Char('\n') + text;
@@ -44,7 +44,7 @@ NetError describeNetError(const std::exception_ptr& error,
 }
 
 NetError describeSendError(const std::exception_ptr& error, const QString& method) {
-    qDebug().noquote() << QStringLiteral("DEBUG: GOT ERR ") + remote::errorText(error);
+    qCDebug(lcApp).noquote() << QStringLiteral("GOT ERR ") + remote::errorText(error);
     NetError out{.message = remote::Remote::err2Msg(error), .journal = std::nullopt};
     if (isOffline(error))
         return out;

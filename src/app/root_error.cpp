@@ -1,5 +1,6 @@
 #include "app/root_error.h"
 
+#include "app/app_log.h"
 #include "app/app_server.h"
 #include "app/benign_errors.h"
 #include "app/spawn.h"
@@ -7,8 +8,6 @@
 #include "core/misc/app_version.h"
 #include "core/misc/error.h"
 #include "core/remote/remote.h"
-
-#include <QDebug>
 
 #include <QSet>
 
@@ -66,15 +65,15 @@ QCoro::Task<void> handleRootError(std::exception_ptr error, QString where) {
     std::exception_ptr journalFailure;
     try {
         if (isBenignAssert(error)) {
-            qDebug().noquote() << kPrefix + QStringLiteral("ignored a harmless keyboard assertion: ") +
-                                      remote::errorText(error);
+            qCDebug(lcApp).noquote() << kPrefix + QStringLiteral("ignored a harmless keyboard assertion: ") +
+                                            remote::errorText(error);
             co_return;
         }
         text = rootErrorText(error, where);
-        qDebug().noquote() << kPrefix + text;
+        qCDebug(lcApp).noquote() << kPrefix + text;
         auto write = DB::pushIntoJournal(text);
         co_await std::move(write);
-        qDebug().noquote() << kPrefix + QStringLiteral("written into the journal");
+        qCDebug(lcApp).noquote() << kPrefix + QStringLiteral("written into the journal");
         co_return;
     } catch (...) {
         journalFailure = std::current_exception();
@@ -82,29 +81,29 @@ QCoro::Task<void> handleRootError(std::exception_ptr error, QString where) {
     std::exception_ptr sendFailure;
     try {
         const QString journalError = remote::errorText(journalFailure);
-        qDebug().noquote() << kPrefix + QStringLiteral("Failed to write to journal: ") + journalError +
+        qCDebug(lcApp).noquote() << kPrefix + QStringLiteral("Failed to write to journal: ") + journalError +
                                   QStringLiteral(". Attempting direct send...");
         const std::shared_ptr<AppServer> server = emergencyServer();
         if (!server) {
-            qDebug().noquote() << kPrefix + QStringLiteral("no server to send it to");
+            qCDebug(lcApp).noquote() << kPrefix + QStringLiteral("no server to send it to");
             co_return;
         }
         if (emergencySent().contains(text)) {
-            qDebug().noquote() << kPrefix + QStringLiteral("this error was already sent in this run");
+            qCDebug(lcApp).noquote() << kPrefix + QStringLiteral("this error was already sent in this run");
             co_return;
         }
         emergencySent().insert(text);
         auto send = sendEmergencyReport(server, journalError, text);
         co_await std::move(send);
-        qDebug().noquote() << kPrefix + QStringLiteral("sent to the server");
+        qCDebug(lcApp).noquote() << kPrefix + QStringLiteral("sent to the server");
         co_return;
     } catch (...) {
         sendFailure = std::current_exception();
     }
     try {
-        qDebug().noquote() << kPrefix + QStringLiteral("Failed to send error to server: ") +
-                                  remote::errorText(sendFailure);
-        qDebug().noquote() << kPrefix + QStringLiteral("UNABLE TO RECORD ERROR ANYWHERE");
+        qCDebug(lcApp).noquote() << kPrefix + QStringLiteral("Failed to send error to server: ") +
+                                        remote::errorText(sendFailure);
+        qCDebug(lcApp).noquote() << kPrefix + QStringLiteral("UNABLE TO RECORD ERROR ANYWHERE");
     } catch (...) {
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -50,6 +51,8 @@ public:
     SyncLane& operator=(const SyncLane&) = delete;
 
     bool busy() const { return m_state->busy; }
+    // How many wait their turn.
+    std::size_t waiting() const { return m_state->waiters.size(); }
     // The pass when the lane is free; nothing while it is held.
     std::optional<Pass> tryEnter();
     // Waits until the lane is free (`co_await lane.enter()`).

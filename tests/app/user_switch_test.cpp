@@ -212,7 +212,7 @@ TEST_F(UserSwitchTest, ASwitchWaitsForARunningSynchronisation) {
     ASSERT_TRUE(running);
     QSignalSpy finished(&c, &AppCubit::credentialsChangeFinished);
     c.startChangeCredentials("bob", "heslo");
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c.lane().waiting() == 1; }, 20000));
     EXPECT_EQ(engine->pushes, 0);
     EXPECT_EQ(finished.count(), 0);
     running.reset();

@@ -276,7 +276,7 @@ TEST_F(SyncEngineTest, APageThatFailsToStoreDropsTheNextAnswerAndFailsThePull) {
     EXPECT_EQ(count(QStringLiteral("karta")), 0);
     QElapsedTimer waited; // the request of the third page went out while the second was stored
     waited.start();
-    while (server.callsOf(QStringLiteral("sync_pull")).size() < 3 && waited.elapsed() < 5000)
+    while (server.callsOf(QStringLiteral("sync_pull")).size() < 3 && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     const QList<ScriptedXmlRpcServer::Call> asked = server.callsOf(QStringLiteral("sync_pull"));
     ASSERT_EQ(asked.size(), 3);

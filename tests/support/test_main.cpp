@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -19,6 +20,9 @@ int main(int argc, char** argv) {
     qputenv("TZ", "Europe/Prague");
     tzset();
     QCoreApplication app(argc, argv);
+    // Tests read the program's debug lines, which only debug builds log by default; QT_LOGGING_RULES
+    // still decides over this.
+    QLoggingCategory::setFilterRules(QStringLiteral("tarvik.*.debug=true"));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -9,6 +9,7 @@ namespace {
 const DisplayArea left{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}};
 const DisplayArea right{{1920, 0, 2560, 1440}, {1920, 30, 2560, 1410}};
 const DisplayArea noUsableArea{{0, 0, 1600, 900}, {}};
+const DisplayArea smallerThanTheWindow{{0, 0, 1000, 700}, {}};
 
 struct Case {
     const char* name;
@@ -27,11 +28,7 @@ TEST(WindowPlacement, CentresOnTheUsableAreaOfTheDisplayUnderTheCursor) {
         {"cursor on the secondary display", {left, right}, 0, {2000, 500}, {1920 + 680, 30 + 305}},
         {"cursor outside every display: primary", {left, right}, 1, {-50, -50}, {1920 + 680, 30 + 305}},
         {"no usable area reported: full size", {noUsableArea}, 0, {10, 10}, {200, 50}},
-        {"window larger than the display: negative offset",
-         {DisplayArea{{0, 0, 1000, 700}, {}}},
-         0,
-         {1, 1},
-         {-100, -50}},
+        {"window larger than the display: negative offset", {smallerThanTheWindow}, 0, {1, 1}, {-100, -50}},
         {"first display containing the cursor wins", {left, left}, 1, {5, 5}, {360, 120}},
     };
     for (const Case& c : cases)

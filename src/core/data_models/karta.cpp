@@ -1,10 +1,9 @@
 #include "core/data_models/karta.h"
 
+#include "core/data_models/data_log.h"
 #include "core/data_models/record_error.h"
 #include "core/data_models/row_read.h"
 #include "core/misc/clock.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -50,7 +49,7 @@ const Karta::TextFields& Karta::fieldLabels() {
 
 Karta Karta::fromMap(const data::Row& row, std::optional<QDateTime> lastObjed) {
     if (!row.integer(u"id_karty"))
-        qDebug().noquote() << "Karta.fromMap: no id_karty in" << data::rowText(row);
+        qCDebug(data::lcData).noquote() << "Karta.fromMap: no id_karty in" << data::rowText(row);
     KartaFields f;
     f.id_karty = data::requireInteger(row, u"id_karty", kKartaRecord);
     for (const TextColumn& c : textColumns())

@@ -13,7 +13,9 @@ namespace data {
 // One SQL value as SQLite stores it: NULL, integer, real, text or blob.
 using SqlValue = std::variant<std::monostate, qint64, double, QString, QByteArray>;
 
-inline bool isNull(const SqlValue& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool isNull(const SqlValue& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
 
 // One table row keyed by column name, in column order. A missing column and a NULL column differ:
 // `find` returns nullptr for the first and a NULL value for the second.
@@ -22,7 +24,8 @@ public:
     using Column = std::pair<QString, SqlValue>;
 
     Row() = default;
-    Row(std::initializer_list<Column> columns) : m_columns(columns) {}
+    Row(std::initializer_list<Column> columns)
+        : m_columns(columns) {}
 
     const std::vector<Column>& columns() const { return m_columns; }
     bool empty() const { return m_columns.empty(); }

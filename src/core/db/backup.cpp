@@ -5,8 +5,8 @@
 #include "core/db/db_files.h"
 #include "core/db/received_file.h"
 #include "core/db/swap.h"
+#include "core/sqlite/db_log.h"
 
-#include <QDebug>
 #include <QFileInfo>
 
 namespace db {
@@ -34,14 +34,14 @@ QCoro::Task<QByteArray> DB::getDBBytes() {
 }
 
 QCoro::Task<void> DB::recoverDb(QByteArray bytes, db::OldFileCallback onOldFile, db::RestoreStep onStep) {
-    qDebug().noquote() << "recoverDB";
+    qCDebug(db::lcDb).noquote() << "recoverDB";
     db::KeptLogin login;
     login.username = co_await getOption(QStringLiteral("Username"));
     login.digest = co_await getOption(QStringLiteral("PassSha512"));
     _database();
     std::shared_ptr<db::Database> current = currentDatabase();
     const QString newPath = db::siblingPath(current->path(), QStringLiteral("tarvik.downloaded.db"));
-    qDebug().noquote() << QStringLiteral("recoverDB: new path:  ") + newPath;
+    qCDebug(db::lcDb).noquote() << QStringLiteral("recoverDB: new path:  ") + newPath;
     db::checkReceivedBytes(bytes);
 
     // Everything that can refuse the file happens here, on the downloaded copy: the working file and
@@ -49,13 +49,13 @@ QCoro::Task<void> DB::recoverDb(QByteArray bytes, db::OldFileCallback onOldFile,
     auto install = [bytes = std::move(bytes), newPath, login, onStep](db::Sql&) {
         db::stepDone(onStep, u"restore-started");
         if (QFileInfo::exists(newPath)) {
-            qDebug().noquote() << "recoverDB: removing previous new db.";
+            qCDebug(db::lcDb).noquote() << "recoverDB: removing previous new db.";
             db::removeDatabaseFile(newPath);
         }
         ensureDirs(newPath);
         db::writeWholeFile(newPath, bytes);
         db::stepDone(onStep, u"downloaded-written");
-        qDebug().noquote() << QStringLiteral("recoverDB: opening at ") + newPath;
+        qCDebug(db::lcDb).noquote() << QStringLiteral("recoverDB: opening at ") + newPath;
         try {
             db::installReceivedFile(newPath, login);
         } catch (...) {
@@ -77,14 +77,14 @@ QCoro::Task<std::shared_ptr<db::Database>> DB::swap_db_with(QString newPath,
     const QString working = current->path();
     ensureDirs(working);
     if (!QFileInfo::exists(working)) {
-        qDebug().noquote() << QStringLiteral("DB swap: working db does not exist wtf, ") + working;
+        qCDebug(db::lcDb).noquote() << QStringLiteral("DB swap: working db does not exist wtf, ") + working;
         co_return current;
     }
     if (!QFileInfo::exists(newPath)) {
-        qDebug().noquote() << QStringLiteral("DB swap: new db does not exist wtf, ") + newPath;
+        qCDebug(db::lcDb).noquote() << QStringLiteral("DB swap: new db does not exist wtf, ") + newPath;
         co_return current;
     }
-    qDebug().noquote() << "DB swap: closing old";
+    qCDebug(db::lcDb).noquote() << "DB swap: closing old";
     auto swap = [newPath, onStep](const QString& workingPath) {
         return db::swapFiles(newPath, workingPath, onStep);
     };
@@ -93,10 +93,10 @@ QCoro::Task<std::shared_ptr<db::Database>> DB::swap_db_with(QString newPath,
         if (onOldFile)
             onOldFile(std::move(old));
     } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("DB swap: old-file callback failed: ") +
-                                  QString::fromUtf8(e.what());
+        qCDebug(db::lcDb).noquote() << QStringLiteral("DB swap: old-file callback failed: ") +
+                                           QString::fromUtf8(e.what());
     } catch (...) {
-        qDebug().noquote() << "DB swap: old-file callback failed";
+        qCDebug(db::lcDb).noquote() << "DB swap: old-file callback failed";
     }
     // Opens the swapped-in file now, so that a failure shows here.
     auto open = [](db::Sql&) {};

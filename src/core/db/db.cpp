@@ -3,10 +3,10 @@
 #include "core/db/diagnostics.h"
 #include "core/db/swap.h"
 #include "core/misc/clock.h"
+#include "core/sqlite/db_log.h"
 #include "core/sqlite/schema.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 
@@ -23,11 +23,11 @@ void debugInfo(db::Sql& sql) {
     const auto row = sql.selectOne(QStringLiteral("SELECT id_objed, date_zavozu FROM objednavka WHERE "
                                                   "id_objed = (SELECT MAX(id_objed) FROM objednavka)"));
     if (!row)
-        qDebug().noquote() << "debugInfo: zadne objednavky";
+        qCDebug(db::lcDb).noquote() << "debugInfo: zadne objednavky";
     else
-        qDebug().noquote() << QStringLiteral("debugInfo: max id_objed=%1 %2")
-                                  .arg(row->text(u"id_objed").value_or(QString()),
-                                       row->text(u"date_zavozu").value_or(QStringLiteral("null")));
+        qCDebug(db::lcDb).noquote() << QStringLiteral("debugInfo: max id_objed=%1 %2")
+                                           .arg(row->text(u"id_objed").value_or(QString()),
+                                                row->text(u"date_zavozu").value_or(QStringLiteral("null")));
 }
 
 std::unique_ptr<db::Sql> openWithDiagnostics(const QString& path) {
@@ -35,7 +35,7 @@ std::unique_ptr<db::Sql> openWithDiagnostics(const QString& path) {
     try { // diagnostics only: never fails the open
         debugInfo(*sql);
     } catch (const std::exception& e) {
-        qDebug().noquote() << "debugInfo: " << e.what();
+        qCDebug(db::lcDb).noquote() << "debugInfo: " << e.what();
     }
     return sql;
 }
@@ -46,8 +46,8 @@ db::Database& DB::_database() {
     auto& database = current();
     if (!database) {
         const QString path = dbPath(QStringLiteral("tarvik.release.db"));
-        qDebug().noquote() << QStringLiteral("DB: path:  ") + path;
-        qDebug().noquote() << "DB: Opening existing database";
+        qCDebug(db::lcDb).noquote() << QStringLiteral("path:  ") + path;
+        qCDebug(db::lcDb).noquote() << "Opening existing database";
         ensureDirs(path);
         database = openWorking(path);
     }
@@ -98,7 +98,8 @@ void DB::checkSqliteLibrary() {
 QCoro::Task<std::optional<QString>> DB::getOption(QString key) {
     QCoro::Task<std::optional<QString>> read = call(db::getOption, key);
     std::optional<QString> value = co_await std::move(read);
-    qDebug().noquote() << QStringLiteral("DB.getOption: %1 -> %2").arg(key, db::optionForLog(key, value));
+    qCDebug(db::lcDb).noquote()
+        << QStringLiteral("DB.getOption: %1 -> %2").arg(key, db::optionForLog(key, value));
     co_return value;
 }
 
@@ -106,7 +107,8 @@ QCoro::Task<void> DB::setOptionMap(db::OptionMap options) {
     QStringList shown;
     for (const auto& [key, value] : options)
         shown << key + QStringLiteral(": ") + db::optionForLog(key, value);
-    qDebug().noquote() << QStringLiteral("DB.setOptionMap: {%1}").arg(shown.join(QStringLiteral(", ")));
+    qCDebug(db::lcDb).noquote()
+        << QStringLiteral("DB.setOptionMap: {%1}").arg(shown.join(QStringLiteral(", ")));
     const auto write = [](db::Sql& sql, const db::OptionMap& pairs) {
         sql.transaction([&pairs](db::Sql& tx) { db::setOptions(tx, pairs); });
     };

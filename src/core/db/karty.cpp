@@ -5,12 +5,11 @@
 #include "core/misc/collation.h"
 #include "core/misc/dates.h"
 #include "core/misc/text.h"
+#include "core/sqlite/db_log.h"
 #include "core/sqlite/fresh_key.h"
 #include "core/sqlite/sql_text.h"
 
 #include "core/sync/sync_ops.h"
-
-#include <QDebug>
 
 #include <algorithm>
 
@@ -55,7 +54,7 @@ std::optional<Karta> getKarta(Sql& sql, qint64 id_karty, bool skipCache) {
 }
 
 QList<qint64> searchKarty(Sql& sql, const QStringList& tokens, const QSet<qint64>& starred) {
-    qDebug().noquote()
+    qCDebug(lcDb).noquote()
         << QStringLiteral("DB.searchKarty: tokens=[%1]").arg(tokens.join(QStringLiteral(", ")));
     return db::caches(sql).kartaSearch.search(sql, tokens, starred);
 }
@@ -103,7 +102,7 @@ qint64 saveKarta(Sql& sql, const Karta& karta) {
 }
 
 void rmKarta(Sql& sql, qint64 id_karty) {
-    qDebug().noquote() << QStringLiteral("DB: rm karta %1").arg(id_karty);
+    qCDebug(lcDb).noquote() << QStringLiteral("rm karta %1").arg(id_karty);
     sql.transaction([id_karty](Sql& tx) {
         const Params key{id_karty};
         tx.execute(QStringLiteral("DELETE FROM poznamka WHERE id_karty = ?"), key);

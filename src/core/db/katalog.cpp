@@ -5,8 +5,7 @@
 #include "core/data_models/vyrobek.h"
 #include "core/db/db.h"
 #include "core/db/db_caches.h"
-
-#include <QDebug>
+#include "core/sqlite/db_log.h"
 
 #include <sqlite3.h>
 
@@ -151,8 +150,8 @@ QList<TObjed> getEnabledTOs(Sql& sql) {
         keys << row.integer(u"id_to").value_or(0);
         names << row.text(u"jmeno").value_or(QString());
     }
-    qDebug().noquote() << "DB.getEnabledTOs: ids" << keys;
-    qDebug().noquote() << "DB.getEnabledTOs: names" << names;
+    qCDebug(lcDb).noquote() << "DB.getEnabledTOs: ids" << keys;
+    qCDebug(lcDb).noquote() << "DB.getEnabledTOs: names" << names;
     QList<TObjed> out;
     for (const qint64 id : std::as_const(keys))
         if (const auto simple = getSimpleTO(sql, id))

@@ -2,12 +2,11 @@
 
 #include "core/db/db.h"
 #include "core/db/karty.h"
+#include "core/sqlite/db_log.h"
 #include "core/sqlite/fresh_key.h"
 #include "core/sqlite/sql_text.h"
 
 #include "core/sync/sync_ops.h"
-
-#include <QDebug>
 
 namespace db {
 
@@ -70,7 +69,7 @@ void poznamkaStav(Sql& sql, const Poznamka& poznamka, qint64 stav) {
 }
 
 void rmPoznamka(Sql& sql, const Poznamka& poznamka) {
-    qDebug().noquote() << QStringLiteral("DB: rm poznamka %1").arg(poznamka.id_pozn());
+    qCDebug(lcDb).noquote() << QStringLiteral("rm poznamka %1").arg(poznamka.id_pozn());
     sql.transaction([&poznamka](Sql& tx) {
         tx.execute(QStringLiteral("DELETE FROM poznamka WHERE id_pozn = ?"), {poznamka.id_pozn()});
         synchro::SyncOps::deleteEntity(tx, QStringLiteral("pozn"), poznamka.id_pozn());

@@ -1,10 +1,9 @@
 #include "core/db/received_file.h"
 
 #include "core/db/db_files.h"
+#include "core/sqlite/db_log.h"
 #include "core/sqlite/options.h"
 #include "core/sqlite/schema.h"
-
-#include <QDebug>
 
 #include <sqlite3.h>
 
@@ -191,7 +190,7 @@ KeptLogin loginIn(const QString& path) {
         login.username = getOption(*sql, QStringLiteral("Username"));
         login.digest = getOption(*sql, QStringLiteral("PassSha512"));
     } catch (const DbError& e) {
-        qDebug().noquote() << QStringLiteral("DB: no login readable in %1: %2").arg(path, e.message());
+        qCDebug(lcDb).noquote() << QStringLiteral("no login readable in %1: %2").arg(path, e.message());
         return {};
     }
     return login;

@@ -3,8 +3,8 @@
 #include "core/db/db_files.h"
 #include "core/db/received_file.h"
 #include "core/sqlite/db_error.h"
+#include "core/sqlite/db_log.h"
 
-#include <QDebug>
 #include <QFileInfo>
 
 namespace db {
@@ -23,7 +23,7 @@ bool recoverFromDownloaded(const QString& downloaded, const QString& workingPath
         renameReplacing(downloaded, workingPath);
         return true;
     } catch (const DbError& e) {
-        qDebug().noquote() << QStringLiteral("DB: %1 cannot be used: %2").arg(downloaded, e.message());
+        qCDebug(lcDb).noquote() << QStringLiteral("%1 cannot be used: %2").arg(downloaded, e.message());
         return false;
     }
 }
@@ -37,7 +37,7 @@ bool recoverFromBackup(const QString& backup, const QString& workingPath) {
         writeWholeFile(workingPath, bytes); // the backup copy stays
         return true;
     } catch (const DbError& e) {
-        qDebug().noquote() << QStringLiteral("DB: %1 cannot be used: %2").arg(backup, e.message());
+        qCDebug(lcDb).noquote() << QStringLiteral("%1 cannot be used: %2").arg(backup, e.message());
         return false;
     }
 }
@@ -47,11 +47,11 @@ bool recoverFromBackup(const QString& backup, const QString& workingPath) {
 QByteArray swapFiles(const QString& newPath, const QString& workingPath, const RestoreStep& onStep) {
     stepDone(onStep, u"working-closed");
     const QString backup = siblingPath(workingPath, kBackup);
-    qDebug().noquote() << QStringLiteral("DB swap\nold=") + workingPath + QStringLiteral("\nnew=") + backup;
+    qCDebug(lcDb).noquote() << QStringLiteral("DB swap\nold=%1\nnew=%2").arg(workingPath, backup);
     QByteArray old = readWholeFile(workingPath);
     writeWholeFile(backup, old);
     stepDone(onStep, u"backup-written");
-    qDebug().noquote() << QStringLiteral("DB swap\nold=") + newPath + QStringLiteral("\nnew=") + workingPath;
+    qCDebug(lcDb).noquote() << QStringLiteral("DB swap\nold=") + newPath + QStringLiteral("\nnew=") + workingPath;
     renameReplacing(newPath, workingPath);
     stepDone(onStep, u"working-replaced");
     return old;
@@ -63,13 +63,13 @@ void recoverMissingWorkingFile(const QString& workingPath) {
     const QString downloaded = siblingPath(workingPath, kDownloaded);
     const QString backup = siblingPath(workingPath, kBackup);
     if (QFileInfo::exists(downloaded)) {
-        qDebug().noquote() << QStringLiteral("DB: working db missing, finishing the restore of ") +
-                                  downloaded;
+        qCDebug(lcDb).noquote() << QStringLiteral("working db missing, finishing the restore of ") +
+                                       downloaded;
         if (recoverFromDownloaded(downloaded, workingPath))
             return;
     }
     if (QFileInfo::exists(backup)) {
-        qDebug().noquote() << QStringLiteral("DB: working db missing, recovering it from ") + backup;
+        qCDebug(lcDb).noquote() << QStringLiteral("working db missing, recovering it from ") + backup;
         if (recoverFromBackup(backup, workingPath))
             return;
     }

@@ -3,13 +3,13 @@
 
 #include "core/db/diagnostics.h"
 #include "core/db/katalog.h"
+#include "core/engine/engine_log.h"
 #include "core/misc/app_version.h"
 #include "core/remote/remote.h"
 #include "core/sqlite/database.h"
 #include "core/sqlite/journal.h"
 #include "core/sqlite/options.h"
 
-#include <QDebug>
 #include <QStringList>
 
 #include <optional>
@@ -88,11 +88,11 @@ BugreportUpload::BugreportUpload(std::shared_ptr<db::Database> database, remote:
 QCoro::Task<bool> BugreportUpload::handleBugreport() {
     auto read = [nowMillis = m_clock.millisNow()](db::Sql& sql) { return gather(sql, nowMillis); };
     const Gathered g = co_await m_database->run(std::move(read));
-    qDebug().noquote() << QStringLiteral("handleBugreport: got %1 rows").arg(g.rows.size());
+    qCDebug(lcEngine).noquote() << QStringLiteral("handleBugreport: got %1 rows").arg(g.rows.size());
     if (g.rows.empty())
         co_return false;
     if (!g.claimed) {
-        qDebug().noquote() << "handleBugreport: upload already started recently, skipping";
+        qCDebug(lcEngine).noquote() << "handleBugreport: upload already started recently, skipping";
         co_return false;
     }
 
@@ -100,9 +100,9 @@ QCoro::Task<bool> BugreportUpload::handleBugreport() {
     const QString user = g.user.value_or(QStringLiteral("No-Username"));
     const QString digest = g.digest.value_or(QString());
     XmlRpcStruct sent = report(g, user, digest);
-    qDebug().noquote() << QStringLiteral("handleBugreport: ") +
-                              XmlRpcValue(sent).toString().replace(QLatin1Char('\n'),
-                                                                   QStringLiteral("\n   > "));
+    qCDebug(lcEngine).noquote() << QStringLiteral("handleBugreport: ") +
+                                       XmlRpcValue(sent).toString().replace(QLatin1Char('\n'),
+                                                                            QStringLiteral("\n   > "));
 
     std::exception_ptr failure;
     try {
@@ -114,15 +114,15 @@ QCoro::Task<bool> BugreportUpload::handleBugreport() {
         failure = std::current_exception();
     }
     if (!failure) {
-        qDebug().noquote() << "handleBugreport: sent bugreport successfully! removing from DB";
+        qCDebug(lcEngine).noquote() << "handleBugreport: sent bugreport successfully! removing from DB";
         auto flush = [lastId](db::Sql& sql) { db::flushJournal(sql, lastId); };
         co_await m_database->run(std::move(flush));
         co_return true;
     }
 
     if (misc::errorKind(failure) == misc::ErrorKind::Offline) {
-        qDebug().noquote() << "handleBugreport: offline, keeping journal for later: " +
-                                  remote::errorText(failure);
+        qCDebug(lcEngine).noquote() << "handleBugreport: offline, keeping journal for later: " +
+                                           remote::errorText(failure);
     } else {
         const QString text = QStringLiteral("Error while submitting journal.\n") + Remote::err2Msg(failure) +
                              QLatin1Char('\n') + remote::errorText(failure);

@@ -5,7 +5,7 @@
 #include "core/sync/rebuild.h"
 #include "core/sync/sync_store.h"
 
-#include <QDebug>
+#include "core/engine/engine_log.h"
 
 namespace engine {
 
@@ -38,7 +38,7 @@ QCoro::Task<Reprojection> SyncEngine::reproject(synchro::Progress progress) {
     // The card search table was brought up to date inside the projection's own transaction.
     auto clear = [](db::Sql& sql) { db::clearCaches(db::caches(sql)); };
     co_await m_database->run(std::move(clear));
-    qDebug().noquote()
+    qCDebug(lcEngine).noquote()
         << QStringLiteral("sync.reproject: done (%1; search index + caches refreshed)").arg(pathName(path));
     co_return path;
 }

@@ -4,7 +4,7 @@
 #include "core/sqlite/database.h"
 #include "core/sqlite/options.h"
 
-#include <QDebug>
+#include "core/engine/engine_log.h"
 
 namespace engine {
 
@@ -20,14 +20,15 @@ const QString& lastVersionRunningKey() {
 QCoro::Task<bool> SyncEngine::needsOnboarding() {
     auto read = [](db::Sql& sql) { return db::getOption(sql, lastVersionRunningKey()); };
     const std::optional<QString> stored = co_await m_database->run(std::move(read));
-    qDebug().noquote() << QStringLiteral("sync.onboarding: %1 -> %2")
-                              .arg(lastVersionRunningKey(), stored.value_or(QStringLiteral("null")));
+    qCDebug(lcEngine).noquote() << QStringLiteral("sync.onboarding: %1 -> %2")
+                                       .arg(lastVersionRunningKey(), stored.value_or(QStringLiteral("null")));
     co_return misc::cmpVersion(stored.value_or(QStringLiteral("1.0.7")), u"1.1.0") < 0;
 }
 
 QCoro::Task<void> SyncEngine::markOnboarded() {
     const QString version = misc::appVersion().section(QLatin1Char(' '), 0, 0);
-    qDebug().noquote() << QStringLiteral("sync.onboarding: %1 = %2").arg(lastVersionRunningKey(), version);
+    qCDebug(lcEngine).noquote()
+        << QStringLiteral("sync.onboarding: %1 = %2").arg(lastVersionRunningKey(), version);
     auto write = [version](db::Sql& sql) { db::setOption(sql, lastVersionRunningKey(), version); };
     co_await m_database->run(std::move(write));
 }

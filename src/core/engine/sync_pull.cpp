@@ -4,7 +4,7 @@
 #include "core/sqlite/database.h"
 #include "core/sync/sync_store.h"
 
-#include <QDebug>
+#include "core/engine/engine_log.h"
 
 #include <chrono>
 
@@ -28,7 +28,7 @@ QString text(std::optional<qint64> n) {
 }
 
 void log(const QString& line) {
-    qDebug().noquote() << QStringLiteral("sync.pull: ") + line;
+    qCDebug(lcEngine).noquote() << QStringLiteral("sync.pull: ") + line;
 }
 
 remote::XmlRpcStruct pullRequest(const QString& deviceId, qint64 since) {

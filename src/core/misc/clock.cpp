@@ -1,6 +1,6 @@
 #include "core/misc/clock.h"
 
-#include <QDebug>
+#include "core/misc/logging.h"
 
 namespace misc {
 
@@ -63,7 +63,7 @@ QDateTime now() {
 
 qint64 took(qint64 startMillis, QStringView what) {
     const qint64 elapsed = clock().since(startMillis).count();
-    qDebug().noquote() << QStringLiteral("took %1 ms: %2").arg(elapsed).arg(what);
+    qCDebug(lcMisc).noquote() << QStringLiteral("took %1 ms: %2").arg(elapsed).arg(what);
     return elapsed;
 }
 

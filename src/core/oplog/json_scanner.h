@@ -196,10 +196,11 @@ private:
 #if defined(__SSE2__)
         while (m_end - m_p >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m_p));
+            const __m128i quote = _mm_cmpeq_epi8(v, _mm_set1_epi8('"'));
+            const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
             // The signed comparison also takes the bytes from 0x80 up.
-            const __m128i special = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'))),
-                _mm_cmplt_epi8(v, _mm_set1_epi8(0x20)));
+            const __m128i controlOrHigh = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+            const __m128i special = _mm_or_si128(_mm_or_si128(quote, backslash), controlOrHigh);
             const auto flagged = unsigned(_mm_movemask_epi8(special));
             if (flagged != 0) {
                 m_p += std::countr_zero(flagged);
@@ -224,10 +225,12 @@ private:
     static std::uint64_t specialBytes(std::uint64_t w) {
         constexpr std::uint64_t ones = 0x0101010101010101ULL;
         constexpr std::uint64_t highs = 0x8080808080808080ULL;
-        const std::uint64_t quote = w ^ (ones * '"');
-        const std::uint64_t backslash = w ^ (ones * '\\');
-        return (((quote - ones) & ~quote) | ((backslash - ones) & ~backslash) | (w - ones * 0x20) | w) &
-               highs;
+        const std::uint64_t notQuote = w ^ (ones * '"');
+        const std::uint64_t notBackslash = w ^ (ones * '\\');
+        const std::uint64_t quote = (notQuote - ones) & ~notQuote;
+        const std::uint64_t backslash = (notBackslash - ones) & ~notBackslash;
+        const std::uint64_t controlOrHigh = (w - ones * 0x20) | w;
+        return (quote | backslash | controlOrHigh) & highs;
     }
     RawText scanStringFrom(const char* start);
     int readHex4();

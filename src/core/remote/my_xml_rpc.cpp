@@ -1,12 +1,12 @@
 // The HTTPS exchange of one XML-RPC call.
 #include "core/remote/my_xml_rpc.h"
 
+#include "core/remote/remote_log.h"
 #include "core/remote/tls_configuration.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QCoroTask>
-#include <QDebug>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -85,8 +85,8 @@ QCoro::Task<XmlRpcValue> MyXmlRpc::call(QUrl url, QString methodName, XmlRpcList
                      });
     QObject::connect(r, &QNetworkReply::sslErrors, r, [where, methodName](const QList<QSslError>& errors) {
         for (const QSslError& e : errors)
-            qDebug().noquote() << "MyXmlRpc.call: " + methodName + " TLS error from " + where + ": " +
-                                      e.errorString();
+            qCDebug(lcRemote).noquote()
+                << "MyXmlRpc.call: " + methodName + " TLS error from " + where + ": " + e.errorString();
     });
     limit.start(timeLimit);
 

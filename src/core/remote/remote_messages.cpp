@@ -1,7 +1,7 @@
 // Remote::err2Msg: the one place where a failure becomes the Czech text the user sees.
 #include "core/remote/remote.h"
 
-#include <QDebug>
+#include "core/remote/remote_log.h"
 
 namespace remote {
 
@@ -32,7 +32,7 @@ bool Remote::isConnectionFailure(const std::exception& error) {
 }
 
 QString Remote::err2Msg(const std::exception& error, const MessageOverrides& overrides) {
-    qDebug().noquote() << "err2Msg: " + errorText(error);
+    qCDebug(lcRemote).noquote() << "err2Msg: " + errorText(error);
     const std::optional<misc::ErrorKind> kind = misc::errorKind(error);
     if (kind == misc::ErrorKind::Offline)
         return QStringLiteral(
@@ -52,7 +52,7 @@ QString Remote::err2Msg(const std::exception_ptr& error, const MessageOverrides&
     } catch (const std::exception& e) {
         return err2Msg(e, overrides);
     } catch (...) {
-        qDebug().noquote() << "err2Msg: unknown error";
+        qCDebug(lcRemote).noquote() << "err2Msg: unknown error";
         return QStringLiteral("Došlo k chybě. unknown error");
     }
 }

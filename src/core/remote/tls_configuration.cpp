@@ -1,6 +1,7 @@
 #include "core/remote/tls_configuration.h"
 
-#include <QDebug>
+#include "core/remote/remote_log.h"
+
 #include <QSslCertificate>
 
 namespace remote {
@@ -13,8 +14,8 @@ QSslConfiguration makeConfiguration() {
 #ifdef TARVIK_DEV_CA_FILE
     const QList<QSslCertificate> devCa = QSslCertificate::fromPath(QStringLiteral(TARVIK_DEV_CA_FILE));
     if (devCa.isEmpty())
-        qWarning().noquote() << "tls: development authority not found at"
-                             << QStringLiteral(TARVIK_DEV_CA_FILE);
+        qCWarning(lcRemote).noquote()
+            << "tls: development authority not found at" << QStringLiteral(TARVIK_DEV_CA_FILE);
     config.setCaCertificates(QSslConfiguration::systemCaCertificates() + devCa);
 #endif
     return config;

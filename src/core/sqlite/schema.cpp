@@ -1,8 +1,8 @@
 #include "core/sqlite/schema.h"
 
 #include "core/misc/text.h"
+#include "core/sqlite/db_log.h"
 
-#include <QDebug>
 #include <QFileInfo>
 
 #include <nlohmann/json.hpp>
@@ -130,7 +130,8 @@ void step4ErrorJournal(Sql& sql) {
 }
 
 void step5SearchTable(Sql& sql) {
-    qDebug().noquote() << QStringLiteral("foreign_keys=") + pragmaRows(sql, QStringLiteral("foreign_keys"));
+    qCDebug(lcDb).noquote() << QStringLiteral("foreign_keys=") +
+                                   pragmaRows(sql, QStringLiteral("foreign_keys"));
     sql.transaction([](Sql& tx) {
         tx.exec(QStringLiteral("DROP TABLE IF EXISTS karta2;"));
         tx.exec(QStringLiteral("CREATE TABLE 'karta2' (%1);").arg(QString::fromUtf8(kKartaColumns)));
@@ -220,9 +221,10 @@ const std::map<int, UpgradeStep>& upgrades() {
 }
 
 void upgrade(Sql& sql, int oldVersion, int newVersion) {
-    qDebug().noquote() << QStringLiteral("DB.upgrade: will upgrade %1 -> %2").arg(oldVersion).arg(newVersion);
+    qCDebug(lcDb).noquote()
+        << QStringLiteral("DB.upgrade: will upgrade %1 -> %2").arg(oldVersion).arg(newVersion);
     for (int v = oldVersion + 1; v <= newVersion; ++v) {
-        qDebug().noquote() << QStringLiteral("DB.upgrade: %1 -> %2").arg(v - 1).arg(v);
+        qCDebug(lcDb).noquote() << QStringLiteral("DB.upgrade: %1 -> %2").arg(v - 1).arg(v);
         upgrades().at(v)(sql);
     }
 }
@@ -235,7 +237,7 @@ qint64 countRows(Sql& sql, const QString& table) {
 }
 
 void refreshSearchCollation(Sql& sql) {
-    qDebug().noquote() << QStringLiteral("DB.refreshSearchCollation");
+    qCDebug(lcDb).noquote() << QStringLiteral("DB.refreshSearchCollation");
     sql.transaction([](Sql& tx) {
         const std::vector<Row> cards = tx.select(QStringLiteral("SELECT id_karty, jmeno FROM karta;"));
         tx.exec(QStringLiteral("DELETE FROM karta_search;"));
@@ -262,7 +264,7 @@ std::unique_ptr<Sql> openAt(const QString& path) {
     }
     auto sql = std::make_unique<Sql>(handle, path);
     try {
-        qDebug().noquote() << QStringLiteral("DB.onConfigure");
+        qCDebug(lcDb).noquote() << QStringLiteral("DB.onConfigure");
         // A schema from outside must not run functions of ours through views or triggers.
         sql->exec(QStringLiteral("PRAGMA trusted_schema = OFF;"));
         // A pulled page or a rebuild writes several MiB in one transaction; with the default cache
@@ -282,11 +284,13 @@ std::unique_ptr<Sql> openAt(const QString& path) {
     } catch (const DbError& e) {
         throw DbError(e.code(), QStringLiteral("Databázi %1 nelze otevřít: %2").arg(path, e.message()));
     }
-    qDebug().noquote()
+    qCDebug(lcDb).noquote()
         << QStringLiteral("DB: database opened, version=%1 path=%2").arg(userVersion(*sql)).arg(path);
-    qDebug().noquote() << QStringLiteral("foreign_keys=") + pragmaRows(*sql, QStringLiteral("foreign_keys"));
+    qCDebug(lcDb).noquote() << QStringLiteral("foreign_keys=") +
+                                   pragmaRows(*sql, QStringLiteral("foreign_keys"));
     sql->exec(QStringLiteral("PRAGMA foreign_keys = 1;"));
-    qDebug().noquote() << QStringLiteral("foreign_keys=") + pragmaRows(*sql, QStringLiteral("foreign_keys"));
+    qCDebug(lcDb).noquote() << QStringLiteral("foreign_keys=") +
+                                   pragmaRows(*sql, QStringLiteral("foreign_keys"));
     sql->useWalWhileOpen();
     return sql;
 }

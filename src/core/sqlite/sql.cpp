@@ -1,8 +1,7 @@
 #include "core/sqlite/sql.h"
 
 #include "core/misc/text.h"
-
-#include <QDebug>
+#include "core/sqlite/db_log.h"
 
 #include <sqlite3.h>
 
@@ -260,9 +259,9 @@ void Sql::runAfterCommit() {
         try {
             fn();
         } catch (const std::exception& e) {
-            qDebug().noquote() << QStringLiteral("Sql.afterCommit: ") + QString::fromUtf8(e.what());
+            qCDebug(lcDb).noquote() << QStringLiteral("Sql.afterCommit: ") + QString::fromUtf8(e.what());
         } catch (...) {
-            qDebug().noquote() << "Sql.afterCommit: unknown error";
+            qCDebug(lcDb).noquote() << "Sql.afterCommit: unknown error";
         }
     }
 }

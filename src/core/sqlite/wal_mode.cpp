@@ -1,6 +1,6 @@
 #include "core/sqlite/sql.h"
 
-#include <QDebug>
+#include "core/sqlite/db_log.h"
 
 #include <sqlite3.h>
 
@@ -10,7 +10,7 @@ void Sql::useWalWhileOpen() {
     const QString mode =
         selectOne(QStringLiteral("PRAGMA journal_mode = WAL"))->text(u"journal_mode").value_or(QString());
     if (mode != u"wal") {
-        qDebug().noquote() << QStringLiteral("DB.open: %1 stays in journal mode %2").arg(m_path, mode);
+        qCDebug(lcDb).noquote() << QStringLiteral("DB.open: %1 stays in journal mode %2").arg(m_path, mode);
         return;
     }
     m_walWhileOpen = true;
@@ -24,7 +24,8 @@ void Sql::emptyWal() {
         return;
     const auto result = selectOne(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     if (result->integer(u"busy").value_or(0) != 0)
-        qDebug().noquote() << QStringLiteral("DB.emptyWal: %1-wal is in use and keeps its pages").arg(m_path);
+        qCDebug(lcDb).noquote()
+            << QStringLiteral("DB.emptyWal: %1-wal is in use and keeps its pages").arg(m_path);
 }
 
 void Sql::leaveWal() noexcept {
@@ -40,8 +41,8 @@ void Sql::leaveWal() noexcept {
         },
         &mode, &error);
     if (rc != SQLITE_OK || mode != "delete")
-        qDebug().noquote() << QStringLiteral("DB.close: %1 stays in WAL mode: %2")
-                                  .arg(m_path, QString::fromUtf8(error ? error : mode.constData()));
+        qCDebug(lcDb).noquote() << QStringLiteral("DB.close: %1 stays in WAL mode: %2")
+                                       .arg(m_path, QString::fromUtf8(error ? error : mode.constData()));
     sqlite3_free(error);
 }
 

@@ -5,10 +5,10 @@
 #include "core/sqlite/database.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/projection_writer.h"
+#include "core/sync/sync_log.h"
 #include "core/sync/sync_store.h"
 #include "core/sync/velkoobchod_rows.h"
 
-#include <QDebug>
 #include <QElapsedTimer>
 #include <QSet>
 
@@ -24,7 +24,7 @@ namespace {
 constexpr std::size_t kOverlayFrom = 200;
 
 void unsafe(const QString& reason) {
-    qDebug().noquote() << QStringLiteral("sync.render.delta: unsafe: ") + reason;
+    qCDebug(lcSync).noquote() << QStringLiteral("sync.render.delta: unsafe: ") + reason;
 }
 
 bool rowExists(db::Sql& sql, const EntityTable& table, qint64 key) {
@@ -459,9 +459,9 @@ QCoro::Task<DeltaState> reprojectDelta(std::shared_ptr<db::Database> database, P
     switch (out.state) {
     case DeltaState::NeedsRebuild:
         if (out.materializedSeq >= 1)
-            qDebug().noquote() << QStringLiteral(
-                                      "sync.render.delta: cascade/VO-relevant delta (%1 gids) — full rebuild")
-                                      .arg(out.gids);
+            qCDebug(lcSync).noquote()
+                << QStringLiteral("sync.render.delta: cascade/VO-relevant delta (%1 gids) — full rebuild")
+                       .arg(out.gids);
         co_return out.state;
     case DeltaState::Current:
         co_return out.state;
@@ -470,13 +470,13 @@ QCoro::Task<DeltaState> reprojectDelta(std::shared_ptr<db::Database> database, P
     }
     if (out.overlay && progress)
         progress(projectionLabel(), 1.0);
-    qDebug().noquote() << QStringLiteral(
-                              "sync.render.delta: applied %1 changed gids (matSeq %2->%3, %4ms, overlay=%5)")
-                              .arg(out.changed)
-                              .arg(out.materializedSeq)
-                              .arg(out.maxSeq)
-                              .arg(watch.elapsed())
-                              .arg(out.overlay ? QStringLiteral("true") : QStringLiteral("false"));
+    qCDebug(lcSync).noquote()
+        << QStringLiteral("sync.render.delta: applied %1 changed gids (matSeq %2->%3, %4ms, overlay=%5)")
+               .arg(out.changed)
+               .arg(out.materializedSeq)
+               .arg(out.maxSeq)
+               .arg(watch.elapsed())
+               .arg(out.overlay ? QStringLiteral("true") : QStringLiteral("false"));
     co_return out.state;
 }
 

@@ -3,10 +3,10 @@
 #include "core/oplog/op_text_reader.h"
 #include "core/sqlite/database.h"
 #include "core/sync/fold_thread.h"
+#include "core/sync/sync_log.h"
 #include "core/sync/text_page.h"
 
 #include <QCoroTimer>
-#include <QDebug>
 
 #include <chrono>
 
@@ -105,9 +105,9 @@ QCoro::Task<FoldResult> foldAndMaterialise(std::shared_ptr<db::Database> databas
     } catch (const FoldThreadUnavailable& e) {
         failure = QString::fromUtf8(e.what());
     }
-    qDebug().noquote() << QStringLiteral(
-                              "sync.fold: off-thread fold failed (%1) — falling back to the in-place fold")
-                              .arg(failure);
+    qCDebug(lcSync).noquote()
+        << QStringLiteral("sync.fold: off-thread fold failed (%1) — falling back to the in-place fold")
+               .arg(failure);
     QCoro::Task<FoldResult> inPlace = foldInPlace(std::move(database), std::move(progress));
     co_return co_await std::move(inPlace);
 }

@@ -1,6 +1,7 @@
 #include "core/sync/progress.h"
 
-#include <QDebug>
+#include "core/sync/sync_log.h"
+
 #include <QObject>
 #include <QThread>
 
@@ -14,9 +15,10 @@ void runGuarded(const std::function<void()>& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        qDebug().noquote() << QStringLiteral("progress: report failed: ") + QString::fromUtf8(e.what());
+        qCDebug(lcSync).noquote() << QStringLiteral("progress: report failed: ") +
+                                         QString::fromUtf8(e.what());
     } catch (...) {
-        qDebug().noquote() << QStringLiteral("progress: report failed");
+        qCDebug(lcSync).noquote() << QStringLiteral("progress: report failed");
     }
 }
 

@@ -2,8 +2,7 @@
 
 #include "core/misc/text.h"
 #include "core/sync/batch_insert.h"
-
-#include <QDebug>
+#include "core/sync/sync_log.h"
 
 #include <algorithm>
 
@@ -73,7 +72,7 @@ void ProjectionWriter::insertAll(const EntityTable& table, const std::vector<db:
     } catch (const db::DbError& e) {
         if (!isUniqueViolation(e))
             throw;
-        qDebug().noquote() << collisionLine;
+        qCDebug(lcSync).noquote() << collisionLine;
         m_tx.exec(QStringLiteral("DELETE FROM %1").arg(table.table));
         db::Statement& insert = statement(insertSql(table));
         for (const db::Params& values : rows)
@@ -140,8 +139,11 @@ db::Params ProjectionWriter::searchRow(qint64 kartaKey, const MaterialisedEntity
         name = select.step() ? select.column(0) : SqlValue();
         select.reset();
     }
-    const QString* text = std::get_if<QString>(&name);
-    return {kartaKey, text ? SqlValue(misc::removeDiacritics(*text)) : SqlValue()};
+    db::Params row(2);
+    row[0] = kartaKey;
+    if (const QString* text = std::get_if<QString>(&name))
+        row[1] = misc::removeDiacritics(*text);
+    return row;
 }
 
 void ProjectionWriter::writeSearchRow(qint64 kartaKey, const MaterialisedEntity& m) {

@@ -5,9 +5,9 @@
 #include "core/sync/delta.h"
 #include "core/sync/projection_rows.h"
 #include "core/sync/projection_writer.h"
+#include "core/sync/sync_log.h"
 #include "core/sync/sync_store.h"
 
-#include <QDebug>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -72,13 +72,13 @@ void Rebuild::run() {
     const qint64 ordersMs = watch.restart();
     insertPoznamky(out);
     const qint64 poznMs = watch.elapsed();
-    qDebug().noquote() << QStringLiteral(
-                              "sync.render.insert: %1 rows — vo %2ms, karta %3ms, orders %4ms, pozn %5ms")
-                              .arg(m_rowsTotal)
-                              .arg(voMs)
-                              .arg(kartaMs)
-                              .arg(ordersMs)
-                              .arg(poznMs);
+    qCDebug(lcSync).noquote()
+        << QStringLiteral("sync.render.insert: %1 rows — vo %2ms, karta %3ms, orders %4ms, pozn %5ms")
+               .arg(m_rowsTotal)
+               .arg(voMs)
+               .arg(kartaMs)
+               .arg(ordersMs)
+               .arg(poznMs);
 }
 
 QSet<qint64>& Rebuild::usedSet(const QString& etype) {
@@ -315,11 +315,11 @@ QCoro::Task<Written> rebuildOnce(std::shared_ptr<db::Database> database, Progres
     FoldResult foldResult = co_await std::move(folding);
     auto folded = std::make_shared<const FoldResult>(std::move(foldResult));
     const qint64 lastSeq = folded->lastSeq;
-    qDebug().noquote() << QStringLiteral(
-                              "sync.render: folded+materialised %1 live entities (maxSeq=%2, %3ms)")
-                              .arg(folded->entities.size())
-                              .arg(lastSeq)
-                              .arg(watch.restart());
+    qCDebug(lcSync).noquote() << QStringLiteral(
+                                     "sync.render: folded+materialised %1 live entities (maxSeq=%2, %3ms)")
+                                     .arg(folded->entities.size())
+                                     .arg(lastSeq)
+                                     .arg(watch.restart());
 
     const ThreadRelay relay;
     auto write = [folded, relay, progress](db::Sql& tx) {
@@ -335,9 +335,9 @@ QCoro::Task<Written> rebuildOnce(std::shared_ptr<db::Database> database, Progres
         return store.maxOplogSeq();
     };
     const qint64 logSeq = co_await database->transaction(std::move(write));
-    qDebug().noquote() << QStringLiteral("sync.render: wrote projection, materializedSeq=%1 (%2ms)")
-                              .arg(lastSeq)
-                              .arg(watch.elapsed());
+    qCDebug(lcSync).noquote() << QStringLiteral("sync.render: wrote projection, materializedSeq=%1 (%2ms)")
+                                     .arg(lastSeq)
+                                     .arg(watch.elapsed());
     co_return Written{lastSeq, logSeq};
 }
 
@@ -355,11 +355,11 @@ QCoro::Task<void> rebuildUserData(std::shared_ptr<db::Database> database, Progre
         if (written.maxSeq <= written.lastSeq)
             co_return;
         // Operations recorded while the log was folded are in the log but not in the rows.
-        qDebug().noquote() << QStringLiteral(
-                                  "sync.render: the log grew to seq %1 while it was folded up to %2 "
-                                  "— projecting again")
-                                  .arg(written.maxSeq)
-                                  .arg(written.lastSeq);
+        qCDebug(lcSync).noquote() << QStringLiteral(
+                                         "sync.render: the log grew to seq %1 while it was folded up to %2 "
+                                         "— projecting again")
+                                         .arg(written.maxSeq)
+                                         .arg(written.lastSeq);
         QCoro::Task<DeltaState> delta = reprojectDelta(database, progress);
         if (co_await std::move(delta) != DeltaState::NeedsRebuild)
             co_return;

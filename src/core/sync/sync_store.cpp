@@ -14,8 +14,8 @@
 #include "core/sqlite/local_ops_revision.h"
 #include "core/sqlite/options.h"
 #include "core/sync/pulled_text.h"
+#include "core/sync/sync_log.h"
 
-#include <QDebug>
 #include <QHash>
 #include <QSet>
 
@@ -380,12 +380,12 @@ int SyncStore::ingestPulled(const QStringList& texts) {
 
     m_sql.transaction([&](db::Sql& tx) {
         for (const QString& line : unreadable) {
-            qDebug().noquote() << QStringLiteral("sync.pull: ") + line;
+            qCDebug(lcSync).noquote() << QStringLiteral("sync.pull: ") + line;
             try {
                 journalConflictLine(tx, line, m_clock);
             } catch (const std::exception& e) {
-                qDebug().noquote() << QStringLiteral("sync.pull: journal failed: ") +
-                                          QString::fromUtf8(e.what());
+                qCDebug(lcSync).noquote()
+                    << QStringLiteral("sync.pull: journal failed: ") + QString::fromUtf8(e.what());
             }
         }
         if (!rows.parts.empty())
@@ -459,12 +459,12 @@ void SyncStore::reportConflicts(const std::vector<PulledText>& pulled, const std
             if (local == byKey->constEnd())
                 continue;
             const QString line = conflictLine(remote, key, remoteValue, localOps[local->op], local->value);
-            qDebug().noquote() << QStringLiteral("sync.conflict: ") + line;
+            qCDebug(lcSync).noquote() << QStringLiteral("sync.conflict: ") + line;
             try {
                 journalConflictLine(m_sql, line, m_clock);
             } catch (const std::exception& e) {
-                qDebug().noquote() << QStringLiteral("sync.conflict: journal failed: ") +
-                                          QString::fromUtf8(e.what());
+                qCDebug(lcSync).noquote()
+                    << QStringLiteral("sync.conflict: journal failed: ") + QString::fromUtf8(e.what());
             }
         }
     }

@@ -8,8 +8,8 @@
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/navigation/page_scope.h"
 #include "ui/state/app_cubit_qml.h"
+#include "ui/theme/ui_log.h"
 
-#include <QDebug>
 #include <QQuickItem>
 
 namespace ui {
@@ -52,7 +52,7 @@ void EditUsernameLogic::componentComplete() {
         connect(m_cubit, &AppCubit::stateChanged, this, &EditUsernameLogic::followState);
         m_cubit->setCredentialsEditing(true);
     } else {
-        qWarning("EditUsernameLogic: no AppCubit");
+        qCWarning(lcUi, "EditUsernameLogic: no AppCubit");
     }
     followState();
     followFields();
@@ -157,8 +157,8 @@ QCoro::Task<void> EditUsernameLogic::runSave(QPointer<EditUsernameLogic> self, Q
     if (!cubit)
         co_return;
     if (!self->m_fields.editing) {
-        qDebug().noquote() << QStringLiteral("username: ukladam: '") + name +
-                                  QStringLiteral("' (heslo skryto)");
+        qCDebug(lcUi).noquote() << QStringLiteral("username: ukladam: '") + name +
+                                       QStringLiteral("' (heslo skryto)");
         auto store = DB::saveCredentials(name, password);
         co_await std::move(store);
         if (cubit)

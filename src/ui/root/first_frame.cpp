@@ -1,6 +1,7 @@
 #include "ui/root/first_frame.h"
 
-#include <QDebug>
+#include "ui/theme/ui_log.h"
+
 #include <QQuickWindow>
 
 namespace ui {
@@ -34,7 +35,7 @@ void FirstFrame::frameShown() {
     m_done = true;
     disconnect(m_frame);
     if (!m_name.isEmpty())
-        qInfo().noquote() << QStringLiteral("frame: first frame of ") + m_name;
+        qCInfo(lcUi).noquote() << QStringLiteral("frame: first frame of ") + m_name;
     emit shown();
 }
 

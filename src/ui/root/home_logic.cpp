@@ -6,10 +6,10 @@
 #include "ui/dialogs/dialog_service.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/state/app_cubit_qml.h"
+#include "ui/theme/ui_log.h"
 #include "ui/tour/help_keys.h"
 #include "ui/tour/tour_scope.h"
 
-#include <QDebug>
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -21,7 +21,7 @@ HomeLogic::HomeLogic(QObject* parent)
 void HomeLogic::componentComplete() {
     m_cubit = appCubitOf(this);
     if (!m_cubit) {
-        qWarning("HomeLogic: no AppCubit");
+        qCWarning(lcUi, "HomeLogic: no AppCubit");
         return;
     }
     connect(m_cubit, &AppCubit::stateChanged, this, &HomeLogic::follow);
@@ -56,7 +56,7 @@ void HomeLogic::tabChanged(int index) {
         if (!m_cubit || index == m_cubit->state().navSelected)
             return;
         if (index != 0 && m_cubit->state().navSelected == 0) {
-            qDebug().noquote() << "hiding keyboard";
+            qCDebug(lcUi).noquote() << "hiding keyboard";
             takeFocus();
         }
         m_cubit->setNavSelected(index);

@@ -2,7 +2,7 @@
 
 #include "app/app_cubit.h"
 #include "ui/state/app_cubit_qml.h"
-
+#include "ui/theme/ui_log.h"
 #include <QDebug>
 
 #include <algorithm>
@@ -15,7 +15,7 @@ MessageBarLogic::MessageBarLogic(QObject* parent)
 void MessageBarLogic::componentComplete() {
     m_cubit = appCubitOf(this);
     if (!m_cubit) {
-        qWarning("MessageBarLogic: no AppCubit");
+        qCWarning(lcUi, "MessageBarLogic: no AppCubit");
         return;
     }
     connect(m_cubit, &AppCubit::snackChanged, this, &MessageBarLogic::follow);
@@ -24,8 +24,8 @@ void MessageBarLogic::componentComplete() {
 
 void MessageBarLogic::follow() {
     const std::optional<Snack>& snack = m_cubit->state().snack;
-    qDebug().noquote() << QStringLiteral("snack diff: ") +
-                              (snack ? snack->toString() : QStringLiteral("null"));
+    qCDebug(lcUi).noquote() << QStringLiteral("snack diff: ") +
+                                   (snack ? snack->toString() : QStringLiteral("null"));
     if (!snack) {
         setShown(false);
         return;

@@ -2,7 +2,7 @@
 
 #include "app/app_cubit.h"
 #include "ui/state/app_cubit_qml.h"
-
+#include "ui/theme/ui_log.h"
 #include <QDebug>
 
 namespace ui {
@@ -24,7 +24,7 @@ RootLogic::RootLogic(QObject* parent)
 void RootLogic::componentComplete() {
     m_cubit = appCubitOf(this);
     if (!m_cubit) {
-        qWarning("RootLogic: no AppCubit");
+        qCWarning(lcUi, "RootLogic: no AppCubit");
         return;
     }
     connect(m_cubit, &AppCubit::stateChanged, this, &RootLogic::follow);
@@ -37,10 +37,10 @@ void RootLogic::follow() {
     const AppState& s = m_cubit->state();
     const auto screen = Screen(int(rootScreenFor(s)));
     if (!m_chosen || screen != m_screen) {
-        qDebug().noquote() << QStringLiteral("REBUILD ") + s.toString();
+        qCDebug(lcUi).noquote() << QStringLiteral("REBUILD ") + s.toString();
         static const char* const lines[] = {"MAIN: credentials entry screen", "MAIN: onboarding hold screen",
                                             "MAIN: home screen"};
-        qDebug().noquote() << lines[screen];
+        qCDebug(lcUi).noquote() << lines[screen];
         m_chosen = true;
         m_screen = screen;
         emit screenChanged();

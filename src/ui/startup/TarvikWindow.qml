@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Material
 import Tarvik.Dialogs
 import Tarvik.Navigation
+import Tarvik.State
 import Tarvik.Theme
 
 // The program's window: the Material style coloured from the theme's roles, the page stack and

@@ -3,8 +3,8 @@
 #include "app/spawn.h"
 #include "core/db/db.h"
 #include "core/remote/remote_errors.h"
+#include "ui/theme/ui_log.h"
 
-#include <QDebug>
 #include <QQmlEngine>
 #include <QQmlError>
 
@@ -18,10 +18,10 @@ QCoro::Task<void> journal(QString text) {
     try {
         auto write = DB::pushIntoJournal(text);
         co_await std::move(write);
-        qDebug().noquote() << kPrefix + QStringLiteral("written into the journal");
+        qCDebug(lcUi).noquote() << kPrefix + QStringLiteral("written into the journal");
     } catch (...) {
-        qDebug().noquote() << kPrefix + QStringLiteral("Failed to write to journal: ") +
-                                  remote::errorText(std::current_exception());
+        qCDebug(lcUi).noquote() << kPrefix + QStringLiteral("Failed to write to journal: ") +
+                                       remote::errorText(std::current_exception());
     }
 }
 

@@ -1,7 +1,8 @@
 #include "ui/startup/portrait_lock.h"
 
+#include "ui/theme/ui_log.h"
+
 #include <QCoreApplication>
-#include <QDebug>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QScreen>
@@ -42,21 +43,23 @@ void lockPhonesToPortrait(QQuickWindow& window) {
     };
     auto state = std::make_shared<State>();
     state->window = &window;
-    state->frame = QObject::connect(
-        &window, &QQuickWindow::frameSwapped, qApp,
-        [state] {
-            const PortraitStep step = portraitStep(metricsOf(state->window), state->unsized);
-            if (step == PortraitStep::Wait) {
-                if (state->window)
-                    state->window->update();
-                return;
-            }
-            QObject::disconnect(state->frame);
-            qDebug().noquote() << (step == PortraitStep::Lock
-                                       ? "portrait: a phone-sized screen; the desktop keeps its orientation"
-                                       : "portrait: every orientation stays allowed");
-        },
-        Qt::QueuedConnection);
+    state->frame =
+        QObject::connect(
+            &window, &QQuickWindow::frameSwapped, qApp,
+            [state] {
+                const PortraitStep step = portraitStep(metricsOf(state->window), state->unsized);
+                if (step == PortraitStep::Wait) {
+                    if (state->window)
+                        state->window->update();
+                    return;
+                }
+                QObject::disconnect(state->frame);
+                qCDebug(lcUi).noquote()
+                    << (step == PortraitStep::Lock
+                            ? "portrait: a phone-sized screen; the desktop keeps its orientation"
+                            : "portrait: every orientation stays allowed");
+            },
+            Qt::QueuedConnection);
     window.update();
 }
 

@@ -1,5 +1,7 @@
 #include "ui/state/app_cubit_qml.h"
 
+#include "ui/theme/ui_log.h"
+
 #include <QQmlEngine>
 
 namespace ui {
@@ -13,7 +15,7 @@ constexpr const char* cubitProperty = "_tarvikAppCubit";
 AppCubit* AppCubitForeign::create(QQmlEngine* qml, QJSEngine*) {
     auto* cubit = qml->property(cubitProperty).value<AppCubit*>();
     if (!cubit)
-        qWarning("AppCubit: no holder installed into this engine");
+        qCWarning(lcUi, "AppCubit: no holder installed into this engine");
     else
         QJSEngine::setObjectOwnership(cubit, QJSEngine::CppOwnership);
     return cubit;

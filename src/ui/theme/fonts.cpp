@@ -1,6 +1,7 @@
 #include "ui/theme/fonts.h"
 
-#include <QDebug>
+#include "ui/theme/ui_log.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -11,11 +12,11 @@ namespace {
 bool addFont(const QString& path, const QString& expectedFamily) {
     const int id = QFontDatabase::addApplicationFont(path);
     if (id < 0) {
-        qDebug().noquote() << "loadFonts: cannot load" << path;
+        qCDebug(lcUi).noquote() << "loadFonts: cannot load" << path;
         return false;
     }
     if (!QFontDatabase::applicationFontFamilies(id).contains(expectedFamily)) {
-        qDebug().noquote() << "loadFonts:" << path << "is not" << expectedFamily;
+        qCDebug(lcUi).noquote() << "loadFonts:" << path << "is not" << expectedFamily;
         return false;
     }
     return true;

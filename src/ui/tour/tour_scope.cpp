@@ -1,8 +1,8 @@
 #include "ui/tour/tour_scope.h"
 
+#include "ui/theme/ui_log.h"
 #include "ui/tour/tour_target.h"
 
-#include <QDebug>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -25,7 +25,7 @@ void ensureEmbeddedShowcaseScope() {
         return;
     registered = true;
     registeredScopes().insert(kEmbeddedTourScope);
-    qDebug().noquote() << "tour: scope" << kEmbeddedTourScope << "registered";
+    qCDebug(lcUi).noquote() << "tour: scope" << kEmbeddedTourScope << "registered";
 }
 
 bool isTourScopeRegistered(const QString& name) {
@@ -98,7 +98,7 @@ void TourScope::show(int index) {
     const QString& key = m_keys.at(index);
     TourTarget* target = wearer(key);
     if (!target) {
-        qDebug().noquote() << "tour: no control wears" << key << "- the tour ends";
+        qCDebug(lcUi).noquote() << "tour: no control wears" << key << "- the tour ends";
         finish(End::CutShort);
         return;
     }

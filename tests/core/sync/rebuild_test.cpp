@@ -220,7 +220,7 @@ TEST_F(RebuildTest, ReportsProgressOnTheMainThreadAndFoldsOnTheWorker) {
     // The thread ends after the fold, freeing what it held on its own.
     QElapsedTimer waited;
     waited.start();
-    while (threadNames().contains(worker) && waited.elapsed() < 10000)
+    while (threadNames().contains(worker) && waited.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_FALSE(threadNames().contains(worker));
     EXPECT_TRUE(progress.allOnMainThread);

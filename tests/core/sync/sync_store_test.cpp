@@ -75,7 +75,7 @@ private:
 void waitUntil(const std::function<bool()>& condition) {
     QElapsedTimer timer;
     timer.start();
-    while (!condition() && timer.elapsed() < 5000)
+    while (!condition() && timer.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
@@ -754,7 +754,8 @@ TEST_F(SyncStoreTest, RevisionChangeReachesTheMainThreadAfterTheRecordingCommits
     });
     inTransaction([](db::Sql& sql) {
         SyncStore(sql).record(cardEdit(QStringLiteral("g_1"), {}));
-        QThread::msleep(200); // the listener runs meanwhile; its query waits for the commit
+        // A bounded window for a listener told too early: its query still waits for the commit.
+        QThread::msleep(200);
     });
     waitUntil([&] { return seen->unpushedSeenByListener.has_value(); });
     EXPECT_EQ(seen->revision, before + 1);

@@ -74,8 +74,7 @@ TEST_F(RootScreen, OneMessageBarAtATimeAndOnlyTheCurrentOneClearsTheMessage) {
 
     // A new message replaces the bar on screen; the old bar closing later clears nothing.
     cubit->goodSnack(QStringLiteral("Hotovo."));
-    screen->settle(50);
-    EXPECT_EQ(text(QStringLiteral("messageBarText")), QStringLiteral("Hotovo."));
+    EXPECT_TRUE(screen->waitUntil([&] { return text(QStringLiteral("messageBarText")) == "Hotovo."; }));
     bars->closed(first, true);
     EXPECT_TRUE(cubit->state().snack);
     EXPECT_TRUE(visible(QStringLiteral("messageBar")));
@@ -89,7 +88,7 @@ TEST_F(RootScreen, OneMessageBarAtATimeAndOnlyTheCurrentOneClearsTheMessage) {
     // A bar whose time runs out clears the message too.
     cubit->goodSnack(QStringLiteral("Krátká zpráva."), std::chrono::milliseconds(300));
     ASSERT_TRUE(screen->waitUntil([&] { return visible(QStringLiteral("messageBar")); }));
-    EXPECT_TRUE(screen->waitUntil([&] { return !cubit->state().snack; }, 3000));
+    EXPECT_TRUE(screen->waitUntil([&] { return !cubit->state().snack; }));
     EXPECT_FALSE(visible(QStringLiteral("messageBar")));
 }
 
@@ -102,8 +101,10 @@ TEST_F(RootScreen, TheProgressOverlayShowsTheRoundedPercentageAndKeepsInputFromB
     } cases[] = {{0.124, "12 %"}, {0.125, "13 %"}, {1.0, "100 %"}, {std::nullopt, "…"}};
     for (const auto& c : cases) {
         cubit->publish({.syncStatus = SyncStatus(QStringLiteral("Stahuji změny"), c.progress)});
-        screen->settle(30);
-        EXPECT_TRUE(visible(QStringLiteral("syncProgressCard")));
+        EXPECT_TRUE(screen->waitUntil([&] {
+            return visible(QStringLiteral("syncProgressCard")) &&
+                   text(QStringLiteral("syncProgressPercent")) == QString::fromUtf8(c.shown);
+        }));
         EXPECT_EQ(text(QStringLiteral("syncProgressLabel")), QStringLiteral("Stahuji změny"));
         EXPECT_EQ(text(QStringLiteral("syncProgressPercent")), QString::fromUtf8(c.shown));
         EXPECT_EQ(screen->find(QStringLiteral("syncProgressBar"))->property("indeterminate").toBool(),
@@ -112,12 +113,11 @@ TEST_F(RootScreen, TheProgressOverlayShowsTheRoundedPercentageAndKeepsInputFromB
     screen->screenshot("root_progress");
     // A press on the help button under the scrim starts no tour.
     screen->click(screen->find(QStringLiteral("helpButton")));
-    screen->settle(50);
+    screen->pause(300); // a bounded wait: no tour may start
     EXPECT_FALSE(visible(QStringLiteral("tourOverlay")));
 
     cubit->publish({.nullSyncStatus = true});
-    screen->settle(30);
-    EXPECT_FALSE(visible(QStringLiteral("syncProgressCard")));
+    EXPECT_TRUE(screen->waitUntil([&] { return !visible(QStringLiteral("syncProgressCard")); }));
 }
 
 TEST_F(RootScreen, TheRootFollowsTheLoginAndTheFreshOnboarding) {
@@ -174,7 +174,7 @@ TEST_F(RootScreen, TheRootFollowsTheLoginAndTheFreshOnboarding) {
     screen->type(QStringLiteral("nove"));
     EXPECT_TRUE(screen->find(QStringLiteral("loginSave"))->isEnabled());
     screen->key(Qt::Key_Escape, Qt::ControlModifier);
-    screen->settle(100);
+    screen->pause(300); // a bounded wait: no question may come
     EXPECT_FALSE(screen->find(QStringLiteral("askYesNoDialog")));
     screen->key(Qt::Key_Escape);
     ASSERT_TRUE(screen->waitFor(QStringLiteral("askYesNoDialog")));
@@ -206,14 +206,19 @@ TEST_F(RootScreen, AFailedVerificationKeepsTheEditingPageOpenWithItsStatusLine) 
     screen->click(save);
     // The check runs: the button stays off until it has ended, so a second press starts nothing.
     ASSERT_TRUE(screen->waitUntil([&] { return silent.hasPendingConnections(); }));
+    QList<QTcpSocket*> held; // the check's connections, kept open
+    while (QTcpSocket* socket = silent.nextPendingConnection())
+        held << socket;
     EXPECT_FALSE(save->isEnabled());
     screen->click(save);
-    screen->settle(100);
-    EXPECT_FALSE(silent.waitForNewConnection(200));
+    screen->pause(300); // a bounded wait: no second check may start
+    EXPECT_FALSE(silent.hasPendingConnections());
     while (QTcpSocket* socket = silent.nextPendingConnection())
+        held << socket;
+    for (QTcpSocket* socket : held)
         socket->abort();
     silent.close();
-    ASSERT_TRUE(screen->waitUntil([&] { return save->isEnabled(); }, 20000));
+    ASSERT_TRUE(screen->waitUntil([&] { return save->isEnabled(); }));
     test::settle();
     EXPECT_EQ(screen->pageDepth(), 2);
     EXPECT_EQ(text(QStringLiteral("loginStatusText")),
@@ -255,16 +260,14 @@ TEST_F(RootScreen, TheHelpButtonToursTheOpenTabAndEveryEndingIsReported) {
     screen->click(screen->find(QStringLiteral("tabKarty")));
     screen->settle();
     screen->click(screen->find(QStringLiteral("helpButton")));
-    screen->settle(50);
-    EXPECT_EQ(scope->stepKey(), ui::help_keys::p0_seznam_karet_icon);
+    EXPECT_TRUE(screen->waitUntil([&] { return scope->stepKey() == ui::help_keys::p0_seznam_karet_icon; }));
     screen->click(screen->find(QStringLiteral("tourNext")));
     EXPECT_FALSE(scope->active());
     EXPECT_EQ(ends.last(), ui::TourScope::End::CutShort);
 
     // A tour whose screen goes away ends too.
     screen->click(screen->find(QStringLiteral("helpButton")));
-    screen->settle(50);
-    ASSERT_TRUE(scope->active());
+    ASSERT_TRUE(screen->waitUntil([&] { return scope->active(); }));
     cubit->publish({.onboardPending = true, .onboardFresh = true});
     ASSERT_TRUE(screen->waitFor(QStringLiteral("holdScreen")));
     EXPECT_FALSE(scope->active());
@@ -283,8 +286,7 @@ TEST_F(RootScreen, TheFirstTourEndsAtAHiddenHelpButtonAndStartsThePeriodicCheck)
     EXPECT_TRUE(cubit->state().firstHelpShown);
     screen->click(screen->find(QStringLiteral("tourNext")));
     screen->click(screen->find(QStringLiteral("tourNext")));
-    screen->settle(50);
-    EXPECT_FALSE(visible(QStringLiteral("tourOverlay")));
+    EXPECT_TRUE(screen->waitUntil([&] { return !visible(QStringLiteral("tourOverlay")); }));
     EXPECT_TRUE(cubit->checkTimerRunning());
 }
 
@@ -304,12 +306,11 @@ TEST_F(RootScreen, TheSyncButtonShowsTheStateOfSynchronisation) {
     ASSERT_TRUE(screen->waitFor(QStringLiteral("homePage")));
     QQuickItem* button = screen->find(QStringLiteral("syncStatusButton"));
     cubit->publish({.isOffline = true, .hasUnsyncedOps = true});
-    screen->settle(30);
-    EXPECT_EQ(button->property("iconName").toString(), QStringLiteral("cloud_off"));
+    EXPECT_TRUE(screen->waitUntil([&] { return button->property("iconName").toString() == "cloud_off"; }));
     EXPECT_EQ(button->property("tooltip").toString(),
               QStringLiteral("Offline — neodeslané změny čekají na připojení."));
     cubit->publish({.isSyncing = true});
-    screen->settle(30);
+    EXPECT_TRUE(screen->waitUntil([&] { return visible(QStringLiteral("syncSpinner")); }));
     EXPECT_EQ(button->property("iconName").toString(), QString());
     EXPECT_TRUE(visible(QStringLiteral("syncSpinner")));
     EXPECT_EQ(button->property("tooltip").toString(), QStringLiteral("Synchronizuji…"));

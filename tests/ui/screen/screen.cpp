@@ -7,6 +7,7 @@
 #include "ui/theme/theme.h"
 
 #include <QAccessible>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -81,7 +82,7 @@ Screen::Screen(ScreenOptions options) {
         ADD_FAILURE() << "the window was not exposed";
     if (!QTest::qWaitForWindowActive(m_window))
         ADD_FAILURE() << "the window did not become active";
-    settle(50);
+    settle();
 }
 
 Screen::~Screen() {
@@ -109,17 +110,14 @@ ui::Theme& Screen::theme() {
 
 void Screen::setAppTheme(int appTheme) {
     m_root->setProperty("appTheme", appTheme);
-    settle(50);
+    settle();
 }
 
 void Screen::resize(int width, int height) {
     m_window->resize(width, height);
     waitUntil([&] { return m_window->width() == width && m_window->height() == height; });
-    // Layouts follow in the polish before the next frame: wait for a frame drawn at the new size.
-    QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
-    m_window->update();
-    drawn.wait(2000);
-    settle(50);
+    // Layouts follow in the polish before the next frame, which settling waits for.
+    settle();
 }
 
 QQuickItem* Screen::find(const QString& objectName) const {
@@ -150,7 +148,40 @@ bool Screen::waitUntil(const std::function<bool()>& condition, int timeoutMs) co
     return QTest::qWaitFor(condition, timeoutMs);
 }
 
-void Screen::settle(int ms) const {
+bool Screen::still() const {
+    if (auto* host = m_root->property("pageHost").value<QQuickItem*>();
+        host && host->property("busy").toBool())
+        return false;
+    // A popup is in its enter or exit transition while it is visible and not yet (or no longer) opened.
+    bool moving = false;
+    const std::function<void(QQuickItem*)> visit = [&](QQuickItem* item) {
+        if (item->inherits("QQuickPopupItem") && item->parent()) {
+            const QObject* popup = item->parent();
+            moving = moving || popup->property("visible").toBool() != popup->property("opened").toBool();
+        }
+        for (QQuickItem* child : item->childItems())
+            visit(child);
+    };
+    visit(m_window->contentItem());
+    return !moving;
+}
+
+void Screen::settle() const {
+    QDeadlineTimer deadline(kPatienceMs);
+    while (!deadline.hasExpired()) {
+        if (!waitUntil([this] { return still(); }, int(deadline.remainingTime())))
+            break;
+        QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        if (!drawn.wait(int(deadline.remainingTime())))
+            break;
+        if (still())
+            return;
+    }
+    ADD_FAILURE() << "the screen did not stand still";
+}
+
+void Screen::pause(int ms) const {
     QTest::qWait(ms);
 }
 
@@ -161,18 +192,18 @@ void Screen::click(QQuickItem* item, std::optional<QPointF> at) {
     }
     const QPointF local = at.value_or(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, item->mapToScene(local).toPoint());
-    settle(50);
+    settle();
 }
 
 void Screen::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
     QTest::keyClick(m_window, key, modifiers);
-    settle(50);
+    settle();
 }
 
 void Screen::type(const QString& text) {
     for (const QChar c : text)
         QTest::keyClick(m_window, c.toLatin1());
-    settle(50);
+    settle();
 }
 
 QStringList Screen::unnamedControls() const {
@@ -195,7 +226,7 @@ QStringList Screen::unnamedControls() const {
 }
 
 QString Screen::screenshot(const QString& name) {
-    settle(100);
+    settle();
     const QString dir = QStringLiteral(TARVIK_SCREENSHOT_DIR);
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
@@ -239,7 +270,7 @@ int Screen::pageDepth() const {
 void Screen::waitForPages() const {
     auto* host = m_root->property("pageHost").value<QQuickItem*>();
     waitUntil([host] { return !host->property("busy").toBool(); });
-    settle(50);
+    settle();
 }
 
 QUrl testQml(const QString& file) {

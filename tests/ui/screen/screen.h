@@ -23,6 +23,10 @@ class Theme;
 
 namespace test {
 
+// How long a test waits for what it expects, however loaded the machine; waits end as soon as
+// their condition holds.
+constexpr int kPatienceMs = 20000;
+
 struct ScreenOptions {
     int width = 1200;
     int height = 800;
@@ -53,10 +57,13 @@ public:
     // The item of that objectName (the visible one when several have it), or nullptr.
     QQuickItem* find(const QString& objectName) const;
     // Waits until a visible item of that name exists; fails the test and returns nullptr when none comes.
-    QQuickItem* waitFor(const QString& objectName, int timeoutMs = 3000) const;
-    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 3000) const;
-    // Lets animations and pending deliveries run.
-    void settle(int ms = 350) const;
+    QQuickItem* waitFor(const QString& objectName, int timeoutMs = kPatienceMs) const;
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = kPatienceMs) const;
+    // Waits until the screen stands still: no popup opening or closing, no page transition, and a
+    // frame drawn since. Fails the test when it does not.
+    void settle() const;
+    // Only for checking that something does not happen: lets the events of that long run.
+    void pause(int ms) const;
 
     // A left click in the item (at its centre unless a point in its own coordinates is given).
     void click(QQuickItem* item, std::optional<QPointF> at = std::nullopt);
@@ -87,6 +94,8 @@ public:
     QStringList qmlWarnings() const;
 
 private:
+    bool still() const;
+
     QQmlEngine m_engine;
     QStringList m_qmlWarnings;
     std::unique_ptr<QObject> m_root;
@@ -103,7 +112,7 @@ public:
 
     bool done() const { return m_done; }
     // Waits for the end and hands over the result; throws when it does not end in time.
-    T result(int timeoutMs = 3000) {
+    T result(int timeoutMs = kPatienceMs) {
         if (!QTest::qWaitFor([this] { return m_done; }, timeoutMs))
             throw std::runtime_error("the awaited work did not end");
         return std::move(*m_value);

@@ -194,7 +194,7 @@ TEST_F(StartScreen, ANewUserLogsInAsTheDemoUserAndSeesTheHomeScreenWithTheDemosD
     quit();
     start();
     ASSERT_TRUE(shown(QStringLiteral("homePage")));
-    screen->settle(600);
+    screen->pause(600); // a bounded wait: neither the first help nor its tour may come
     EXPECT_FALSE(screen->find(QStringLiteral("simpleDialog")));
     EXPECT_FALSE(screen->find(QStringLiteral("tourOverlay"))->isVisible());
 }
