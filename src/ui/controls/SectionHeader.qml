@@ -10,4 +10,5 @@ Text {
     font: Theme.titleSmall
     color: Theme.primary
     Accessible.role: Accessible.Heading
+    Accessible.name: text
 }

@@ -14,6 +14,8 @@ TarvikDialog {
 
     contentItem: Text {
         text: dialog.args.body ?? ""
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         visible: text !== ""
         font: Theme.bodyMedium
         color: Theme.onSurfaceVariant

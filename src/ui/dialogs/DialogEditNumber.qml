@@ -23,11 +23,12 @@ TarvikDialog {
             text: dialog.args.initial ?? ""
             validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
             inputMethodHints: Qt.ImhDigitsOnly
+            FormKeys.mainButton: okButton
         }
     }
 
     buttons: [
-        TextButton { objectName: "dialogOk"; text: "OK"; onClicked: dialog.answer(field.text) },
+        TextButton { id: okButton; objectName: "dialogOk"; text: "OK"; onClicked: dialog.answer(field.text) },
         TextButton { objectName: "dialogCancel"; text: "Zrušit"; onClicked: dialog.dismiss() }
     ]
 }

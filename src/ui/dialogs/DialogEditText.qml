@@ -22,11 +22,12 @@ TarvikDialog {
             label: dialog.args.label ?? ""
             hint: dialog.args.hint ?? ""
             text: dialog.args.text ?? ""
+            FormKeys.mainButton: okButton
         }
     }
 
     buttons: [
-        TextButton { objectName: "dialogOk"; text: "OK"; onClicked: dialog.answer(field.text) },
+        TextButton { id: okButton; objectName: "dialogOk"; text: "OK"; onClicked: dialog.answer(field.text) },
         TextButton { objectName: "dialogCancel"; text: "Zrušit"; onClicked: dialog.dismiss() }
     ]
 }

@@ -21,6 +21,7 @@ TarvikDialog {
             value: dialog.marze
             endLabels: false
             accessibleName: dialog.title
+            FormKeys.mainButton: okButton
             onMoved: (position) => dialog.marze = ValueDialogs.marzeFromSlider(position, dialog.max)
         }
         Item { width: 1; height: 5 }
@@ -31,7 +32,7 @@ TarvikDialog {
     }
 
     buttons: [
-        TextButton { objectName: "dialogOk"; text: "OK"; onClicked: dialog.answer(dialog.marze) },
+        TextButton { id: okButton; objectName: "dialogOk"; text: "OK"; onClicked: dialog.answer(dialog.marze) },
         TextButton { objectName: "dialogCancel"; text: "Zrušit"; onClicked: dialog.dismiss() }
     ]
 }

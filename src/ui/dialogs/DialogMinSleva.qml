@@ -34,6 +34,7 @@ TarvikDialog {
             range: ValueDialogs.minSlevaRange(dialog.minSleva)
             value: dialog.minSleva
             accessibleName: dialog.title
+            FormKeys.mainButton: okButton
             onMoved: (position) => dialog.minSleva = ValueDialogs.minSlevaFromSlider(position)
         }
         Item { width: 1; height: 5 }
@@ -44,7 +45,7 @@ TarvikDialog {
     }
 
     buttons: [
-        TextButton { objectName: "dialogOk"; text: "OK"; onClicked: dialog.answer(dialog.minSleva) },
+        TextButton { id: okButton; objectName: "dialogOk"; text: "OK"; onClicked: dialog.answer(dialog.minSleva) },
         TextButton { objectName: "dialogCancel"; text: "Zrušit"; onClicked: dialog.dismiss() }
     ]
 }

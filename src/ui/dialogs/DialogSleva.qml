@@ -28,6 +28,7 @@ TarvikDialog {
             range: ValueDialogs.slevaRange(dialog.sleva, dialog.minSleva, dialog.maxSleva)
             value: dialog.sleva
             accessibleName: dialog.title
+            FormKeys.mainButton: okButton
             onMoved: (position) => dialog.sleva = ValueDialogs.slevaFromSlider(position, dialog.minSleva,
                                                                                 dialog.maxSleva)
         }
@@ -39,7 +40,7 @@ TarvikDialog {
     }
 
     buttons: [
-        TextButton { objectName: "dialogOk"; text: "OK"; onClicked: dialog.answer(dialog.sleva) },
+        TextButton { id: okButton; objectName: "dialogOk"; text: "OK"; onClicked: dialog.answer(dialog.sleva) },
         TextButton { objectName: "dialogCancel"; text: "Zrušit"; onClicked: dialog.dismiss() }
     ]
 }

@@ -19,6 +19,8 @@ TarvikDialog {
         }
         Text {
             text: dialog.text
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             font: Theme.bodyLarge
             color: Theme.onSurface
             wrapMode: Text.Wrap

@@ -14,6 +14,8 @@ TarvikDialog {
 
     contentItem: Text {
         text: dialog.args.message ?? ""
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: Theme.bodyMedium
         color: Theme.onSurfaceVariant
         wrapMode: Text.Wrap

@@ -64,6 +64,8 @@ T.Dialog {
     header: Text {
         visible: dialog.title !== ""
         text: dialog.title
+        Accessible.role: Accessible.Heading
+        Accessible.name: text
         font: Theme.headlineSmall
         color: Theme.onSurface
         horizontalAlignment: Text.AlignHCenter

@@ -53,6 +53,8 @@ TarvikPage {
             Item { width: 1; height: 10; visible: !logic.editing }
             Text {
                 objectName: "loginWelcome"
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 visible: !logic.editing
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
@@ -87,12 +89,15 @@ TarvikPage {
                 label: "Heslo"
                 echoMode: TextInput.Password
                 passwordCharacter: "•"
+                FormKeys.mainButton: saveButton
                 inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
             }
             Item { width: 1; height: statusRow.visible ? 12 : 0 }
             Row {
                 id: statusRow
                 objectName: "loginStatus"
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: logic.statusText
                 visible: logic.statusText !== ""
                 width: parent.width
                 spacing: 8
@@ -117,6 +122,7 @@ TarvikPage {
             Item { width: 1; height: 8 }
             TextButton {
                 objectName: "loginSave"
+                id: saveButton
                 anchors.horizontalCenter: parent.horizontalCenter
                 outlined: true
                 text: logic.editing ? "Uložit" : "Pokračovat"
@@ -137,6 +143,8 @@ TarvikPage {
 
         Text {
             objectName: "loginVersion"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
             visible: !logic.editing
             anchors.horizontalCenter: parent.horizontalCenter
             y: scroller.contentHeight - height - 8

@@ -13,6 +13,8 @@ Item {
     Rectangle {
         id: bar
         objectName: "messageBar"
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: logic.text
         visible: logic.shown
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16

@@ -30,11 +30,15 @@ Rectangle {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Tarvik 2"
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
             font: Theme.headlineSmall
             color: Theme.onSurface
         }
         Text {
             objectName: "holdBusyText"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             visible: logic.holdError === ""
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -46,6 +50,8 @@ Rectangle {
         }
         Text {
             objectName: "holdErrorText"
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
             visible: logic.holdError !== ""
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

@@ -1,5 +1,6 @@
 #include "ui/startup/ui_engine.h"
 
+#include "ui/controls/field_accessibility.h"
 #include "ui/theme/fonts.h"
 #include "ui/theme/text_style.h"
 
@@ -13,6 +14,7 @@ void prepareQml() {
     loadFonts();
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QGuiApplication::setFont(fontFor(defaultTextStyle()));
+    installFieldAccessibility();
 }
 
 void prepareEngine(QQmlEngine& engine) {

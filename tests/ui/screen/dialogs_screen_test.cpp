@@ -211,6 +211,41 @@ TEST_F(DialogScreen, EditTextKeepsWhatStandsAndZrusitKeepsTheNote) {
     }
 }
 
+TEST_F(DialogScreen, EnterInTheLastFieldPressesOk) {
+    {
+        Awaited<std::optional<qint64>> number(dialogEditNumber(
+            screen.dialogs(), QStringLiteral(u"Upravit Počet"), 5, QStringLiteral(u"Počet kusů výrobku")));
+        QQuickItem* field = item("editNumberField");
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(screen.waitUntil([&] { return field->hasActiveFocus(); }));
+        screen.type(QStringLiteral("7"));
+        screen.key(Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(number.result(), std::optional<qint64>(7));
+    }
+    {
+        // In a field of several lines Enter is a new line, Ctrl+Enter presses OK.
+        Awaited<std::optional<QString>> note(
+            dialogEditText(screen.dialogs(), QStringLiteral(u"Upravit Poznámku"), QStringLiteral("..."),
+                           QStringLiteral("Zadni vchod"), QStringLiteral(u"Text Poznámky")));
+        QQuickItem* field = item("editTextField");
+        ASSERT_TRUE(field);
+        EXPECT_TRUE(screen.waitUntil([&] { return field->hasActiveFocus(); }));
+        screen.key(Qt::Key_Return);
+        screen.type(QStringLiteral("zvonit"));
+        screen.key(Qt::Key_Return, Qt::ControlModifier);
+        EXPECT_EQ(note.result(), std::optional<QString>(QStringLiteral("Zadni vchod\nzvonit")));
+    }
+    {
+        Awaited<std::optional<qint64>> sleva(dialogSleva(screen.dialogs(), order(12345, 10), 40, 0));
+        ASSERT_TRUE(item("dialogSleva"));
+        screen.settle();
+        ASSERT_TRUE(tabTo("valueSlider"));
+        screen.key(Qt::Key_Right);
+        screen.key(Qt::Key_Return);
+        EXPECT_EQ(sleva.result(), std::optional<qint64>(11));
+    }
+}
+
 TEST_F(DialogScreen, AskYesNoAnswersNothingWhenPressedOutside) {
     const auto ask = [&] {
         return askYesNo(screen.dialogs(), QStringLiteral("Ne, nechat"),
