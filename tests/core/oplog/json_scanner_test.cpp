@@ -79,7 +79,7 @@ TEST(JsonScanner, ReadsNumbersAsFromChars) {
     const std::string fraction = "98765432";
     for (std::size_t n = 1; n <= digits.size(); ++n) {
         spellings.push_back(digits.substr(0, n));
-        spellings.push_back("-" + digits.substr(0, n));
+        spellings.push_back(std::string("-").append(digits, 0, n));
         for (std::size_t f = 1; f <= fraction.size(); ++f)
             spellings.push_back(digits.substr(0, n) + "." + fraction.substr(0, f));
     }

@@ -246,11 +246,12 @@ TEST(Wire, NumbersReadAsTheCLibraryReadsThem) {
                                      "1234567890123456.5",
                                      "123456789012345.1234567",
                                      "9007199254.740993"};
+    const std::string blanks(30, ' ');
     for (const char* spelling : spellings) {
         SCOPED_TRACE(spelling);
         const double expected = std::strtod(spelling, nullptr);
-        for (const std::string& text : {"[" + std::string(spelling) + "]",
-                                        "[" + std::string(spelling) + "," + std::string(30, ' ') + "0]"}) {
+        for (const std::string& text :
+             {std::string("[") + spelling + "]", std::string("[") + spelling + "," + blanks + "0]"}) {
             double read = 0;
             ASSERT_TRUE(loadsValue(QByteArray::fromStdString(text)).list()->at(0).toDouble(read));
             EXPECT_EQ(read, expected);
