@@ -3,9 +3,10 @@
 # them, so that the templates and inline functions they share are compiled once a batch instead of
 # once a file, which is most of the time a source of this project takes. The batches name their
 # sources by paths relative to themselves, so that the compiler cache shares them between clones
-# (CMake's own UNITY_BUILD writes absolute paths). A source with definitions of its own, or one made
-# by the build, is compiled alone. The batches are made once the folder's CMakeLists.txt has been
-# read, when the sources' properties are known.
+# (CMake's own UNITY_BUILD writes absolute paths). A source with definitions of its own, one made by
+# the build, or one that another target of the folder compiles too, is compiled alone. The batches
+# are made once the folder's CMakeLists.txt has been read, when the sources' properties and the
+# folder's other targets are known.
 option(TARVIK_UNITY "Compile the sources of a target in batches" ON)
 set(TARVIK_UNITY_BATCH 8 CACHE STRING "Sources in one batch")
 
@@ -17,6 +18,18 @@ endfunction()
 
 function(_tarvik_unity_batches target)
   get_target_property(sources ${target} SOURCES)
+  # A source in a batch is marked as a header in the whole folder, so it stays out of a batch when
+  # another target of the folder compiles it.
+  set(shared "")
+  get_directory_property(targets BUILDSYSTEM_TARGETS)
+  foreach(other IN LISTS targets)
+    if(NOT other STREQUAL target)
+      get_target_property(other_sources ${other} SOURCES)
+      if(other_sources)
+        list(APPEND shared ${other_sources})
+      endif()
+    endif()
+  endforeach()
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_unity)
   set(batch "")
   set(count 0)
@@ -24,7 +37,7 @@ function(_tarvik_unity_batches target)
   foreach(source IN LISTS sources)
     get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
     get_source_file_property(generated ${source} GENERATED)
-    if(NOT source MATCHES "\\.cpp$" OR definitions OR generated)
+    if(NOT source MATCHES "\\.cpp$" OR definitions OR generated OR source IN_LIST shared)
       continue()
     endif()
     cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR} NORMALIZE OUTPUT_VARIABLE path)

@@ -43,7 +43,7 @@ protected:
 
     void start() {
         screen = std::make_unique<test::Screen>();
-        startup = std::make_unique<ui::Startup>(timers);
+        startup = std::make_unique<ui::Startup>(channel(), timers);
         test::Awaited<bool> run(runStartup());
         ASSERT_TRUE(pumpUntil([&] { return run.done(); }));
     }
