@@ -88,7 +88,8 @@ QCoro::Task<bool> AppCubit::changeCredentials(QString name, QString password) {
     if (!alive)
         co_return false;
     if (failure) {
-        qCDebug(app::lcApp).noquote() << QStringLiteral("changeCredentials: ping failed: ") + remote::errorText(failure);
+        qCDebug(app::lcApp).noquote()
+            << QStringLiteral("changeCredentials: ping failed: ") + remote::errorText(failure);
         const app::Failure f = app::classifyFailure(failure);
         setSyncOutcome(app::outcomeOf(f));
         if (f.kind == app::FailureClass::Internal)

@@ -133,7 +133,8 @@ QCoro::Task<void> AppCubit::onboard(SyncRun run) {
         case app::FailureClass::Fault:
             break;
         case app::FailureClass::Offline:
-            qCDebug(app::lcApp).noquote() << QStringLiteral("onboard: server unreachable (offline?): ") + f.text;
+            qCDebug(app::lcApp).noquote()
+                << QStringLiteral("onboard: server unreachable (offline?): ") + f.text;
             break;
         case app::FailureClass::Internal:
             qCDebug(app::lcApp).noquote() << QStringLiteral("onboard: internal error: ") + f.text;
@@ -180,7 +181,7 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
     if (!alive)
         co_return;
     qCDebug(app::lcApp).noquote() << QStringLiteral("onboard: ping ok; hasLocalUserData=") +
-                              (hasLocal ? QStringLiteral("true") : QStringLiteral("false"));
+                                         (hasLocal ? QStringLiteral("true") : QStringLiteral("false"));
     if (!hasLocal) {
         const qint64 head = co_await serverHeadSeq(credentials);
         if (!alive)

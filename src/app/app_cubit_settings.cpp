@@ -21,7 +21,8 @@ template <typename E> bool isKnown(E value, const char* what) {
     for (const app::EnumValue<E>& entry : app::enumValues<E>())
         if (entry.value == value)
             return true;
-    qCDebug(app::lcApp).noquote() << QStringLiteral("AppCubit: no %1 %2").arg(QLatin1String(what)).arg(int(value));
+    qCDebug(app::lcApp).noquote()
+        << QStringLiteral("AppCubit: no %1 %2").arg(QLatin1String(what)).arg(int(value));
     return false;
 }
 

@@ -74,7 +74,8 @@ QCoro::Task<void> AppCubit::checkVersions() {
     case app::FailureClass::Fault:
         break;
     case app::FailureClass::Offline:
-        qCDebug(app::lcApp).noquote() << QStringLiteral("checkVersions: server unreachable (offline?): ") + f.text;
+        qCDebug(app::lcApp).noquote()
+            << QStringLiteral("checkVersions: server unreachable (offline?): ") + f.text;
         errSnack(remote::Remote::err2Msg(failure));
         co_return;
     case app::FailureClass::Internal:

@@ -82,7 +82,7 @@ QCoro::Task<void> handleRootError(std::exception_ptr error, QString where) {
     try {
         const QString journalError = remote::errorText(journalFailure);
         qCDebug(lcApp).noquote() << kPrefix + QStringLiteral("Failed to write to journal: ") + journalError +
-                                  QStringLiteral(". Attempting direct send...");
+                                        QStringLiteral(". Attempting direct send...");
         const std::shared_ptr<AppServer> server = emergencyServer();
         if (!server) {
             qCDebug(lcApp).noquote() << kPrefix + QStringLiteral("no server to send it to");

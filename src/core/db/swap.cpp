@@ -51,7 +51,8 @@ QByteArray swapFiles(const QString& newPath, const QString& workingPath, const R
     QByteArray old = readWholeFile(workingPath);
     writeWholeFile(backup, old);
     stepDone(onStep, u"backup-written");
-    qCDebug(lcDb).noquote() << QStringLiteral("DB swap\nold=") + newPath + QStringLiteral("\nnew=") + workingPath;
+    qCDebug(lcDb).noquote() << QStringLiteral("DB swap\nold=") + newPath + QStringLiteral("\nnew=") +
+                                   workingPath;
     renameReplacing(newPath, workingPath);
     stepDone(onStep, u"working-replaced");
     return old;

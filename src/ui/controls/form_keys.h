@@ -18,7 +18,7 @@ class FormKeys : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("FormKeys is an attached property")
-    QML_ATTACHED(FormKeys)
+    QML_ATTACHED(ui::FormKeys)
     Q_PROPERTY(QQuickItem* mainButton READ mainButton WRITE setMainButton NOTIFY mainButtonChanged)
 
 public:

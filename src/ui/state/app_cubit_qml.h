@@ -32,6 +32,13 @@ QML_FOREIGN_NAMESPACE(vzhled)
 QML_NAMED_ELEMENT(Vzhled)
 } // namespace VzhledForeign
 
+// The products' order, the holder's vyrSort: Razeni.VyrSort.cislo.
+namespace RazeniForeign {
+Q_NAMESPACE
+QML_FOREIGN_NAMESPACE(razeni)
+QML_NAMED_ELEMENT(Razeni)
+} // namespace RazeniForeign
+
 // The holder's list models, known to QML by their properties only.
 struct KeyedListModelForeign {
     Q_GADGET
