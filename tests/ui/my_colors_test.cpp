@@ -1,6 +1,7 @@
 #include "core/misc/qt_printers.h"
 #include "ui/theme/color_scheme_data.h"
 #include "ui/theme/my_colors.h"
+#include "ui/theme/my_colors_qml.h"
 #include "ui/theme/theme.h"
 
 #include <QSignalSpy>
@@ -71,6 +72,36 @@ TEST(MyColors, ThemesAndStriping) {
     EXPECT_EQ(stripedRowColor(1, myLight()), myLight().rowStripe);
     EXPECT_EQ(stripedRowColor(2, myDark()), myDark().rowBase);
     EXPECT_EQ(myLight().categoryColors.size(), 18u);
+}
+
+TEST(MyColorsQml, FixedRolesKeepTheirMaterialValues) {
+    // Each role as the screens wrote it before it had a name, read the way QML reads it.
+    struct Case {
+        const char* role;
+        QColor color;
+    };
+    const Case cases[] = {
+        {"destructive", QColor(QStringLiteral("#EF5350"))},
+        {"confirm", QColor(QStringLiteral("#66BB6A"))},
+        {"onColorFill", QColor(Qt::white)},
+        {"urgent", QColor(QStringLiteral("#F44336"))},
+        {"warning", QColor(QStringLiteral("#FFAB40"))},
+        {"onWarning", QColor(QStringLiteral("#DD000000"))},
+        {"flagSet", QColor(QStringLiteral("#4CAF50"))},
+        {"flagUnset", QColor(QStringLiteral("#9E9E9E"))},
+        {"tourBubble", QColor(Qt::white)},
+        {"onTourBubble", QColor(Qt::black)},
+        {"dialogScrim", QColor::fromRgbF(0, 0, 0, 0.32f)},
+        {"progressScrim", QColor::fromRgbF(0, 0, 0, 0.54f)},
+        {"tourScrim", QColor::fromRgbF(0, 0, 0, 0.6f)},
+    };
+    Theme theme;
+    MyColorsQml colors(&theme);
+    for (const bool dark : {false, true}) {
+        theme.setDark(dark);
+        for (const Case& c : cases)
+            EXPECT_EQ(colors.property(c.role).value<QColor>(), c.color) << c.role << " dark " << dark;
+    }
 }
 
 TEST(ColorScheme, GeneratedRolesOfTheBlueSeed) {

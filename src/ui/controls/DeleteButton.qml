@@ -1,7 +1,8 @@
 import QtQuick
+import Tarvik.Theme
 
 // The delete button of the card editor: white on red 400.
 TextButton {
-    contentColor: "white"
-    fillColor: "#EF5350"
+    contentColor: MyColors.onColorFill
+    fillColor: MyColors.destructive
 }

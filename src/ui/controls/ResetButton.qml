@@ -1,6 +1,7 @@
 import QtQuick
+import Tarvik.Theme
 
 // The password-reset button of the login screen: red 400 text.
 TextButton {
-    contentColor: "#EF5350"
+    contentColor: MyColors.destructive
 }

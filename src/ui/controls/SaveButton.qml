@@ -1,8 +1,9 @@
 import QtQuick
+import Tarvik.Theme
 
 // The "Uložit" button of the editors: white on green 400, corner radius 25.
 TextButton {
-    contentColor: "white"
-    fillColor: "#66BB6A"
+    contentColor: MyColors.onColorFill
+    fillColor: MyColors.confirm
     radius: 25
 }

@@ -13,8 +13,8 @@ TarvikDialog {
     title: ValueDialogs.marzeTitle(marze)
 
     contentItem: Column {
-        spacing: 0
-        Item { width: 1; height: 5 }
+        spacing: 5
+        topPadding: 5
         ValueSlider {
             width: dialog.availableWidth
             range: ValueDialogs.marzeRange(dialog.max)
@@ -24,7 +24,6 @@ TarvikDialog {
             FormKeys.mainButton: okButton
             onMoved: (position) => dialog.marze = ValueDialogs.marzeFromSlider(position, dialog.max)
         }
-        Item { width: 1; height: 5 }
         QuickButtons {
             values: ValueDialogs.marzeQuick(dialog.max)
             onPicked: (value) => dialog.marze = value

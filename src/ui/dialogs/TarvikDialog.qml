@@ -90,7 +90,7 @@ T.Dialog {
     }
 
     T.Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.32)
+        color: MyColors.dialogScrim
         Behavior on opacity { NumberAnimation { duration: 150 } }
     }
 }

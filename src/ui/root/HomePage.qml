@@ -79,8 +79,8 @@ FocusScope {
                 iconName: "calendar_today"
                 count: AppCubit.poznTodayOpen
                 countTooltip: "Nedokončené upomínky na dnes"
-                badgeColor: "#F44336"
-                badgeTextColor: "white"
+                badgeColor: MyColors.urgent
+                badgeTextColor: MyColors.onColorFill
                 tourKey: "p1_planovac_icon"
             }
             HomeTab {
@@ -89,8 +89,8 @@ FocusScope {
                 iconName: "upload_file"
                 count: AppCubit.objednavky.count
                 countTooltip: "Neodeslané objednávky"
-                badgeColor: "#FFAB40"
-                badgeTextColor: "#DD000000"
+                badgeColor: MyColors.warning
+                badgeTextColor: MyColors.onWarning
                 tourKey: "p2_odesilani_icon"
             }
             HomeTab {
@@ -142,7 +142,7 @@ FocusScope {
         Material.elevation: 6
         contentItem: Icon {
             name: "help"
-            color: "white"
+            color: MyColors.onColorFill
         }
         Accessible.name: "Nápověda"
         ToolTip.visible: hovered

@@ -27,7 +27,7 @@ Item {
         z: 300
 
         readonly property color foreground: logic.tone === MessageBarLogic.Error ? Theme.onError
-                                          : logic.tone === MessageBarLogic.Success ? "white"
+                                          : logic.tone === MessageBarLogic.Success ? MyColors.onColorFill
                                           : Theme.inverseOnSurface
 
         Timer {

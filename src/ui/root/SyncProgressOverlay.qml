@@ -15,7 +15,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: Qt.rgba(0, 0, 0, 0.54)
+        color: MyColors.progressScrim
     }
 
     // Keeps every press, wheel and hover from what lies below.

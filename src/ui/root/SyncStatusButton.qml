@@ -18,7 +18,7 @@ IconButton {
     iconName: logic.syncSpinning ? "" : logic.syncIcon
     tooltip: logic.syncTooltip
     iconColor: logic.syncTone === HomeLogic.ErrorTone ? Theme.error
-             : logic.syncTone === HomeLogic.OrangeTone ? "#FFAB40"
+             : logic.syncTone === HomeLogic.OrangeTone ? MyColors.warning
              : logic.syncTone === HomeLogic.DisabledTone ? Qt.rgba(appBarColor.r, appBarColor.g, appBarColor.b, 0.5)
              : appBarColor
     onClicked: AppCubit.syncNow()

@@ -37,7 +37,7 @@ T.Button {
             anchors.fill: parent
             radius: 6
             control: control
-            tint: control.ownColour ? "white" : Theme.onPrimary
+            tint: control.ownColour ? MyColors.onColorFill : Theme.onPrimary
         }
     }
 
@@ -45,6 +45,6 @@ T.Button {
         name: control.iconName
         size: 20
         color: !control.enabled ? Qt.rgba(Theme.onSurface.r, Theme.onSurface.g, Theme.onSurface.b, 0.38)
-               : control.ownColour ? "white" : Theme.onPrimary
+               : control.ownColour ? MyColors.onColorFill : Theme.onPrimary
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Tarvik.Theme
 
 // A state cell: a bar filling the cell, green when the flag is set, grey when not; the label as tooltip.
 Item {
@@ -17,7 +18,7 @@ Item {
         anchors.topMargin: 2
         anchors.bottomMargin: 2
         radius: 2
-        color: cell.flag ? "#4CAF50" : "#9E9E9E"
+        color: cell.flag ? MyColors.flagSet : MyColors.flagUnset
     }
 
     HoverHandler { id: hover }

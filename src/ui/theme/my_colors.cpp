@@ -27,9 +27,9 @@ constexpr std::array<QRgb, 18> materialPrimaries{
     0xFF607D8B, // blue grey
 };
 
-constexpr QRgb white = 0xFFFFFFFF;
+using material::black87;
+using material::white;
 constexpr QRgb white70 = 0xB3FFFFFF;
-constexpr QRgb black87 = 0xDD000000;
 
 constexpr MyColors light{
     .ostatniCategory = 0xFF673AB7,
@@ -118,7 +118,7 @@ QRgb onKategorieColor(QRgb color) {
     const double l = 0.2126 * linearized(qRed(color)) + 0.7152 * linearized(qGreen(color)) +
                      0.0722 * linearized(qBlue(color));
     const bool isLight = (l + 0.05) * (l + 0.05) > 0.15;
-    return isLight ? 0xFF000000 : 0xFFFFFFFF;
+    return isLight ? material::black : material::white;
 }
 
 QRgb stripedRowColor(int index, const MyColors& colors) {

@@ -36,6 +36,24 @@ const MyColors& myColorsFor(int appTheme);
 // Material teal 500, the colour of the pseudo-category "Z historie" in both themes.
 inline constexpr QRgb tealColor = 0xFF009688;
 
+// The fixed Material colours some controls wear in both themes.
+namespace material {
+inline constexpr QRgb red400 = 0xFFEF5350;
+inline constexpr QRgb red500 = 0xFFF44336;
+inline constexpr QRgb green400 = 0xFF66BB6A;
+inline constexpr QRgb green500 = 0xFF4CAF50;
+inline constexpr QRgb grey500 = 0xFF9E9E9E;
+inline constexpr QRgb orangeA200 = 0xFFFFAB40;
+inline constexpr QRgb white = 0xFFFFFFFF;
+inline constexpr QRgb black = 0xFF000000;
+inline constexpr QRgb black87 = 0xDD000000;
+} // namespace material
+
+// Opacities of the black scrims behind modal layers.
+inline constexpr double dialogScrimOpacity = 0.32;
+inline constexpr double progressScrimOpacity = 0.54;
+inline constexpr double tourScrimOpacity = 0.6;
+
 // One-at-a-time hash of the UTF-16 code units with its final mixing, masked to 30 bits; never 0.
 quint32 kategorieHash(QStringView word);
 // The colour of a category name: fixed for "Ostatní" and "Z historie", otherwise picked by the hash

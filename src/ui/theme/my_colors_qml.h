@@ -39,6 +39,23 @@ class MyColorsQml : public QObject {
     Q_PROPERTY(QColor helpButton READ helpButton NOTIFY paletteChanged)
     Q_PROPERTY(QVariantList categoryColors READ categoryColors NOTIFY paletteChanged)
 
+    // The same in both themes: reset and delete buttons, the save button, text and icons on a strong
+    // fill; the counts of today's open reminders and of unsent orders, a sync to look at; a table's
+    // state cell; the tour's bubble, arrow and highlight outline; the scrims.
+    Q_PROPERTY(QColor destructive READ destructive CONSTANT)
+    Q_PROPERTY(QColor confirm READ confirm CONSTANT)
+    Q_PROPERTY(QColor onColorFill READ onColorFill CONSTANT)
+    Q_PROPERTY(QColor urgent READ urgent CONSTANT)
+    Q_PROPERTY(QColor warning READ warning CONSTANT)
+    Q_PROPERTY(QColor onWarning READ onWarning CONSTANT)
+    Q_PROPERTY(QColor flagSet READ flagSet CONSTANT)
+    Q_PROPERTY(QColor flagUnset READ flagUnset CONSTANT)
+    Q_PROPERTY(QColor tourBubble READ tourBubble CONSTANT)
+    Q_PROPERTY(QColor onTourBubble READ onTourBubble CONSTANT)
+    Q_PROPERTY(QColor dialogScrim READ dialogScrim CONSTANT)
+    Q_PROPERTY(QColor progressScrim READ progressScrim CONSTANT)
+    Q_PROPERTY(QColor tourScrim READ tourScrim CONSTANT)
+
 public:
     explicit MyColorsQml(Theme* theme, QObject* parent = nullptr);
     static MyColorsQml* create(QQmlEngine* qml, QJSEngine* js);
@@ -63,6 +80,20 @@ public:
     QColor helpButton() const { return QColor::fromRgba(palette().helpButton); }
     QVariantList categoryColors() const;
 
+    QColor destructive() const { return QColor::fromRgba(material::red400); }
+    QColor confirm() const { return QColor::fromRgba(material::green400); }
+    QColor onColorFill() const { return QColor::fromRgba(material::white); }
+    QColor urgent() const { return QColor::fromRgba(material::red500); }
+    QColor warning() const { return QColor::fromRgba(material::orangeA200); }
+    QColor onWarning() const { return QColor::fromRgba(material::black87); }
+    QColor flagSet() const { return QColor::fromRgba(material::green500); }
+    QColor flagUnset() const { return QColor::fromRgba(material::grey500); }
+    QColor tourBubble() const { return QColor::fromRgba(material::white); }
+    QColor onTourBubble() const { return QColor::fromRgba(material::black); }
+    QColor dialogScrim() const { return scrim(dialogScrimOpacity); }
+    QColor progressScrim() const { return scrim(progressScrimOpacity); }
+    QColor tourScrim() const { return scrim(tourScrimOpacity); }
+
     Q_INVOKABLE QColor kategorieColor(const QString& name) const;
     Q_INVOKABLE QColor onKategorieColor(const QColor& color) const;
     // Background of row `index` of a striped table.
@@ -72,6 +103,8 @@ signals:
     void paletteChanged();
 
 private:
+    static QColor scrim(double opacity) { return QColor::fromRgbF(0, 0, 0, float(opacity)); }
+
     QPointer<Theme> m_theme;
 };
 

@@ -19,7 +19,7 @@ Item {
         const p = overlay.mapFromItem(null, r.x, r.y)
         return Qt.rect(p.x, p.y, r.width, r.height)
     }
-    readonly property color dim: Qt.rgba(0, 0, 0, 0.6)
+    readonly property color dim: MyColors.tourScrim
     readonly property bool below: hole.y + hole.height + 16 + bubble.height <= height
 
     onWidthChanged: scope.refresh()
@@ -42,7 +42,7 @@ Item {
         x: overlay.hole.x; y: overlay.hole.y
         width: overlay.hole.width; height: overlay.hole.height
         color: "transparent"
-        border.color: "white"
+        border.color: MyColors.tourBubble
         border.width: 2
         radius: overlay.scope.shape === TourTarget.RoundedRect ? 8 : Math.min(width, height) / 2
     }
@@ -51,7 +51,7 @@ Item {
     Rectangle {
         width: 14; height: 14
         rotation: 45
-        color: "white"
+        color: MyColors.tourBubble
         x: Math.max(bubble.x + 12, Math.min(bubble.x + bubble.width - 26,
                                             overlay.hole.x + overlay.hole.width / 2 - 7))
         y: overlay.below ? bubble.y - 7 : bubble.y + bubble.height - 7
@@ -63,7 +63,7 @@ Item {
         width: Math.min(360, overlay.width - 32)
         height: bubbleText.implicitHeight + 32
         radius: 8
-        color: "white"
+        color: MyColors.tourBubble
         x: Math.max(16, Math.min(overlay.width - width - 16, overlay.hole.x + overlay.hole.width / 2 - width / 2))
         y: overlay.below ? overlay.hole.y + overlay.hole.height + 16
                          : Math.max(16, overlay.hole.y - 16 - height)
@@ -77,7 +77,7 @@ Item {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignLeft
             font: Theme.bodyMedium
-            color: "black"
+            color: MyColors.onTourBubble
         }
     }
 
