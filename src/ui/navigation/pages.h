@@ -19,8 +19,20 @@ public:
     virtual void pop() = 0;
 };
 
+// The routes of the program's pages; the window's `routes` (TarvikWindow.qml) maps each to its page.
 namespace route {
 inline const QString nastaveniVzhledu = QStringLiteral("/nastaveni_vzhledu/");
+inline const QString editUsername = QStringLiteral("/edit_username/");
+inline const QString karta = QStringLiteral("/karta/");                      // KartaDetail
+inline const QString editKarta = QStringLiteral("/edit_karta/");             // EditKartaPage
+inline const QString editPoznamka = QStringLiteral("/edit_poznamka/");       // EditPoznamkaPage
+inline const QString historie = QStringLiteral("/historie/");                // HistoriePage
+inline const QString souhrn = QStringLiteral("/souhrn/");                    // SouhrnPage
+inline const QString objednavka = QStringLiteral("/objednavka/");            // EditObjednavkaPage
+inline const QString editVyrobek = QStringLiteral("/edit_vyrobek/");         // EditVyrobekPage
+inline const QString seznamVyrobku = QStringLiteral("/seznam_vyrobku/");     // SeznamVyrobkuPage
+inline const QString velkoobchody = QStringLiteral("/velkoobchody/");        // EditVelkoobchodyPage
+inline const QString editVelkoobchod = QStringLiteral("/edit_velkoobchod/"); // EditVelkoobchodPage
 } // namespace route
 
 } // namespace ui
