@@ -23,16 +23,16 @@ public:
 namespace route {
 inline const QString nastaveniVzhledu = QStringLiteral("/nastaveni_vzhledu/");
 inline const QString editUsername = QStringLiteral("/edit_username/");
-inline const QString karta = QStringLiteral("/karta/");                      // KartaDetail
-inline const QString editKarta = QStringLiteral("/edit_karta/");             // EditKartaPage
-inline const QString editPoznamka = QStringLiteral("/edit_poznamka/");       // EditPoznamkaPage
-inline const QString historie = QStringLiteral("/historie/");                // HistoriePage
-inline const QString souhrn = QStringLiteral("/souhrn/");                    // SouhrnPage
-inline const QString objednavka = QStringLiteral("/objednavka/");            // EditObjednavkaPage
-inline const QString editVyrobek = QStringLiteral("/edit_vyrobek/");         // EditVyrobekPage
-inline const QString seznamVyrobku = QStringLiteral("/seznam_vyrobku/");     // SeznamVyrobkuPage
-inline const QString velkoobchody = QStringLiteral("/velkoobchody/");        // EditVelkoobchodyPage
-inline const QString editVelkoobchod = QStringLiteral("/edit_velkoobchod/"); // EditVelkoobchodPage
+inline const QString karta = QStringLiteral("/karta/");                  // KartaDetail
+inline const QString editKarta = QStringLiteral("/edit_karta/");         // EditKartaPage
+inline const QString editPoznamka = QStringLiteral("/edit_pozn/");       // EditPoznamkaPage
+inline const QString historie = QStringLiteral("/historie/");            // HistoriePage
+inline const QString souhrn = QStringLiteral("/souhrn/");                // SouhrnPage
+inline const QString objednavka = QStringLiteral("/edit_objed/");        // EditObjednavkaPage
+inline const QString editVyrobek = QStringLiteral("/edit_vyrobek/");     // EditVyrobekPage
+inline const QString seznamVyrobku = QStringLiteral("/seznam_vyrobku/"); // SeznamVyrobkuPage
+inline const QString velkoobchody = QStringLiteral("/velkoobchody/");    // EditVelkoobchodyPage
+inline const QString editVelkoobchod = QStringLiteral("/vo/");           // EditVelkoobchodPage
 } // namespace route
 
 } // namespace ui
