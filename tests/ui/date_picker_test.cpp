@@ -152,6 +152,7 @@ TEST(DatePickerLogic, OpensOnTheClampedDayAndPagesWithoutLosingIt) {
     EXPECT_TRUE(cell("2026-12-17").value("allowed").toBool());
     EXPECT_TRUE(cell("2026-12-17").value("today").toBool());
     EXPECT_TRUE(cell("2026-12-20").value("selected").toBool());
+    EXPECT_EQ(cell("2026-12-20").value("name").toString(), QStringLiteral(u"neděle, 20. prosince 2026"));
 
     logic.pick("2026-12-16"); // before the first day: ignored
     EXPECT_EQ(logic.selected(), QStringLiteral("2026-12-20"));

@@ -106,6 +106,7 @@ TarvikPage {
                     enabled: !logic.busy
                     // The press takes the focus first; the field's focus is read before it.
                     focusPolicy: Qt.TabFocus
+                    Accessible.name: "Datum: " + text
                     onClicked: logic.openDatePicker(textField.activeFocus)
                 }
             }

@@ -150,7 +150,7 @@ TarvikDialog {
                     hoverEnabled: true
                     focusPolicy: Qt.NoFocus
                     text: modelData.day
-                    Accessible.name: modelData.iso
+                    Accessible.name: modelData.name
                     onClicked: { logic.pick(modelData.iso); grid.forceActiveFocus() }
 
                     background: Rectangle {

@@ -1,6 +1,7 @@
 #include "ui/dialogs/date_picker_logic.h"
 
 #include "core/misc/clock.h"
+#include "core/misc/dates.h"
 
 #include <QVariantMap>
 
@@ -86,6 +87,7 @@ void DatePickerLogic::rebuildDays() {
         days.append(QVariantMap{
             {QStringLiteral("iso"), day.toString(Qt::ISODate)},
             {QStringLiteral("day"), day.day()},
+            {QStringLiteral("name"), misc::fmtCsLongDate(QDateTime(day, QTime(0, 0))).value_or(QString())},
             {QStringLiteral("inMonth"), day.month() == m_month.month()},
             {QStringLiteral("allowed"), m_range.allows(day)},
             {QStringLiteral("selected"), day == m_selected},

@@ -21,7 +21,8 @@ class DatePickerLogic : public QObject {
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY monthChanged)
     Q_PROPERTY(bool canPagePrev READ canPagePrev NOTIFY monthChanged)
     Q_PROPERTY(bool canPageNext READ canPageNext NOTIFY monthChanged)
-    // The 42 cells of the shown month, Monday first: {iso, day, inMonth, allowed, selected, today}.
+    // The 42 cells of the shown month, Monday first: {iso, day, name (the day in
+    // words, for screen readers), inMonth, allowed, selected, today}.
     Q_PROPERTY(QVariantList days READ days NOTIFY daysChanged)
     Q_PROPERTY(QStringList weekdays READ weekdays CONSTANT)
 
