@@ -12,7 +12,8 @@ Item {
         minSleva: minSlevaDialog,
         marze: marzeDialog,
         editNumber: editNumberDialog,
-        editText: editTextDialog
+        editText: editTextDialog,
+        date: dateDialog
     })
     property var progressDialogs: ({})
 
@@ -23,6 +24,7 @@ Item {
     Component { id: marzeDialog; DialogMarze {} }
     Component { id: editNumberDialog; DialogEditNumber {} }
     Component { id: editTextDialog; DialogEditText {} }
+    Component { id: dateDialog; DatePickerDialog {} }
     Component { id: progressDialog; ProgressDialog {} }
 
     Connections {

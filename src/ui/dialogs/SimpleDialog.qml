@@ -2,7 +2,7 @@ import QtQuick
 import Tarvik.Controls
 import Tarvik.Theme
 
-// A message with the one button "OK!".
+// A message with the one button "OK!" (args.button names another).
 TarvikDialog {
     id: dialog
     objectName: "simpleDialog"
@@ -23,7 +23,7 @@ TarvikDialog {
 
     buttons: TextButton {
         objectName: "simpleDialogOk"
-        text: "OK!"
+        text: dialog.args.button ?? "OK!"
         onClicked: dialog.answer(true)
     }
 }

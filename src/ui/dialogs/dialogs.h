@@ -38,6 +38,7 @@ inline const QString minSleva = QStringLiteral("minSleva");
 inline const QString marze = QStringLiteral("marze");
 inline const QString editNumber = QStringLiteral("editNumber");
 inline const QString editText = QStringLiteral("editText");
+inline const QString date = QStringLiteral("date"); // dialogDate
 } // namespace dialog_kind
 
 } // namespace ui

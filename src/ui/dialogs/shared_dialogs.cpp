@@ -7,9 +7,11 @@
 
 namespace ui {
 
-QCoro::Task<void> simpleDialog(Dialogs& dialogs, QString message, QString title) {
+QCoro::Task<void> simpleDialog(Dialogs& dialogs, QString message, QString title, QString button) {
     DialogRequest request{dialog_kind::simple,
-                          {{QStringLiteral("title"), title}, {QStringLiteral("message"), message}}};
+                          {{QStringLiteral("title"), title},
+                           {QStringLiteral("message"), message},
+                           {QStringLiteral("button"), button}}};
     co_await dialogs.ask(std::move(request));
 }
 

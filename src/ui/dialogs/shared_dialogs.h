@@ -8,8 +8,9 @@
 
 namespace ui {
 
-// A message with the one button "OK!"; ends when the dialog closes.
-QCoro::Task<void> simpleDialog(Dialogs& dialogs, QString message, QString title);
+// A message with the one button "OK!" (or `button`); ends when the dialog closes.
+QCoro::Task<void> simpleDialog(Dialogs& dialogs, QString message, QString title,
+                               QString button = QStringLiteral("OK!"));
 
 // A question with the yes button first, then the no button: true or false by the button pressed,
 // nothing when the dialog was closed any other way. Callers act only on true.

@@ -13,3 +13,6 @@ inline void PrintTo(const QString& s, std::ostream* os) {
 inline void PrintTo(const QDateTime& dt, std::ostream* os) {
     *os << dt.toString(Qt::ISODateWithMs).toStdString();
 }
+inline void PrintTo(const QDate& d, std::ostream* os) {
+    *os << d.toString(Qt::ISODate).toStdString();
+}

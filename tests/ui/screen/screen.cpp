@@ -201,8 +201,12 @@ void Screen::key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
 }
 
 void Screen::type(const QString& text) {
-    for (const QChar c : text)
-        QTest::keyClick(m_window, c.toLatin1());
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            QTest::keyClick(m_window, c.toLatin1());
+        else // letters with diacritics, as a Czech keyboard gives them: a key event with its text
+            QTest::sendKeyEvent(QTest::Click, m_window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
     settle();
 }
 

@@ -68,6 +68,7 @@ public:
     // A left click in the item (at its centre unless a point in its own coordinates is given).
     void click(QQuickItem* item, std::optional<QPointF> at = std::nullopt);
     void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // Types the text key by key; letters beyond ASCII as key events carrying their text.
     void type(const QString& text);
 
     // Every visible control a person can use (buttons, sliders, text fields, tap areas) that has no
