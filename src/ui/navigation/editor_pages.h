@@ -23,7 +23,7 @@ namespace ui {
 //           savedChanges when the card was saved, deleted when the card went with its orders and
 //           reminders; none when the page was left by Escape or going back.
 //
-// Reminder editor, route::editPoznamka ("/edit_poznamka/"):
+// Reminder editor, route::editPoznamka ("/edit_pozn/"):
 //   args    {"poznamka": Poznamka, "karta": Karta}  the reminder to edit (id_pozn -1: a new one) and
 //           the card named in its heading; without "karta" the heading reads "Bez karty". The saved
 //           reminder belongs to the card of "poznamka" itself; openers pass the same card in both,

@@ -50,7 +50,7 @@ ApplicationWindow {
                 "/nastaveni_vzhledu/": "qrc:/Tarvik/Appearance/NastaveniVzhleduPage.qml",
                 "/edit_username/": "qrc:/Tarvik/Login/EditUsernamePage.qml",
                 "/edit_karta/": "qrc:/Tarvik/CardEditors/EditKartaPage.qml",
-                "/edit_poznamka/": "qrc:/Tarvik/CardEditors/EditPoznamkaPage.qml"
+                "/edit_pozn/": "qrc:/Tarvik/CardEditors/EditPoznamkaPage.qml"
             })
             rootSource: window.rootMode ? "qrc:/Tarvik/Root/RootScreen.qml" : ""
         }
