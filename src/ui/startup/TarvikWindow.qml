@@ -48,7 +48,9 @@ ApplicationWindow {
             height: parent.height
             routes: ({
                 "/nastaveni_vzhledu/": "qrc:/Tarvik/Appearance/NastaveniVzhleduPage.qml",
-                "/edit_username/": "qrc:/Tarvik/Login/EditUsernamePage.qml"
+                "/edit_username/": "qrc:/Tarvik/Login/EditUsernamePage.qml",
+                "/velkoobchody/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodyPage.qml",
+                "/edit_velkoobchod/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodPage.qml"
             })
             rootSource: window.rootMode ? "qrc:/Tarvik/Root/RootScreen.qml" : ""
         }
