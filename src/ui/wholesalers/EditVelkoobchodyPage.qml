@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import Tarvik.Controls
 import Tarvik.Navigation
 import Tarvik.Wholesalers
@@ -29,6 +30,15 @@ TarvikPage {
             onTapped: logic.edit(index)
             onDeleteRequested: logic.remove(index)
         }
+    }
+
+    // Shown while a synchronisation under way is let finish before the list is read.
+    BusyIndicator {
+        objectName: "velkoobchodyLoading"
+        anchors.centerIn: parent
+        running: !logic.ready
+        visible: running
+        Accessible.name: "Načítám velkoobchody"
     }
 
     FabItem {

@@ -112,6 +112,22 @@ TEST_F(VelkoobchodyScreen, DraggingAHandleMovesTheWholesalerAndTheListLetsTheLan
     EXPECT_TRUE(screen->waitUntil([&] { return !cubit->lane().busy(); }));
 }
 
+TEST_F(VelkoobchodyScreen, TheListWaitsForARunUnderWayBeforeItReadsTheWholesalers) {
+    makeCubit();
+    std::optional<SyncLane::Pass> run = cubit->lane().tryEnter();
+    ASSERT_TRUE(run);
+    screen = std::make_unique<test::Screen>(test::ScreenOptions{.cubit = cubit.get()});
+    screen->openRoute(ui::route::velkoobchody);
+    EXPECT_TRUE(screen->waitFor("velkoobchodyLoading"));
+    EXPECT_FALSE(screen->find("velkoobchodCard_Morvane"));
+    EXPECT_FALSE(screen->waitFor("velkoobchodyAdd")->isEnabled());
+    addVelkoobchod(2, "Stazeny", 10); // what the run stored
+    run.reset();
+    EXPECT_TRUE(screen->waitFor("velkoobchodCard_Stazeny"));
+    EXPECT_TRUE(gone("velkoobchodyLoading"));
+    EXPECT_TRUE(cubit->lane().busy());
+}
+
 TEST_F(VelkoobchodyScreen, SwipingShowsTheDeleteActionWhichHidesAllButTheLastWholesaler) {
     open({wholesaler(0, "Vlastni zavoz", 0), wholesaler(1, "Morvane", 1, 25), wholesaler(2, "Makro", 1, 12)});
     QQuickItem* tile = screen->waitFor("velkoobchodTile_Makro");
