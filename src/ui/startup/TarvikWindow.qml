@@ -50,7 +50,9 @@ ApplicationWindow {
                 "/nastaveni_vzhledu/": "qrc:/Tarvik/Appearance/NastaveniVzhleduPage.qml",
                 "/edit_username/": "qrc:/Tarvik/Login/EditUsernamePage.qml",
                 "/edit_karta/": "qrc:/Tarvik/CardEditors/EditKartaPage.qml",
-                "/edit_pozn/": "qrc:/Tarvik/CardEditors/EditPoznamkaPage.qml"
+                "/edit_pozn/": "qrc:/Tarvik/CardEditors/EditPoznamkaPage.qml",
+                "/velkoobchody/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodyPage.qml",
+                "/vo/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodPage.qml"
             })
             rootSource: window.rootMode ? "qrc:/Tarvik/Root/RootScreen.qml" : ""
         }
