@@ -45,6 +45,7 @@ QFont fontFor(const TextStyle& style) {
     font.setPixelSize(style.pixelSize);
     font.setWeight(QFont::Weight(style.weight));
     font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+    font.setItalic(style.italic);
     font.setCapitalization(QFont::MixedCase);
     font.setHintingPreference(QFont::PreferNoHinting);
     return font;

@@ -10,10 +10,16 @@ struct TextStyle {
     int weight = 400;           // CSS-style weight, 100 to 900
     double letterSpacing = 0.0; // extra pixels after every character
     int lineHeight = 20;        // height of one line
+    bool italic = false;
 
     TextStyle withWeight(int w) const {
         TextStyle s = *this;
         s.weight = w;
+        return s;
+    }
+    TextStyle withItalic(bool on = true) const {
+        TextStyle s = *this;
+        s.italic = on;
         return s;
     }
     friend bool operator==(const TextStyle&, const TextStyle&) = default;
