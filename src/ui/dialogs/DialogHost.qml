@@ -12,7 +12,9 @@ Item {
         minSleva: minSlevaDialog,
         marze: marzeDialog,
         editNumber: editNumberDialog,
-        editText: editTextDialog
+        editText: editTextDialog,
+        monthYear: monthYearDialog,
+        pickSel: pickSelDialog
     })
     property var progressDialogs: ({})
 
@@ -23,6 +25,8 @@ Item {
     Component { id: marzeDialog; DialogMarze {} }
     Component { id: editNumberDialog; DialogEditNumber {} }
     Component { id: editTextDialog; DialogEditText {} }
+    Component { id: monthYearDialog; DialogMonthYear {} }
+    Component { id: pickSelDialog; DialogPickSel {} }
     Component { id: progressDialog; ProgressDialog {} }
 
     Connections {

@@ -38,6 +38,8 @@ inline const QString minSleva = QStringLiteral("minSleva");
 inline const QString marze = QStringLiteral("marze");
 inline const QString editNumber = QStringLiteral("editNumber");
 inline const QString editText = QStringLiteral("editText");
+inline const QString monthYear = QStringLiteral("monthYear");
+inline const QString pickSel = QStringLiteral("pickSel");
 } // namespace dialog_kind
 
 } // namespace ui

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import Tarvik.Controls
+import Tarvik.Report
 import Tarvik.Root
 import Tarvik.State
 import Tarvik.Theme
@@ -116,8 +117,16 @@ FocusScope {
         Repeater {
             model: ["Seznam karet", "Plánovač", "Odesílání objednávek", "Výkaz"]
             Item {
+                id: pane
                 required property string modelData
+                required property int index
+                Loader {
+                    anchors.fill: parent
+                    active: pane.index === 3
+                    sourceComponent: Component { VykazPage {} }
+                }
                 Text {
+                    visible: pane.index !== 3
                     anchors.top: parent.top
                     anchors.topMargin: 24
                     anchors.horizontalCenter: parent.horizontalCenter
