@@ -5,9 +5,14 @@
 #include "manual_timers.h"
 #include "ui/screen/screen.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -128,6 +133,10 @@ TEST_F(VykazScreen, ANarrowWindowHidesColumnGroupsAndScrollsWhatStillDoesNotFit)
     // Below the table's minimum it keeps its width and scrolls sideways.
     screen->resize(330, 800);
     screen->settle();
+    EXPECT_TRUE(screen->waitUntil([&] {
+        return screen->find("vykazPage")->mapToScene(QPointF(0, 0)).x() == 0;
+    })) << screen->find("vykazPage")->mapToScene(QPointF(0, 0)).x()
+        << " width " << screen->find("vykazPage")->width();
     EXPECT_TRUE(screen->waitUntil([&] { return visible("vykazTableScrollBar"); }));
     screen->screenshot("vykaz_week_330_dark");
 }
@@ -182,6 +191,51 @@ TEST_F(VykazScreen, TheReportIsSentOnceAndTheSummaryAsksForTheWholesaler) {
     EXPECT_TRUE(screen->waitUntil([&] { return !visible("dialogPickSel"); }));
     // The launcher is pressable again once its dialog is gone.
     EXPECT_TRUE(screen->waitUntil([&] { return screen->find("fabSouhrnZbozi")->isEnabled(); }));
+}
+
+// Not a check but the figure of docs/performance.md: a week tab of 500 orders, whose rows are built
+// when the statement arrives, from the click on its tab to the next frame. Prints the times.
+TEST_F(VykazScreen, SwitchingToAWeekOf500OrdersTakesOneFrame) {
+    open(1200);
+    QList<Objednavka> orders;
+    const Velkoobchod vo(VelkoobchodFields{.id = 3, .jmeno = QStringLiteral("Jitřenka"), .marze = 10});
+    for (int i = 0; i < 501; ++i) {
+        // 500 orders in ISO week 11 of 2025 (10 to 16 March), one in week 12.
+        const QDate delivery = i == 500 ? QDate(2025, 3, 18) : QDate(2025, 3, 10 + i % 7);
+        orders.append(Objednavka(ObjednavkaFields{
+            .id_objed = i + 1,
+            .karta =
+                Karta(KartaFields{.id_karty = i + 1, .jmeno = QStringLiteral("Prodejna č. %1").arg(i + 1)}),
+            .velkoobchod = vo,
+            .time_navstevy = double(QDateTime(delivery.addDays(-1), QTime(9, 0)).toSecsSinceEpoch()),
+            .date_zavozu = delivery.toString(Qt::ISODate),
+            .stav = 1,
+            .sleva = (i % 3) * 5,
+            .cena = 10000 + qint64(i) * 7919 % 2000000}));
+    }
+    cubit->setVykazDate(QDateTime(QDate(2025, 3, 1), QTime(0, 0)));
+    cubit->update([&](const AppState& s) { return s.copyWith({.vypis = Vypis(2025, 3, orders)}); });
+    ASSERT_TRUE(screen->waitFor(QStringLiteral("vykazTab12")));
+    screen->settle();
+
+    QList<qint64> times;
+    for (int round = 0; round < 7; ++round) {
+        screen->click(screen->find(QStringLiteral("vykazTab12")));
+        QQuickItem* tab = screen->find(QStringLiteral("vykazTab11"));
+        QSignalSpy drawn(&screen->window(), &QQuickWindow::frameSwapped);
+        QElapsedTimer clock;
+        clock.start();
+        QTest::mouseClick(&screen->window(), Qt::LeftButton, Qt::NoModifier,
+                          tab->mapToScene(QPointF(tab->width() / 2, tab->height() / 2)).toPoint());
+        ASSERT_TRUE(drawn.wait(test::kPatienceMs));
+        times.push_back(clock.elapsed());
+        EXPECT_TRUE(tab->property("current").toBool());
+        screen->settle();
+    }
+    std::sort(times.begin(), times.end());
+    std::cout << "click on a week tab of 500 orders to the next frame, ms: min " << times.first()
+              << ", median " << times[times.size() / 2] << ", max " << times.last() << std::endl;
+    screen->screenshot("vykaz_week_500_light");
 }
 
 } // namespace
