@@ -4,6 +4,7 @@
 #include "core/misc/qt_printers.h"
 #include "support/coro.h"
 #include "ui/dialogs/month_year_picker.h"
+#include "ui/fakes/fixed_measurer.h"
 #include "ui/fakes/scripted_dialogs.h"
 #include "ui/navigation/souhrn_args.h"
 #include "ui/report/vykaz_actions.h"
@@ -240,4 +241,43 @@ TEST_F(VykazActionsTest, ASecondPressWhileAnActionRunsDoesNothing) {
     logic.sendVykaz();
     test::settle();
     EXPECT_EQ(server->calls.size(), 2);
+}
+
+TEST_F(VykazActionsTest, WhatTheTabOffersFollowsTheStatement) {
+    AppCubit& c = makeCubit();
+    const test::FixedMeasurer measurer;
+    VykazLogic logic;
+    logic.setMeasurer(&measurer);
+    struct Case {
+        const char* name;
+        std::optional<Vypis> vypis;
+        bool hasVypis;
+        bool canSouhrn;
+        QVariantList weeks;
+        bool onlyCelkemSentence;
+        bool inactiveSentence;
+    };
+    const Case cases[] = {
+        {"before the first statement", std::nullopt, false, false, {}, true, true},
+        {"a month without orders", Vypis(2025, 3, QList<Objednavka>{}), true, false, {}, true, true},
+        {"a month of orders", test::VykazMonth().vypis(), true, true, {1, 49, 50}, false, false},
+    };
+    for (const Case& k : cases) {
+        // Before the first statement has loaded the tab follows no holder's statement yet.
+        logic.setCubit(k.vypis ? &c : nullptr);
+        if (k.vypis)
+            c.update([&](const AppState& s) { return s.copyWith({.vypis = k.vypis}); });
+        EXPECT_EQ(logic.hasVypis(), k.hasVypis) << k.name;
+        EXPECT_EQ(logic.canSouhrn(), k.canSouhrn) << k.name;
+        EXPECT_EQ(logic.weeks(), k.weeks) << k.name;
+        EXPECT_EQ(logic.tabsBarHelp().endsWith("je k dispozici jen celkový přehled."), k.onlyCelkemSentence)
+            << k.name;
+        EXPECT_EQ(logic.souhrnHelp().endsWith("pro vybrané datum nejsou žádné objednávky."),
+                  k.inactiveSentence)
+            << k.name;
+        // The settlement table is there even without a statement: its header and zero totals.
+        const QVariantMap settlement = logic.vyuctovaniTable(800, false, logic.revision());
+        EXPECT_EQ(settlement.value("footer").toList().size(), 4) << k.name;
+        EXPECT_EQ(logic.sumTable(800, false, logic.revision()).isEmpty(), !k.hasVypis) << k.name;
+    }
 }

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import Tarvik.Controls
-import Tarvik.Report
 import Tarvik.Root
 import Tarvik.State
 import Tarvik.Theme
@@ -114,23 +113,28 @@ FocusScope {
         currentIndex: tabs.currentIndex
         onCurrentIndexChanged: tabs.currentIndex = currentIndex
 
+        // Each tab's page; a tab without one shows its name.
         Repeater {
-            model: ["Seznam karet", "Plánovač", "Odesílání objednávek", "Výkaz"]
+            model: [
+                { name: "Seznam karet", page: "" },
+                { name: "Plánovač", page: "" },
+                { name: "Odesílání objednávek", page: "" },
+                { name: "Výkaz", page: "qrc:/Tarvik/Report/VykazPage.qml" }
+            ]
             Item {
-                id: pane
-                required property string modelData
-                required property int index
+                id: tab
+                required property var modelData
                 Loader {
                     anchors.fill: parent
-                    active: pane.index === 3
-                    sourceComponent: Component { VykazPage {} }
+                    active: tab.modelData.page !== ""
+                    source: tab.modelData.page
                 }
                 Text {
-                    visible: pane.index !== 3
+                    visible: tab.modelData.page === ""
                     anchors.top: parent.top
                     anchors.topMargin: 24
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: parent.modelData
+                    text: tab.modelData.name
                     font: Theme.titleMedium
                     color: Theme.onSurfaceVariant
                 }
