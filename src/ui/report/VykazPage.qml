@@ -110,22 +110,36 @@ Item {
         color: Theme.outlineVariant
     }
 
-    StackLayout {
-        id: tabs
-        objectName: "vykazTabPages"
+    Item {
+        id: tabPages
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: tabsLine.bottom
         anchors.bottom: parent.bottom
-        currentIndex: page.currentTab
 
-        Repeater {
-            model: logic.weeks
-            WeekPage {}
+        // The weeks' pages hold only the Repeater's items, so their order is the weeks' order
+        // whenever the month changes; "Celkem" stands beside them.
+        StackLayout {
+            id: weekPages
+            objectName: "vykazWeekPages"
+            anchors.fill: parent
+            visible: page.currentTab < logic.weeks.length
+            currentIndex: Math.min(page.currentTab, logic.weeks.length - 1)
+
+            Repeater {
+                model: logic.weeks
+                WeekPage {}
+            }
         }
-        CelkemPage {}
-
-        TourTarget { key: "p3_tabs"; item: tabs; text: "Zde se zobrazuje přehled obratu po jednotlivých týdnech, nebo vyúčtování za daný měsíc." }
+        CelkemPage {
+            anchors.fill: parent
+            visible: !weekPages.visible
+        }
+        TourTarget {
+            key: "p3_tabs"
+            item: tabPages
+            text: "Zde se zobrazuje přehled obratu po jednotlivých týdnech, nebo vyúčtování za daný měsíc."
+        }
     }
 
     component Heading: Text {
@@ -139,7 +153,8 @@ Item {
     component WeekPage: Flickable {
         id: weekPage
         required property int modelData
-        objectName: "vykazWeek" + modelData
+        readonly property int week: modelData
+        objectName: "vykazWeek" + week
         contentHeight: weekColumn.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
@@ -154,12 +169,12 @@ Item {
             Heading {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
-                text: logic.weekHeading(weekPage.modelData)
+                text: logic.weekHeading(weekPage.week)
             }
             VykazTableView {
                 objectName: "vykazWeekTable"
                 width: parent.width
-                view: logic.weekTable(weekPage.modelData, width, Theme.dark, logic.revision)
+                view: logic.weekTable(weekPage.week, width, Theme.dark, logic.revision)
             }
         }
     }

@@ -167,6 +167,12 @@ TEST_F(VykazScreen, TheMonthChangeOffersTheOrdersMonthsAndShowsThePickedOne) {
     EXPECT_EQ(cubit->state().vykazDate, QDateTime(QDate(2025, 11, 1), QTime(0, 0)));
     EXPECT_TRUE(visible("vykazTab46"));
     EXPECT_FALSE(visible("vykazTab49"));
+    // The first tab is the new month's week, with its order.
+    ASSERT_TRUE(visible("vykazWeek46"));
+    EXPECT_EQ(screen->find("vykazWeekTable")->property("view").toMap().value("rows").toList().size(), 1);
+    screen->click(screen->find("vykazTabCelkem"));
+    EXPECT_TRUE(visible("vykazVyuctovaniTable"));
+    screen->click(screen->find("vykazTab46"));
     screen->screenshot("vykaz_november_light");
 }
 
