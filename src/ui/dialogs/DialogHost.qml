@@ -13,7 +13,9 @@ Item {
         marze: marzeDialog,
         editNumber: editNumberDialog,
         editText: editTextDialog,
-        date: dateDialog
+        date: dateDialog,
+        monthYear: monthYearDialog,
+        pickSel: pickSelDialog
     })
     property var progressDialogs: ({})
 
@@ -25,6 +27,8 @@ Item {
     Component { id: editNumberDialog; DialogEditNumber {} }
     Component { id: editTextDialog; DialogEditText {} }
     Component { id: dateDialog; DatePickerDialog {} }
+    Component { id: monthYearDialog; DialogMonthYear {} }
+    Component { id: pickSelDialog; DialogPickSel {} }
     Component { id: progressDialog; ProgressDialog {} }
 
     Connections {

@@ -39,6 +39,8 @@ inline const QString marze = QStringLiteral("marze");
 inline const QString editNumber = QStringLiteral("editNumber");
 inline const QString editText = QStringLiteral("editText");
 inline const QString date = QStringLiteral("date"); // dialogDate
+inline const QString monthYear = QStringLiteral("monthYear");
+inline const QString pickSel = QStringLiteral("pickSel");
 } // namespace dialog_kind
 
 } // namespace ui
