@@ -72,8 +72,10 @@ QList<Vyrobek> getOstatni(Sql& sql, qint64 id_objed) {
                    {id_objed}));
 }
 
-Objednavka loadFullObjed(Sql& sql, const Objednavka& objednavka, bool fixupOstatni) {
-    TObjed to = getFullTO(sql, objednavka.to());
+namespace {
+
+// The order with this full catalogue and its stored goods and custom products.
+Objednavka withStoredGoods(Sql& sql, const Objednavka& objednavka, TObjed to, bool fixupOstatni) {
     QList<Vyrobek> ostatni = getOstatni(sql, objednavka.id_objed());
     Zbozi zbozi;
     for (const Row& row :
@@ -84,11 +86,28 @@ Objednavka loadFullObjed(Sql& sql, const Objednavka& objednavka, bool fixupOstat
     return fixupOstatni ? full.withOstatniFixedUp() : full;
 }
 
+bool sameSimpleFields(const TObjedFields& a, const TObjedFields& b) {
+    return a.id_to == b.id_to && a.time == b.time && a.jmeno == b.jmeno && a.enabled == b.enabled &&
+           a.ostatni_size == b.ostatni_size;
+}
+
+} // namespace
+
+Objednavka loadFullObjed(Sql& sql, const Objednavka& objednavka, bool fixupOstatni) {
+    return withStoredGoods(sql, objednavka, getFullTO(sql, objednavka.to()), fixupOstatni);
+}
+
 QList<Objednavka> loadAllFullObjed(Sql& sql, const QList<Objednavka>& objednavky) {
+    // Orders of one catalogue share its items: each catalogue is read once per call.
+    QHash<qint64, TObjed> fullTOs;
     QList<Objednavka> out;
     out.reserve(objednavky.size());
-    for (const Objednavka& o : objednavky)
-        out.append(loadFullObjed(sql, o, false));
+    for (const Objednavka& o : objednavky) {
+        auto full = fullTOs.constFind(o.to().id_to());
+        if (full == fullTOs.cend() || !sameSimpleFields(full->fields(), o.to().fields()))
+            full = fullTOs.insert(o.to().id_to(), getFullTO(sql, o.to()));
+        out.append(withStoredGoods(sql, o, *full, false));
+    }
     return out;
 }
 

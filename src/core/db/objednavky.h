@@ -33,6 +33,8 @@ QList<Vyrobek> getOstatni(Sql& sql, qint64 id_objed);
 // The order with its full catalogue, goods and custom products (renumbered for the editor when
 // fixupOstatni is set).
 Objednavka loadFullObjed(Sql& sql, const Objednavka& objednavka, bool fixupOstatni = true);
+// Each order as loadFullObjed without the renumbering, in input order; orders of one catalogue share
+// one read of its items.
 QList<Objednavka> loadAllFullObjed(Sql& sql, const QList<Objednavka>& objednavky);
 
 // The sum after discount of the orders of every state in the catalogues of that (trimmed) name

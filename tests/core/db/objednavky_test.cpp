@@ -1,5 +1,9 @@
 #include "data_fixture.h"
 
+#include <sqlite3.h>
+
+#include <tuple>
+
 using test::run;
 
 namespace {
@@ -215,6 +219,51 @@ TEST_F(ObjednavkyTest, FullLoadCarriesCatalogueGoodsAndRenumberedCustomProducts)
     ASSERT_EQ(all.size(), 2);
     EXPECT_EQ(all[1], raw);
     EXPECT_EQ(key, o.id_objed());
+}
+
+TEST_F(ObjednavkyTest, LoadingManyOrdersReadsEachCatalogueOnce) {
+    db::TosBatch jaro;
+    jaro.insert(QStringLiteral("tobjed"),
+                {{qint64(2), 1700000001.0, QStringLiteral("Jaro"), qint64(1), qint64(0)}});
+    jaro.insert(QStringLiteral("vyrobek"), {});
+    jaro.insert(QStringLiteral("kategorie"), {});
+    jaro.insert(QStringLiteral("to_kategorie"), {{qint64(2), qint64(1), qint64(6), qint64(1)}});
+    run(DB::updateTOS(jaro));
+    const TObjed to2 = *run(DB::getSimpleTO(2));
+    const QList<std::pair<TObjed, Zbozi>> stored{
+        {to, Zbozi{{5, 1}}}, {to2, Zbozi{{6, 2}}}, {to, Zbozi{{5, 3}, {6, 1}}}, {to, Zbozi{}}};
+    int day = 1;
+    for (const auto& [katalog, zbozi] : stored)
+        run(DB::saveObjednavka(
+            order(idKarty, katalog, vo, QStringLiteral("2024-05-%1").arg(day++, 2, 10, QChar(u'0')), 0)
+                .copyWith({.zbozi = zbozi})));
+    const QList<Objednavka> orders = run(DB::getObjednavky());
+
+    const auto [all, placementReads, oneByOne] = onDb([&orders](db::Sql& sql) {
+        int reads = 0;
+        sqlite3_trace_v2(
+            sql.handle(), SQLITE_TRACE_STMT,
+            [](unsigned, void* counter, void* stmt, void*) {
+                if (QByteArray(sqlite3_sql(static_cast<sqlite3_stmt*>(stmt)))
+                        .startsWith("SELECT * FROM to_kategorie"))
+                    ++*static_cast<int*>(counter);
+                return 0;
+            },
+            &reads);
+        QList<Objednavka> loaded = db::loadAllFullObjed(sql, orders);
+        sqlite3_trace_v2(sql.handle(), 0, nullptr, nullptr);
+        QList<Objednavka> single;
+        for (const Objednavka& o : orders)
+            single.append(db::loadFullObjed(sql, o, false));
+        return std::make_tuple(loaded, reads, single);
+    });
+    EXPECT_EQ(placementReads, 2);
+    EXPECT_EQ(all, oneByOne);
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_EQ(all[2].to().id_to(), 2);
+    EXPECT_EQ(all[1].zbozi(), (Zbozi{{5, 3}, {6, 1}}));
+    // Orders of one catalogue share its items rather than holding copies.
+    EXPECT_EQ(all[0].to().polozky(), all[3].to().polozky());
 }
 
 TEST_F(ObjednavkyTest, StateChangesRecordAndEmptyTheStatementCache) {
