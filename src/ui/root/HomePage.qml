@@ -113,15 +113,28 @@ FocusScope {
         currentIndex: tabs.currentIndex
         onCurrentIndexChanged: tabs.currentIndex = currentIndex
 
+        // Each tab's page; a tab without one shows its name.
         Repeater {
-            model: ["Seznam karet", "Plánovač", "Odesílání objednávek", "Výkaz"]
+            model: [
+                { name: "Seznam karet", page: "" },
+                { name: "Plánovač", page: "" },
+                { name: "Odesílání objednávek", page: "qrc:/Tarvik/Sending/UploadObjednavkyPage.qml" },
+                { name: "Výkaz", page: "" }
+            ]
             Item {
-                required property string modelData
+                id: tab
+                required property var modelData
+                Loader {
+                    anchors.fill: parent
+                    active: tab.modelData.page !== ""
+                    source: tab.modelData.page
+                }
                 Text {
+                    visible: tab.modelData.page === ""
                     anchors.top: parent.top
                     anchors.topMargin: 24
                     anchors.horizontalCenter: parent.horizontalCenter
-                    text: parent.modelData
+                    text: tab.modelData.name
                     font: Theme.titleMedium
                     color: Theme.onSurfaceVariant
                 }

@@ -48,7 +48,9 @@ ApplicationWindow {
             height: parent.height
             routes: ({
                 "/nastaveni_vzhledu/": "qrc:/Tarvik/Appearance/NastaveniVzhleduPage.qml",
-                "/edit_username/": "qrc:/Tarvik/Login/EditUsernamePage.qml"
+                "/edit_username/": "qrc:/Tarvik/Login/EditUsernamePage.qml",
+                "/historie/": "qrc:/Tarvik/History/HistoriePage.qml",
+                "/souhrn/": "qrc:/Tarvik/History/SouhrnPage.qml"
             })
             rootSource: window.rootMode ? "qrc:/Tarvik/Root/RootScreen.qml" : ""
         }
