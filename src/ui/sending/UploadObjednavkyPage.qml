@@ -51,7 +51,7 @@ Item {
             enabled: !page.empty && !AppCubit.allUnsentSelected
             highlighted: true
             Material.elevation: 2
-            Accessible.name: "Označit vše"
+            Accessible.name: text
             contentItem: Row {
                 spacing: 8
                 Icon {
@@ -90,7 +90,7 @@ Item {
             enabled: page.marked > 0
             highlighted: true
             Material.elevation: 2
-            Accessible.name: "Zrušit označení"
+            Accessible.name: text
             contentItem: Row {
                 spacing: 8
                 Icon {

@@ -4,6 +4,7 @@
 #include "manual_timers.h"
 
 #include "integration/devserver_process.h"
+#include "ui/navigation/order_editor.h"
 #include "ui/navigation/pages.h"
 #include "ui/navigation/souhrn_args.h"
 #include "ui/screen/screen.h"
@@ -28,6 +29,22 @@ QQuickItem* findIn(QQuickItem* root, const QString& name) {
     }
     return nullptr;
 }
+
+// The order editor as the send tab opens it: records the order and the card, and deletes the order as
+// an editor would that the user deleted it in.
+class DeletingOrderEditor : public ui::OrderEditor {
+public:
+    QList<std::pair<qint64, QString>> opened; // the order's key and the card's name
+    QCoro::Task<std::optional<bool>> editObjednavka(std::optional<Objednavka> objednavka,
+                                                    Karta karta) override {
+        opened.append({objednavka ? objednavka->id_objed() : -1, karta.jmeno()});
+        if (objednavka) {
+            auto remove = DB::rmObjednavka(*objednavka);
+            co_await std::move(remove);
+        }
+        co_return true;
+    }
+};
 
 class SendingScreen : public test::AppTest {
 protected:
@@ -184,6 +201,15 @@ TEST_F(SendingScreen, TilesAndTableLightAndDark) {
     EXPECT_TRUE(cubit->state().objednavkySelectedIds.contains(ids[3]));
     EXPECT_EQ(text("oznacenoText"), "Označeno 3 / 4");
     EXPECT_EQ(screen->unnamedControls(), QStringList{});
+
+    // A tap opens the order in the editor; the tab reloads when it closes.
+    DeletingOrderEditor editor;
+    ui::setOrderEditor(&editor);
+    screen->click(screen->find("uploadTile1"));
+    ASSERT_TRUE(screen->waitUntil([&] { return cubit->state().objednavky.size() == 3; }));
+    ui::setOrderEditor(nullptr);
+    EXPECT_EQ(editor.opened, (QList<std::pair<qint64, QString>>{{ids[2], QStringLiteral("Pekárna Vrba")}}));
+    EXPECT_FALSE(cubit->state().objednavkySelectedIds.contains(ids[2]));
 }
 
 TEST_F(SendingScreen, HistoryAndSummaryLightAndDark) {
