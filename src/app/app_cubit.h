@@ -143,6 +143,18 @@ public:
                                  std::function<QCoro::Task<void>()> onDone);
     QCoro::Task<void> sendSouhrn(remote::XmlRpcValue rows);
     QCoro::Task<void> sendVykaz(remote::XmlRpcValue rows);
+    // The send tab's "Odeslat": the orders marked at the call are exported as stored, sent and
+    // confirmed here, behind the progress dialog, which closes whatever fails. The synchronisation
+    // lane is held from the first export to the end of the confirmation (after a run under way), so
+    // no pull changes an order in between. A call while a send or a confirmation runs does nothing.
+    QCoro::Task<void> sendSelectedObjeds();
+    // "Potvrdit": the marked orders confirmed here only, without the server.
+    QCoro::Task<void> confirmSelectedObjeds();
+    // Confirms the orders here (stav 1), then starts the reloads of the report and the unsent orders.
+    QCoro::Task<void> confirmObjeds(QList<qint64> ids);
+    Q_INVOKABLE void startSendSelectedObjeds();
+    Q_INVOKABLE void startConfirmSelectedObjeds();
+    bool sendingObjeds() const { return m_sendingObjeds; }
 
     // --- Credentials
     Q_INVOKABLE void setCredentialsEditing(bool on);
@@ -277,7 +289,9 @@ private:
     QCoro::Task<bool> maybeNotifyNewVersion(app::VersionAnswer answer, bool throttle);
     // Sends one export; true when the server took it. A failure is reported in the message bar, and
     // the journal never receives what was sent.
-    QCoro::Task<bool> sendExport(QString method, QString member, remote::XmlRpcValue value);
+    // A time-out shows `timeoutMessage` instead of the connection text when one is given.
+    QCoro::Task<bool> sendExport(QString method, QString member, remote::XmlRpcValue value,
+                                 std::optional<QString> timeoutMessage = std::nullopt);
 
     AppState m_state;
     bool m_closed = false;
@@ -292,6 +306,7 @@ private:
     QHash<int, std::function<void()>> m_scrollers;
     bool m_credentialsEditing = false;
     bool m_editingObjednavka = false;
+    bool m_sendingObjeds = false; // a send or a confirmation of the send tab runs
     std::optional<QString> m_planDay;
     std::optional<QString> m_loginMessage;
     QMetaObject::Connection m_revisionListener;

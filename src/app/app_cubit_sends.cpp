@@ -9,7 +9,8 @@
 
 #include <QPointer>
 
-QCoro::Task<bool> AppCubit::sendExport(QString method, QString member, remote::XmlRpcValue value) {
+QCoro::Task<bool> AppCubit::sendExport(QString method, QString member, remote::XmlRpcValue value,
+                                       std::optional<QString> timeoutMessage) {
     const QPointer<AppCubit> alive(this);
     remote::XmlRpcStruct params;
     params.insert(member, std::move(value));
@@ -30,7 +31,7 @@ QCoro::Task<bool> AppCubit::sendExport(QString method, QString member, remote::X
     const app::NetError error = app::describeSendError(failure, method);
     if (error.journal)
         app::spawn(DB::pushIntoJournal(*error.journal), QStringLiteral("AppCubit.") + method);
-    errSnack(error.message);
+    errSnack(timeoutMessage && app::isTimeout(failure) ? *timeoutMessage : error.message);
     co_return false;
 }
 
@@ -40,7 +41,12 @@ QCoro::Task<void> AppCubit::sendObjeds(QList<db::ObjednavkaExport> exports,
     qCDebug(app::lcApp).noquote() << QStringLiteral("sending objednavky %1").arg(exports.size());
     remote::XmlRpcValue orders = app::toXmlRpc(exports);
     qCDebug(app::lcApp).noquote() << QStringLiteral("exports: ") + orders.toString();
-    auto send = sendExport(QStringLiteral("confirm_OBJED"), QStringLiteral("Objednavky"), std::move(orders));
+    // The server may have taken orders whose answer did not come in time: sending them again could
+    // mail them twice.
+    auto send =
+        sendExport(QStringLiteral("confirm_OBJED"), QStringLiteral("Objednavky"), std::move(orders),
+                   QStringLiteral("Server neodpověděl včas, a tak nevíme, zda objednávky přijal. "
+                                  "Než je odešlete znovu, zkontrolujte prosím, zda Vám přišly mailem."));
     const bool sent = co_await std::move(send);
     if (!alive || !sent)
         co_return;

@@ -58,4 +58,14 @@ NetError describeSendError(const std::exception_ptr& error, const QString& metho
     return out;
 }
 
+bool isTimeout(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const remote::TimeoutError&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace app

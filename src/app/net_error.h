@@ -24,4 +24,7 @@ NetError describeNetError(const std::exception_ptr& error,
 // and the kind of failure, since an error's text may quote what was sent.
 NetError describeSendError(const std::exception_ptr& error, const QString& method);
 
+// The call ran out of time: the server may have done what it was asked.
+bool isTimeout(const std::exception_ptr& error);
+
 } // namespace app

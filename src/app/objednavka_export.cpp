@@ -1,5 +1,9 @@
 #include "app/objednavka_export.h"
 
+#include <QHash>
+
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -56,6 +60,24 @@ remote::XmlRpcValue toXmlRpc(const QList<db::ObjednavkaExport>& orders) {
     for (const db::ObjednavkaExport& order : orders)
         list.push_back(toXmlRpc(order));
     return list;
+}
+
+PreparedSend prepareSend(db::Sql& sql, const QList<qint64>& ids) {
+    QList<Objednavka> stored = db::getObjednavky(sql, {.ids = ids, .stav = 0});
+    QHash<qint64, qsizetype> position;
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        position.insert(ids[i], i);
+    std::stable_sort(stored.begin(), stored.end(), [&](const Objednavka& a, const Objednavka& b) {
+        return position.value(a.id_objed()) < position.value(b.id_objed());
+    });
+    PreparedSend out;
+    out.ids.reserve(stored.size());
+    out.exports.reserve(stored.size());
+    for (const Objednavka& o : stored) {
+        out.ids.append(o.id_objed());
+        out.exports.append(db::exportObjednavka(sql, o));
+    }
+    return out;
 }
 
 } // namespace app

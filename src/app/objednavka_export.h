@@ -11,4 +11,12 @@ namespace app {
 remote::XmlRpcValue toXmlRpc(const db::ObjednavkaExport& order);
 remote::XmlRpcValue toXmlRpc(const QList<db::ObjednavkaExport>& orders);
 
+// The orders among `ids` that are still unsent, as stored now and in the order of `ids`, with their
+// exports.
+struct PreparedSend {
+    QList<qint64> ids;
+    QList<db::ObjednavkaExport> exports;
+};
+PreparedSend prepareSend(db::Sql& sql, const QList<qint64>& ids);
+
 } // namespace app

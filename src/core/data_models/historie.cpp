@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+Vyrobek unknownVyrobek(qint64 id) {
+    return Vyrobek(VyrobekFields{.id = id, .jmeno = QStringLiteral("Neznámý výrobek")});
+}
+
 VyrobkyTotals VyrobkyTotals::of(const QList<Objednavka>& objednavky) {
     VyrobkyTotals t;
     for (const Objednavka& o : objednavky) {
@@ -9,7 +13,13 @@ VyrobkyTotals VyrobkyTotals::of(const QList<Objednavka>& objednavky) {
             continue;
         for (const auto& [vyrId, mnozstvi] : *o.zbozi()) {
             t.vyrid2mnozstvi[vyrId] += mnozstvi;
-            t.vyrid2vyrobek.insert(vyrId, o.getVyrobek(vyrId));
+            if (const Vyrobek* v = o.findVyrobek(vyrId)) {
+                t.vyrid2vyrobek.insert(vyrId, *v);
+            } else {
+                t.unknown.append({.id_objed = o.id_objed(), .id_vyrobku = vyrId});
+                if (!t.vyrid2vyrobek.find(vyrId))
+                    t.vyrid2vyrobek.insert(vyrId, unknownVyrobek(vyrId));
+            }
             if (const auto kategorie = o.to().vyrid2kat(vyrId))
                 t.vyrid2katstr.insert(vyrId, kategorie->jmeno());
         }

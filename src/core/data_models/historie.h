@@ -7,16 +7,28 @@
 #include <QList>
 #include <QString>
 
-// Per-product totals over a list of orders loaded in full. Every goods key must resolve through
-// its order's getVyrobek (RecordError otherwise).
+// A goods line whose product neither its order nor the order's catalogue knows.
+struct UnknownVyrobek {
+    qint64 id_objed = 0;
+    qint64 id_vyrobku = 0;
+
+    friend bool operator==(const UnknownVyrobek&, const UnknownVyrobek&) = default;
+};
+
+// Per-product totals over a list of orders loaded in full. A product no order knows stands as
+// unknownVyrobek(id) and its lines are listed in `unknown`.
 struct VyrobkyTotals {
     misc::OrderedMap<qint64, qint64> vyrid2mnozstvi; // summed quantities, zeros included
-    misc::OrderedMap<qint64, Vyrobek> vyrid2vyrobek; // the last order's product wins
+    misc::OrderedMap<qint64, Vyrobek> vyrid2vyrobek; // the last order that knows the product wins
     misc::OrderedMap<qint64, QString> vyrid2katstr;  // category name where the catalogue knows the product
     QList<qint64> vyrids;                            // products in the order first met
+    QList<UnknownVyrobek> unknown;                   // in the order met
 
     static VyrobkyTotals of(const QList<Objednavka>& objednavky);
 };
+
+// What a product that cannot be found is shown as: no number, no price, "Neznámý výrobek".
+Vyrobek unknownVyrobek(qint64 id);
 
 // A customer's order history; products sorted by category name ("Ostatní" for none), then product
 // name, both by code units.
@@ -30,6 +42,7 @@ public:
     const misc::OrderedMap<qint64, Vyrobek>& vyrid2vyrobek() const { return m_totals.vyrid2vyrobek; }
     const misc::OrderedMap<qint64, QString>& vyrid2katstr() const { return m_totals.vyrid2katstr; }
     const QList<qint64>& vyrids() const { return m_totals.vyrids; }
+    const QList<UnknownVyrobek>& unknown() const { return m_totals.unknown; }
 
 private:
     QList<Objednavka> m_objednavky;
@@ -51,6 +64,7 @@ public:
     const misc::OrderedMap<qint64, Vyrobek>& vyrid2vyrobek() const { return m_totals.vyrid2vyrobek; }
     const misc::OrderedMap<qint64, QString>& vyrid2katstr() const { return m_totals.vyrid2katstr; }
     const QList<qint64>& vyrids() const { return m_totals.vyrids; }
+    const QList<UnknownVyrobek>& unknown() const { return m_totals.unknown; }
 
 private:
     QList<Objednavka> m_objednavky;

@@ -137,15 +137,20 @@ bool Objednavka::empty() const {
     return !m_f.zbozi || m_f.zbozi->isEmpty();
 }
 
-Vyrobek Objednavka::getVyrobek(qint64 vyrId) const {
+const Vyrobek* Objednavka::findVyrobek(qint64 vyrId) const {
     if (vyrId < 0 && m_f.ostatni) {
         for (const Vyrobek& v : *m_f.ostatni)
             if (v.id() == vyrId)
-                return v;
+                return &v;
     }
     if (const auto* catalogue = m_f.to.vyrid2vyrobek())
-        if (const Vyrobek* v = catalogue->find(vyrId))
-            return *v;
+        return catalogue->find(vyrId);
+    return nullptr;
+}
+
+Vyrobek Objednavka::getVyrobek(qint64 vyrId) const {
+    if (const Vyrobek* v = findVyrobek(vyrId))
+        return *v;
     throw RecordError(
         QStringLiteral("Objednavka.getVyrobek: no product %1 in order %2").arg(vyrId).arg(m_f.id_objed));
 }

@@ -94,6 +94,8 @@ public:
     // The product of an id: a custom product for a negative id when the order has it, else the
     // catalogue's. Throws RecordError when neither knows it.
     Vyrobek getVyrobek(qint64 vyrId) const;
+    // The same, or nullptr when neither knows it; points into this order.
+    const Vyrobek* findVyrobek(qint64 vyrId) const;
     // The product ids to list in a category: the custom products for a negative category id,
     // else the catalogue's list for the category sorted by vyrComparator.
     QList<qint64> getVyrobkyFor(qint64 katId, VyrSort sort) const;

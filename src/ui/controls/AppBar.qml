@@ -8,6 +8,8 @@ Rectangle {
     id: bar
 
     property string title
+    // A second, smaller line under the title; none when empty.
+    property string subtitle
     property bool showBack: true
     property string backIcon: "arrow_back"
     property string backTooltip: "Zpět"
@@ -35,17 +37,32 @@ Rectangle {
         onClicked: bar.backClicked()
     }
 
-    Text {
+    Column {
         anchors.left: bar.showBack ? back.right : parent.left
         anchors.leftMargin: bar.showBack ? 8 : 16
         anchors.right: actionRow.left
         anchors.verticalCenter: parent.verticalCenter
-        text: bar.title
-        font: Theme.titleLarge
-        color: bar.foreground
-        elide: Text.ElideRight
-        Accessible.role: Accessible.TitleBar
-        Accessible.name: text
+        Text {
+            width: parent.width
+            text: bar.title
+            font: Theme.titleLarge
+            color: bar.foreground
+            elide: Text.ElideRight
+            Accessible.role: Accessible.TitleBar
+            Accessible.name: text
+        }
+        Text {
+            objectName: "appBarSubtitle"
+            visible: bar.subtitle !== ""
+            width: parent.width
+            text: bar.subtitle
+            font.family: Theme.bodyMedium.family
+            font.pixelSize: 14
+            color: bar.foreground
+            elide: Text.ElideRight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
     }
 
     Row {

@@ -12,6 +12,7 @@ Column {
 
     Text {
         anchors.right: parent.right
+        objectName: "objedTilePriceText"
         text: price.texts.price
         font: Theme.weighted(Theme.titleMedium, 600)
         color: Theme.onSurface

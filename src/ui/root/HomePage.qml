@@ -118,7 +118,7 @@ FocusScope {
             model: [
                 { name: "Seznam karet", page: "" },
                 { name: "Plánovač", page: "" },
-                { name: "Odesílání objednávek", page: "" },
+                { name: "Odesílání objednávek", page: "qrc:/Tarvik/Sending/UploadObjednavkyPage.qml" },
                 { name: "Výkaz", page: "qrc:/Tarvik/Report/VykazPage.qml" }
             ]
             Item {

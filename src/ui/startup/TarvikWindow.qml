@@ -52,7 +52,9 @@ ApplicationWindow {
                 "/edit_karta/": "qrc:/Tarvik/CardEditors/EditKartaPage.qml",
                 "/edit_pozn/": "qrc:/Tarvik/CardEditors/EditPoznamkaPage.qml",
                 "/velkoobchody/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodyPage.qml",
-                "/vo/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodPage.qml"
+                "/vo/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodPage.qml",
+                "/historie/": "qrc:/Tarvik/History/HistoriePage.qml",
+                "/souhrn/": "qrc:/Tarvik/History/SouhrnPage.qml"
             })
             rootSource: window.rootMode ? "qrc:/Tarvik/Root/RootScreen.qml" : ""
         }

@@ -1,5 +1,4 @@
 #include "core/data_models/historie.h"
-#include "core/data_models/record_error.h"
 
 #include "core/data_models/fixtures.h"
 #include "core/misc/qt_printers.h"
@@ -55,7 +54,29 @@ TEST(Historie, LastOrderWinsForProductAndCategory) {
                      2);
     EXPECT_EQ(h.vyrid2vyrobek().value(21).jmeno(), "Bock 12");
     EXPECT_EQ(h.vyrid2katstr().value(21), QStringLiteral(u"Lahvové"));
-    EXPECT_THROW(Historie({fixture::order(itemless, Zbozi{{21, 1}})}, 1), RecordError);
+}
+
+TEST(Historie, AProductNoOrderKnowsStandsAsUnknownAndIsListed) {
+    // A catalogue read without its items, and a custom product the order does not carry.
+    const TObjed itemless(catalogue().fields());
+    const auto withId = [](const Objednavka& o, qint64 id) {
+        ObjednavkaFields f = o.fields();
+        f.id_objed = id;
+        return Objednavka(std::move(f));
+    };
+    const Objednavka first = withId(fixture::order(itemless, Zbozi{{21, 1}, {-7, 2}}), 41);
+    const Objednavka second = withId(fixture::order(catalogue(), Zbozi{{21, 2}}), 42);
+    for (const VyrobkyTotals& t : {VyrobkyTotals::of({first, second}), VyrobkyTotals::of({second, first})}) {
+        EXPECT_EQ(t.vyrid2vyrobek.value(21).jmeno(), "Bock") << "a known product is never replaced";
+        EXPECT_EQ(t.vyrid2vyrobek.value(-7).jmeno(), QStringLiteral(u"Neznámý výrobek"));
+        EXPECT_FALSE(t.vyrid2vyrobek.value(-7).cislo());
+        EXPECT_EQ(t.vyrid2mnozstvi.value(21), 3);
+        EXPECT_EQ(t.unknown, (QList<UnknownVyrobek>{{41, 21}, {41, -7}}));
+    }
+    const Historie h({first}, 1);
+    EXPECT_EQ(h.vyrids(), (QList<qint64>{21, -7})) << "both under \"Ostatní\", of one name: as met";
+    EXPECT_EQ(h.unknown().size(), 2);
+    EXPECT_EQ(Souhrn({first}, 2024, 5, "Morvane", "Jaro").unknown().size(), 2);
 }
 
 TEST(Souhrn, KeepsTheOrderFirstMet) {
