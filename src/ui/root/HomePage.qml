@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
+import Tarvik.Cards
 import Tarvik.Controls
 import Tarvik.Root
 import Tarvik.State
@@ -113,8 +114,11 @@ FocusScope {
         currentIndex: tabs.currentIndex
         onCurrentIndexChanged: tabs.currentIndex = currentIndex
 
+        KartyTab {
+            wide: home.width >= 700
+        }
         Repeater {
-            model: ["Seznam karet", "Plánovač", "Odesílání objednávek", "Výkaz"]
+            model: ["Plánovač", "Odesílání objednávek", "Výkaz"]
             Item {
                 required property string modelData
                 Text {

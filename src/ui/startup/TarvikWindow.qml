@@ -48,7 +48,8 @@ ApplicationWindow {
             height: parent.height
             routes: ({
                 "/nastaveni_vzhledu/": "qrc:/Tarvik/Appearance/NastaveniVzhleduPage.qml",
-                "/edit_username/": "qrc:/Tarvik/Login/EditUsernamePage.qml"
+                "/edit_username/": "qrc:/Tarvik/Login/EditUsernamePage.qml",
+                "/karta/": "qrc:/Tarvik/Cards/KartaDetailPage.qml"
             })
             rootSource: window.rootMode ? "qrc:/Tarvik/Root/RootScreen.qml" : ""
         }
