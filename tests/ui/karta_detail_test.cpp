@@ -101,6 +101,22 @@ TEST_F(KartaDetailFlows, LoadsTheCardsOrdersNewestFirstAndItsReminders) {
     EXPECT_FALSE(other->historieEnabled());
 }
 
+TEST_F(KartaDetailFlows, TourStepsFollowTheFormTheTabAndTheLists) {
+    KartaDetailLogic loading;
+    EXPECT_FALSE(loading.historieEnabled()); // off while the orders load
+    auto page = open(idJednota, false);
+    auto embedded = open(idOther, true);
+    const QStringList actions{"karta_new_objed", "karta_new_pozn", "karta_historie"};
+    EXPECT_EQ(page->tourSteps(0),
+              QStringList({"karta_appbar", "karta_edit", "karta_tabs", "karta_list", "karta_first_objed"}) +
+                  actions);
+    EXPECT_EQ(page->tourSteps(1),
+              QStringList({"karta_appbar", "karta_edit", "karta_tabs", "karta_list", "karta_first_pozn"}) +
+                  actions);
+    // Embedded, and without reminders: no page bar, no first-reminder bubble.
+    EXPECT_EQ(embedded->tourSteps(1), QStringList({"karta_tabs", "karta_list"}) + actions);
+}
+
 TEST_F(KartaDetailFlows, OrderActionsAskFirstAndOnlyYesChangesAnything) {
     auto logic = open(idJednota, false);
     const Objednavka unsent = logic->objednavkyList()->at(0);

@@ -123,10 +123,19 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: AppCubit.visibleKarty
             footer: Item { width: 1; height: 100 }
-            ScrollBar.vertical: ListScrollbar {}
+            ScrollBar.vertical: ListScrollbar { id: scrollbar }
+
+            Connections {
+                target: view.logic
+                function onScrollTopRequested() {
+                    if (list.visible)
+                        list.positionViewAtBeginning()
+                }
+            }
 
             delegate: KartaRow {
-                width: ListView.view.width
+                // Clear of the scrollbar, which is always shown.
+                width: ListView.view.width - scrollbar.width - 4
                 logic: view.logic
                 wide: view.wide
                 quickButtons: view.quickButtons

@@ -111,6 +111,10 @@ Item {
                     width: 40
                     height: 40
                     padding: 0
+                    topInset: 0
+                    bottomInset: 0
+                    leftInset: 0
+                    rightInset: 0
                     enabled: modelData.enabled
                     hoverEnabled: true
                     Accessible.name: modelData.tooltip

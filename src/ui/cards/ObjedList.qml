@@ -15,7 +15,8 @@ Item {
 
     required property KartaDetailLogic logic
     property string tourScope: "root"
-    readonly property var cols: logic.objednavky.length >= 0 ? logic.objedColumns(width) : []
+    // Fitted once the list has its width, and again when the orders or the width change.
+    readonly property var cols: width > 0 && logic.objednavky.length >= 0 ? logic.objedColumns(width) : []
     readonly property bool table: KartaTable.showTable(AppCubit.listStyle === Vzhled.ListStyle.tabulka, width,
                                                        656, cols)
     readonly property bool empty: logic.objednavky.length === 0
@@ -145,7 +146,7 @@ Item {
                 }
                 ObjedTilePrice {
                     id: price
-                    x: pane.width - width - 16
+                    x: pane.width - width - 28
                     y: 10
                     cena: pane.modelData.cena
                     sleva: pane.modelData.sleva

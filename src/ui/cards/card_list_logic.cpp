@@ -34,6 +34,11 @@ void CardListLogic::setCubit(AppCubit* cubit) {
         return;
     m_initialQuery = m_cubit->state().lastQuery;
     connect(m_cubit, &AppCubit::stateChanged, this, &CardListLogic::follow);
+    // Replaces any earlier list's; a list that is gone jumps nowhere.
+    m_cubit->regScroller(0, [self = QPointer<CardListLogic>(this)] {
+        if (self && self->m_cubit && !self->m_cubit->state().visibleKarty.isEmpty())
+            emit self->scrollTopRequested();
+    });
     follow();
 }
 

@@ -74,6 +74,8 @@ public:
 signals:
     void bodyChanged();
     void paneChanged();
+    // Before a tour of the tab: the list jumps to its top.
+    void scrollTopRequested();
 
 private:
     void follow();

@@ -26,7 +26,9 @@ namespace ui {
 // Reminder editor, route::editPoznamka ("/edit_poznamka/"):
 //   args    {"poznamka": Poznamka, "karta": Karta}  the reminder to edit (id_pozn -1: a new one) and
 //           the card named in its heading; without "karta" the heading reads "Bez karty". The saved
-//           reminder belongs to the card of "poznamka" itself; openers pass the same card in both.
+//           reminder belongs to the card of "poznamka" itself; openers pass the same card in both,
+//           and a reminder read with its card (DB::getPoznamky by card or with forceLoadKarty), or
+//           saving it would take it off its card.
 //           Without "poznamka" the editor creates an open reminder due today for "karta".
 //   result  a bool: true when it saved, false when "Uložit" found an existing reminder unchanged or
 //           the close button left it; none when the page was left by Escape or going back.

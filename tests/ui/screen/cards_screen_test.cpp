@@ -10,6 +10,7 @@
 #include "ui/navigation/pages.h"
 #include "ui/screen/screen.h"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTcpServer>
@@ -280,4 +281,87 @@ TEST_F(CardsScreen, TilesAndHeaderActions) {
     clickName(QStringLiteral("quickObjednavka_Cibulka"));
     EXPECT_TRUE(screen->waitUntil([&] { return editor.opened.size() == 1; }));
     expectClean();
+}
+
+// Timings of the cards tab, run by hand (--gtest_also_run_disabled_tests --gtest_filter='*Timing*'):
+// they print their figures for docs/performance.md and fail only far beyond their targets.
+namespace {
+
+class CardsTiming : public CardsScreen {
+protected:
+    // Milliseconds from `act` to the first frame drawn after `ready` holds.
+    double timeToFrame(const std::function<void()>& act, const std::function<bool()>& ready) {
+        bool readySeen = false;
+        std::optional<qint64> frameAt;
+        QElapsedTimer timer;
+        const QMetaObject::Connection frames =
+            QObject::connect(&screen->window(), &QQuickWindow::frameSwapped, [&] {
+                if (readySeen && !frameAt)
+                    frameAt = timer.nsecsElapsed();
+            });
+        timer.start();
+        act();
+        EXPECT_TRUE(screen->waitUntil([&] {
+            if (!readySeen && ready()) {
+                readySeen = true;
+                screen->window().update();
+            }
+            return frameAt.has_value();
+        }));
+        QObject::disconnect(frames);
+        return frameAt.value_or(0) / 1e6;
+    }
+    static double median(QList<double> values) {
+        std::sort(values.begin(), values.end());
+        return values.isEmpty() ? 0 : values[values.size() / 2];
+    }
+};
+
+} // namespace
+
+TEST_F(CardsTiming, DISABLED_SearchKeystrokeWithTenThousandCards) {
+    onDb([](db::Sql& sql) {
+        for (int i = 0; i < 10000; ++i)
+            db::saveKarta(sql, Karta(KartaFields{.jmeno = QStringLiteral(u"Zákazník %1 Šumava").arg(i)}));
+    });
+    open(1200);
+    clickName(QStringLiteral("kartySearch"));
+    QList<double> times;
+    const QString typed = QStringLiteral("zakaznik 12");
+    for (int round = 0; round < 5; ++round) {
+        QString query;
+        for (const QChar c : typed) {
+            query += c;
+            times << timeToFrame([&] { screen->type(QString(c)); },
+                                 [&] { return state().lastQuery == query; });
+        }
+        for (int i = 0; i < typed.size(); ++i)
+            screen->key(Qt::Key_Backspace);
+        screen->waitUntil([&] { return state().lastQuery.isEmpty(); });
+        screen->settle();
+    }
+    std::printf("search keystroke, 10,000 cards: median %.1f ms, max %.1f ms over %d keys\n", median(times),
+                *std::max_element(times.begin(), times.end()), int(times.size()));
+    EXPECT_LT(median(times), 500);
+}
+
+TEST_F(CardsTiming, DISABLED_SelectingACardWithTwoHundredOrders) {
+    const Velkoobchod vo = addVelkoobchod(2, QStringLiteral("Velkoobchod"), 10);
+    const TObjed to = *run(DB::getSimpleTO(1));
+    for (int i = 0; i < 200; ++i)
+        run(DB::saveObjednavka(
+            order(idCapek, to, vo, QDate(2023, 1, 1).addDays(i).toString(Qt::ISODate), 1000 + i, 0, i % 2)));
+    open(1200);
+    QList<double> times;
+    for (int round = 0; round < 7; ++round) {
+        clickName(QStringLiteral("kartaRow_Cibulka"));
+        screen->waitUntil([&] { return text(QStringLiteral("kartaJmeno")) == u"Cibulka"_qs; });
+        screen->settle();
+        times << timeToFrame(
+            [&] { screen->click(screen->find(QStringLiteral(u"kartaRow_Čapek, potraviny"))); },
+            [&] { return screen->find(QStringLiteral("objedRow0")) != nullptr; });
+    }
+    std::printf("selecting a card with 202 orders, wide: median %.1f ms, max %.1f ms over %d runs\n",
+                median(times), *std::max_element(times.begin(), times.end()), int(times.size()));
+    EXPECT_LT(median(times), 1000);
 }
