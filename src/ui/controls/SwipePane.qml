@@ -33,8 +33,6 @@ SwipeDelegate {
         Row {
             width: tile.width * tile.paneFraction
             height: tile.height
-            anchors.left: tile.side === Qt.LeftEdge ? parent?.left : undefined
-            anchors.right: tile.side === Qt.RightEdge ? parent?.right : undefined
             Repeater {
                 model: tile.actions
                 delegate: Rectangle {
@@ -43,6 +41,12 @@ SwipeDelegate {
                     width: tile.width * tile.paneFraction / Math.max(tile.actions.length, 1)
                     height: tile.height
                     color: modelData.color
+                    // The delegate takes the pointer itself and reports a tap on its pane here.
+                    SwipeDelegate.onClicked: action.trigger()
+                    function trigger() {
+                        tile.swipe.close()
+                        action.modelData.run()
+                    }
                     Icon {
                         anchors.centerIn: parent
                         name: action.modelData.iconName
@@ -57,10 +61,7 @@ SwipeDelegate {
                         ToolTip.text: action.modelData.tooltip
                         ToolTip.delay: 500
                         hoverEnabled: true
-                        onClicked: {
-                            tile.swipe.close()
-                            action.modelData.run()
-                        }
+                        onClicked: action.trigger()
                     }
                 }
             }

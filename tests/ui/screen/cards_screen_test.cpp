@@ -280,6 +280,26 @@ TEST_F(CardsScreen, TilesAndHeaderActions) {
     bothThemes(QStringLiteral("cards_list_quick_buttons"));
     clickName(QStringLiteral("quickObjednavka_Cibulka"));
     EXPECT_TRUE(screen->waitUntil([&] { return editor.opened.size() == 1; }));
+
+    // On the card's page a reminder tile dragged to the right from its left edge shows its actions;
+    // the check marks it done and closes the pane.
+    clickName(QStringLiteral(u"kartaRow_Čapek, potraviny"));
+    screen->waitForPages();
+    clickName(QStringLiteral(u"kartaTab_Upomínky"));
+    QQuickItem* tile = screen->waitFor(QStringLiteral("poznTile0"));
+    ASSERT_TRUE(tile);
+    const QPoint from = tile->mapToScene(QPointF(8, tile->height() / 2)).toPoint();
+    QTest::mousePress(&screen->window(), Qt::LeftButton, {}, from);
+    for (int dx = 10; dx <= 300; dx += 10)
+        QTest::mouseMove(&screen->window(), from + QPoint(dx, 0), 10);
+    QTest::mouseRelease(&screen->window(), Qt::LeftButton, {}, from + QPoint(300, 0));
+    screen->settle();
+    screen->screenshot(QStringLiteral("cards_reminder_swiped"));
+    clickName(QStringLiteral("swipeAction_check"));
+    EXPECT_TRUE(screen->waitUntil([&] { return run(DB::getPoznamky({})).first().stav() == 1; }));
+    EXPECT_TRUE(screen->waitFor(QStringLiteral("poznTile0")));
+    screen->key(Qt::Key_Escape);
+    screen->waitForPages();
     expectClean();
 }
 
