@@ -20,7 +20,9 @@ Item {
     property bool showHelp: AppCubit.showHelpIcon
     readonly property alias logic: logic
     readonly property bool actionsInHeader: AppCubit.kartaActions === Vzhled.KartaActions.vZahlavi
-    readonly property string tourScope: embedded ? "embedded_pane" : "root"
+    // The card's tour runs in a scope of its own with its own overlay over the window, as the home
+    // screen's overlay stands under the pages.
+    readonly property string tourScope: "embedded_pane"
 
     KartaDetailLogic {
         id: logic
@@ -300,6 +302,18 @@ Item {
         ToolTip.text: "Nápověda"
         ToolTip.delay: 500
         onClicked: detail.startTour()
+        }
+    }
+
+    Item {
+        parent: detail.Overlay.overlay
+        anchors.fill: parent
+        visible: detail.visible
+        z: 150
+        TourOverlay {
+            objectName: "kartaTourOverlay"
+            anchors.fill: parent
+            scope: Tours.scope(detail.tourScope)
         }
     }
 

@@ -25,6 +25,7 @@ TarvikPage {
         onClicked: card.logic.editKarta()
         TourTarget {
             key: "karta_edit"
+            scope: card.tourScope
             item: editButton
             text: "Detaily karty můžete upravit kliknutím na toto tlačítko."
         }
@@ -32,6 +33,7 @@ TarvikPage {
 
     TourTarget {
         key: "karta_appbar"
+        scope: card.tourScope
         item: page.appBar
         text: "Nyní je otevřen panel karty `" + card.logic.jmeno + "`."
     }

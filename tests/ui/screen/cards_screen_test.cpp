@@ -9,6 +9,7 @@
 #include "ui/navigation/order_editor.h"
 #include "ui/navigation/pages.h"
 #include "ui/screen/screen.h"
+#include "ui/tour/tour_scope.h"
 
 #include <QElapsedTimer>
 #include <QQuickItem>
@@ -40,6 +41,7 @@ protected:
 
     void SetUp() override {
         AppTest::SetUp();
+        ui::ensureEmbeddedShowcaseScope(); // as the program's start-up does
         QTcpServer probe;
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         const quint16 port = probe.serverPort();
@@ -176,6 +178,15 @@ TEST_F(CardsScreen, PaneBesideTheListOnlyWhenWideAndThePageWhenNarrow) {
     ASSERT_TRUE(screen->waitUntil([&] { return visible(QStringLiteral("objedRow1")); }));
     EXPECT_TRUE(visible(QStringLiteral("detail_tel1")));
     bothThemes(QStringLiteral("cards_pane_wide"));
+
+    // The card's help button tours the card in its own overlay: no page bar when embedded.
+    clickName(QStringLiteral("kartaHelp"));
+    ASSERT_TRUE(screen->waitUntil([&] { return visible(QStringLiteral("kartaTourOverlay")); }));
+    EXPECT_TRUE(text(QStringLiteral("tourBubbleText")).startsWith(u"Zde můžete vybrat jestli"));
+    screen->screenshot(QStringLiteral("cards_pane_tour"));
+    for (int step = 0; step < 6 && visible(QStringLiteral("kartaTourOverlay")); ++step)
+        clickName(QStringLiteral("tourNext"));
+    EXPECT_FALSE(visible(QStringLiteral("kartaTourOverlay")));
 
     // Below 700 px the pane goes; the selection stays in the state, and a tap opens the page.
     screen->resize(650, 800);
