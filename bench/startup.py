@@ -7,6 +7,10 @@ cards, a stored login, a finished onboarding and an empty error journal; nothing
 server's address. Needs an X server (run it under xvfb-run).
 
     xvfb-run -a python3 bench/startup.py --build build
+
+With --bare, each run of the program is followed by a run of a bare Qt Quick Controls window of the
+same size and style (build/bench/tarvik-bare-window: a tool bar, four tabs, a list of 50 labels), so
+that both meet the same load of the machine, and the ratio of the medians is reported too.
 """
 import argparse
 import json
@@ -62,6 +66,7 @@ def main():
     parser.add_argument("--cards", type=int, default=5000)
     parser.add_argument("--timeout", type=float, default=30)
     parser.add_argument("--json", action="store_true", help="print the figures as JSON")
+    parser.add_argument("--bare", action="store_true", help="interleave runs of the bare window and compare")
     args = parser.parse_args()
 
     build = os.path.abspath(args.build)
@@ -72,8 +77,16 @@ def main():
     with tempfile.TemporaryDirectory(prefix="tarvik-startup-template-") as template:
         subprocess.run([seed, template, str(args.cards)], check=True, stdout=subprocess.DEVNULL,
                        stderr=subprocess.DEVNULL)
+        bare = os.path.join(build, "bench", "tarvik-bare-window")
         one_run(program, template, args.timeout)  # warms the file cache; not counted
-        times = [one_run(program, template, args.timeout) for _ in range(args.runs)]
+        times = []
+        bare_times = []
+        if args.bare:
+            one_run(bare, template, args.timeout)
+        for _ in range(args.runs):
+            times.append(one_run(program, template, args.timeout))
+            if args.bare:
+                bare_times.append(one_run(bare, template, args.timeout))
     figures = {
         "runs": len(times),
         "cards": args.cards,
@@ -83,14 +96,21 @@ def main():
         "times_ms": [round(t, 1) for t in times],
         "load": os.getloadavg(),
     }
+    if bare_times:
+        figures["bare_median_ms"] = round(statistics.median(bare_times), 1)
+        figures["bare_times_ms"] = [round(t, 1) for t in bare_times]
+        figures["ratio"] = round(statistics.median(times) / statistics.median(bare_times), 2)
     if args.json:
         print(json.dumps(figures))
     else:
         print("start-up to the first frame of the root screen, %d runs, %d cards:" % (len(times), args.cards))
         print("  min %.1f ms, median %.1f ms, max %.1f ms" % (figures["min_ms"], figures["median_ms"],
                                                           figures["max_ms"]))
+        if bare_times:
+            print("  bare window: median %.1f ms; ratio %.2f" % (figures["bare_median_ms"], figures["ratio"]))
         print("  load average %.2f %.2f %.2f" % figures["load"])
-    return 0 if figures["median_ms"] <= 500 else 1
+    within = figures["median_ms"] <= 500 and (not bare_times or figures["ratio"] <= 1.3)
+    return 0 if within else 1
 
 
 if __name__ == "__main__":

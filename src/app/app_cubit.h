@@ -220,6 +220,7 @@ public:
     QCoro::Task<bool> checkPRG(app::VersionAnswer answer);
     // The screens' progress dialog and URL opener.
     void setShell(std::shared_ptr<AppShell> shell) { m_shell = std::move(shell); }
+    const std::shared_ptr<AppShell>& shell() const { return m_shell; }
 
     // --- Property reads
     STATE_QML_GETTERS(APP_STATE_FIELDS)

@@ -21,5 +21,6 @@ public:
 
     // Opens the modal progress dialog showing the text; answers once it is shown.
     virtual QCoro::Task<std::unique_ptr<Progress>> startProgress(QString text) = 0;
-    virtual void openUrl(const QUrl& url) = 0;
+    // True when the platform took the address.
+    virtual bool openUrl(const QUrl& url) = 0;
 };

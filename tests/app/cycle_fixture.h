@@ -19,8 +19,13 @@ public:
     QStringList dialogs; // "open <text>" and "close <text>", in order
     QList<QUrl> opened;
 
+    bool opens = true; // what openUrl answers
+
     QCoro::Task<std::unique_ptr<Progress>> startProgress(QString text) override;
-    void openUrl(const QUrl& url) override { opened << url; }
+    bool openUrl(const QUrl& url) override {
+        opened << url;
+        return opens;
+    }
 };
 
 // What the holder published over time, as the screens saw it.

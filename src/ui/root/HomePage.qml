@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
+import Tarvik.Cards
 import Tarvik.Controls
 import Tarvik.Root
 import Tarvik.State
@@ -113,10 +114,12 @@ FocusScope {
         currentIndex: tabs.currentIndex
         onCurrentIndexChanged: tabs.currentIndex = currentIndex
 
-        // Each tab's page; a tab without one shows its name.
+        KartyTab {
+            wide: home.width >= 700
+        }
+        // The other tabs' pages; a tab without one shows its name.
         Repeater {
             model: [
-                { name: "Seznam karet", page: "" },
                 { name: "Plánovač", page: "" },
                 { name: "Odesílání objednávek", page: "qrc:/Tarvik/Sending/UploadObjednavkyPage.qml" },
                 { name: "Výkaz", page: "qrc:/Tarvik/Report/VykazPage.qml" }

@@ -54,7 +54,8 @@ ApplicationWindow {
                 "/velkoobchody/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodyPage.qml",
                 "/vo/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodPage.qml",
                 "/historie/": "qrc:/Tarvik/History/HistoriePage.qml",
-                "/souhrn/": "qrc:/Tarvik/History/SouhrnPage.qml"
+                "/souhrn/": "qrc:/Tarvik/History/SouhrnPage.qml",
+                "/karta/": "qrc:/Tarvik/Cards/KartaDetailPage.qml"
             })
             rootSource: window.rootMode ? "qrc:/Tarvik/Root/RootScreen.qml" : ""
         }

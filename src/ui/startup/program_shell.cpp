@@ -33,8 +33,8 @@ QCoro::Task<std::unique_ptr<AppShell::Progress>> ProgramShell::startProgress(QSt
     co_return std::make_unique<ShownProgress>(std::move(dialog));
 }
 
-void ProgramShell::openUrl(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+bool ProgramShell::openUrl(const QUrl& url) {
+    return QDesktopServices::openUrl(url);
 }
 
 } // namespace ui

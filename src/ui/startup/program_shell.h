@@ -14,7 +14,7 @@ public:
     explicit ProgramShell(DialogService* dialogs);
 
     QCoro::Task<std::unique_ptr<Progress>> startProgress(QString text) override;
-    void openUrl(const QUrl& url) override;
+    bool openUrl(const QUrl& url) override;
 
 private:
     QPointer<DialogService> m_dialogs;

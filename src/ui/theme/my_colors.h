@@ -44,6 +44,7 @@ inline constexpr QRgb green400 = 0xFF66BB6A;
 inline constexpr QRgb green500 = 0xFF4CAF50;
 inline constexpr QRgb grey500 = 0xFF9E9E9E;
 inline constexpr QRgb orangeA200 = 0xFFFFAB40;
+inline constexpr QRgb blue500 = 0xFF2196F3;
 inline constexpr QRgb white = 0xFFFFFFFF;
 inline constexpr QRgb black = 0xFF000000;
 inline constexpr QRgb black87 = 0xDD000000;

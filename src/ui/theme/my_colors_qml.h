@@ -49,6 +49,8 @@ class MyColorsQml : public QObject {
     Q_PROPERTY(QColor warning READ warning CONSTANT)
     Q_PROPERTY(QColor onWarning READ onWarning CONSTANT)
     Q_PROPERTY(QColor flagSet READ flagSet CONSTANT)
+    Q_PROPERTY(QColor reminderAction READ reminderAction CONSTANT) // the new-reminder buttons
+    Q_PROPERTY(QColor onLightFill READ onLightFill CONSTANT)       // icons on a light fill
     Q_PROPERTY(QColor flagUnset READ flagUnset CONSTANT)
     Q_PROPERTY(QColor tourBubble READ tourBubble CONSTANT)
     Q_PROPERTY(QColor onTourBubble READ onTourBubble CONSTANT)
@@ -87,6 +89,8 @@ public:
     QColor warning() const { return QColor::fromRgba(material::orangeA200); }
     QColor onWarning() const { return QColor::fromRgba(material::black87); }
     QColor flagSet() const { return QColor::fromRgba(material::green500); }
+    QColor reminderAction() const { return QColor::fromRgba(material::blue500); }
+    QColor onLightFill() const { return QColor::fromRgba(material::black87); }
     QColor flagUnset() const { return QColor::fromRgba(material::grey500); }
     QColor tourBubble() const { return QColor::fromRgba(material::white); }
     QColor onTourBubble() const { return QColor::fromRgba(material::black); }

@@ -256,11 +256,26 @@ TEST_F(RootScreen, TheHelpButtonToursTheOpenTabAndEveryEndingIsReported) {
     screen->click(screen->find(QStringLiteral("tourNext")));
     EXPECT_EQ(ends.last(), ui::TourScope::End::Finished);
 
-    // The cards tab: its first step, then the search field, which no control wears yet.
+    // The cards tab: its first step, the search field and the list, whose bubble tells why it is
+    // empty; no card, so no first-card step.
     screen->click(screen->find(QStringLiteral("tabKarty")));
     screen->settle();
     screen->click(screen->find(QStringLiteral("helpButton")));
     EXPECT_TRUE(screen->waitUntil([&] { return scope->stepKey() == ui::help_keys::p0_seznam_karet_icon; }));
+    screen->click(screen->find(QStringLiteral("tourNext")));
+    EXPECT_EQ(scope->stepKey(), ui::help_keys::p0_search_bar);
+    screen->click(screen->find(QStringLiteral("tourNext")));
+    EXPECT_EQ(scope->stepKey(), ui::help_keys::p0_seznam_karet);
+    EXPECT_TRUE(text(QStringLiteral("tourBubbleText")).endsWith(u"protože je databáze prázdná."));
+    screen->click(screen->find(QStringLiteral("tourNext")));
+    EXPECT_FALSE(scope->active());
+    EXPECT_EQ(ends.last(), ui::TourScope::End::Finished);
+
+    // The planner tab: its first step, then the calendar, which no control wears yet.
+    screen->click(screen->find(QStringLiteral("tabPlanovac")));
+    screen->settle();
+    screen->click(screen->find(QStringLiteral("helpButton")));
+    EXPECT_TRUE(screen->waitUntil([&] { return scope->stepKey() == ui::help_keys::p1_planovac_icon; }));
     screen->click(screen->find(QStringLiteral("tourNext")));
     EXPECT_FALSE(scope->active());
     EXPECT_EQ(ends.last(), ui::TourScope::End::CutShort);

@@ -259,6 +259,13 @@ QString Screen::addRoute(const QUrl& qml) {
     return route;
 }
 
+void Screen::setRoute(const QString& route, const QUrl& qml) {
+    auto* host = m_root->property("pageHost").value<QQuickItem*>();
+    QVariantMap routes = host->property("routes").toMap();
+    routes.insert(route, qml.toString());
+    host->setProperty("routes", routes);
+}
+
 QQuickItem* Screen::showPage(const QUrl& qml, const QVariantMap& args) {
     return openRoute(addRoute(qml), args);
 }

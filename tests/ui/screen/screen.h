@@ -85,6 +85,8 @@ public:
     QQuickItem* showPage(const QUrl& qml, const QVariantMap& args = {});
     // Gives a page file of the tests a route of its own ("/test/<file name>/").
     QString addRoute(const QUrl& qml);
+    // Puts a page file of the tests on a program's route, in place of the page the window names.
+    void setRoute(const QString& route, const QUrl& qml);
     QQuickItem* topPage() const;
     int pageDepth() const;
     // Waits until the page stack has no transition running.
