@@ -273,8 +273,8 @@ private:
     QString credsKey() const;
     bool hasCredentials() const;
     void syncErrorSnack(QString text);
-    // The time of this version check, for the bug report; written without waiting.
-    void storeTOSCheckTime();
+    // The time of this version check, for the bug report. A run whose write fails is a failed run.
+    QCoro::Task<void> storeTOSCheckTime();
 
     // Onboarding
     QCoro::Task<void> onboard(SyncRun run);

@@ -4,6 +4,7 @@
 
 #include "app/app_log.h"
 #include "app/failure_class.h"
+#include "app/root_error.h"
 #include "app/spawn.h"
 #include "app/tos_batch.h"
 #include "core/db/db.h"
@@ -25,6 +26,21 @@ constexpr qint64 kCatalogueBatch = 25;
 const QString& catalogueLabel() {
     static const QString label = QStringLiteral("Stahuji katalog transferových objednávek");
     return label;
+}
+
+// Writes `text` into the journal; where the journal cannot be written (the database takes no
+// writes), the root error handler sends the text itself to the server.
+QCoro::Task<void> journalOrReport(QString text) {
+    bool written = false;
+    try {
+        auto write = DB::pushIntoJournal(text);
+        co_await std::move(write);
+        written = true;
+    } catch (...) {
+    }
+    if (!written)
+        app::reportRootError(std::make_exception_ptr(std::runtime_error(text.toStdString())),
+                             QStringLiteral("AppCubit.journalSyncErrorOnce"));
 }
 
 } // namespace
@@ -98,7 +114,7 @@ QCoro::Task<void> AppCubit::autoSync(SyncRun run) {
         answer.emplace(co_await std::move(check));
         if (!alive)
             co_return;
-        storeTOSCheckTime();
+        co_await storeTOSCheckTime();
 
         const qint64 serverLastTO = answer->lastTO();
         const qint64 localLastTO = co_await DB::getLastTobjedID();
@@ -296,7 +312,7 @@ void AppCubit::journalSyncErrorOnce(const QString& text) {
     if (m_journaledSyncErrors.contains(text))
         return;
     m_journaledSyncErrors.insert(text);
-    app::spawn(DB::pushIntoJournal(text), QStringLiteral("AppCubit.journalSyncErrorOnce"));
+    app::spawn(journalOrReport(text), QStringLiteral("AppCubit.journalSyncErrorOnce"));
 }
 
 QString AppCubit::credsKey() const {
@@ -318,11 +334,11 @@ void AppCubit::ackSyncError() {
     });
 }
 
-void AppCubit::storeTOSCheckTime() {
+QCoro::Task<void> AppCubit::storeTOSCheckTime() {
     std::string seconds;
     synchro::appendShortestDouble(seconds, misc::time());
-    app::spawn(DB::setOption(QStringLiteral("TOSCheckTime"), QString::fromStdString(seconds)),
-               QStringLiteral("AppCubit.storeTOSCheckTime"));
+    auto write = DB::setOption(QStringLiteral("TOSCheckTime"), QString::fromStdString(seconds));
+    co_await std::move(write);
 }
 
 void AppCubit::syncErrorSnack(QString text) {

@@ -35,8 +35,10 @@ QCoro::Task<void> AppCubit::checkVersions() {
             co_return;
         qCDebug(app::lcApp).noquote()
             << QStringLiteral("XMLRPC call check_versions -> ") + answer.value().toString();
+        co_await storeTOSCheckTime();
+        if (!alive)
+            co_return;
         setSyncOutcome({});
-        storeTOSCheckTime();
 
         const qint64 localLastTO = co_await DB::getLastTobjedID();
         if (!alive)

@@ -25,6 +25,7 @@ QString failureName(const std::exception_ptr& error) {
     case misc::ErrorKind::Protocol:
         return QStringLiteral("protocol error");
     case misc::ErrorKind::Database:
+    case misc::ErrorKind::Storage:
         return QStringLiteral("database error");
     default:
         return QStringLiteral("internal error");

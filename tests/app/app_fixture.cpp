@@ -105,7 +105,9 @@ QCoro::Task<remote::XmlRpcValue> FakeServer::sendExport(remote::Credentials, QSt
     return answer(std::move(method));
 }
 
-QCoro::Task<remote::XmlRpcValue> FakeServer::sendBugreport(QString, remote::XmlRpcStruct) {
+QCoro::Task<remote::XmlRpcValue> FakeServer::sendBugreport(QString, remote::XmlRpcStruct report) {
+    if (const remote::XmlRpcValue* text = report.find(u"BugReport"))
+        bugReports << text->asString();
     return answer(QStringLiteral("send_bugreport"));
 }
 

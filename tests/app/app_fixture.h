@@ -50,6 +50,7 @@ public:
 class FakeServer : public AppServer {
 public:
     QStringList calls;
+    QStringList bugReports;                                  // the text of each report sent
     std::map<QString, remote::XmlRpcValue> answers;          // by method
     std::function<void(const QString& method)> beforeAnswer; // runs when a method is called
 

@@ -1,6 +1,7 @@
 #include "core/db/db.h"
 
 #include "core/db/diagnostics.h"
+#include "core/db/open_failure.h"
 #include "core/db/swap.h"
 #include "core/misc/clock.h"
 #include "core/sqlite/db_log.h"
@@ -93,6 +94,18 @@ void DB::checkSqliteLibrary() {
         throw db::DbError(
             rc,
             QStringLiteral("Knihovnu SQLite nelze použít: %1").arg(QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+QCoro::Task<QString> DB::startOver() {
+    const QDateTime when = misc::now();
+    auto move = [when](const QString& path) {
+        const QString aside = db::moveAside(path, when);
+        // Created here, so that the opening cannot take a backup copy for the missing file instead.
+        db::openAt(path);
+        return aside;
+    };
+    QCoro::Task<QString> moved = _database().whileClosed(std::move(move));
+    co_return co_await std::move(moved);
 }
 
 QCoro::Task<std::optional<QString>> DB::getOption(QString key) {

@@ -47,6 +47,10 @@ public:
     static void ensureDirs(const QString& path);
     // Opens and closes an in-memory database; throws when the SQLite library does not work.
     static void checkSqliteLibrary();
+    // With the program's database closed: moves the file aside with its side files (db::moveAside)
+    // and creates a new database in its place, which the next request opens; returns where the old
+    // file went.
+    static QCoro::Task<QString> startOver();
 
     template <typename F> static auto run(F body) { return _database().run(std::move(body)); }
     template <typename F> static auto transaction(F body) { return _database().transaction(std::move(body)); }

@@ -13,6 +13,7 @@ namespace misc {
 // user sees (remote::Remote::err2Msg).
 enum class ErrorKind {
     Database,    // the database file or SQLite failed
+    Storage,     // the database could not be written: a read-only file or folder, a full disk, a lock, I/O
     Protocol,    // a reply, an operation text or a value does not have the form it must have
     ServerFault, // the server answered the call with a fault
     Offline,     // the server was not reached, the reply broke off or came too late, or an HTTP status

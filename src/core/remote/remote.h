@@ -22,8 +22,9 @@ public:
     using MessageOverrides = QHash<int, QString>;
 
     // The Czech message the user sees for a failure, chosen by its kind (misc::ErrorKind): offline,
-    // a server fault by its code (a code that is a key of overrides shows that text), anything else
-    // "Došlo k chybě. " and the error's text. Logs the error first.
+    // a server fault by its code (a code that is a key of overrides shows that text), a database that
+    // could not be written that the data were not saved, anything else "Došlo k chybě. " and the
+    // error's text. Logs the error first.
     static QString err2Msg(const std::exception& error, const MessageOverrides& overrides = {});
     static QString err2Msg(const std::exception_ptr& error, const MessageOverrides& overrides = {});
 

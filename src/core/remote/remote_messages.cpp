@@ -7,6 +7,10 @@ namespace remote {
 
 namespace {
 
+const QString kNotSavedText = QStringLiteral(
+    "Data se nepodařilo uložit do databáze: soubor nebo jeho složka je jen pro čtení, disk je plný, "
+    "nebo databázi používá jiný program. Opravte to a zkuste to znovu.");
+
 QString faultMessage(const Fault& fault, const Remote::MessageOverrides& overrides) {
     if (const auto it = overrides.constFind(fault.code()); it != overrides.constEnd())
         return *it;
@@ -40,6 +44,8 @@ QString Remote::err2Msg(const std::exception& error, const MessageOverrides& ove
             "zkuste to znovu za několik minut.");
     if (const auto* fault = dynamic_cast<const Fault*>(&error); fault && kind == misc::ErrorKind::ServerFault)
         return faultMessage(*fault, overrides);
+    if (kind == misc::ErrorKind::Storage)
+        return kNotSavedText;
     // Database, protocol and record failures, and exceptions that are not the program's own.
     return QStringLiteral("Došlo k chybě. ") + errorText(error);
 }

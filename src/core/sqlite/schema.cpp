@@ -2,6 +2,7 @@
 
 #include "core/misc/text.h"
 #include "core/sqlite/db_log.h"
+#include "core/sqlite/file_checks.h"
 
 #include <QFileInfo>
 
@@ -254,6 +255,11 @@ void refreshSearchCollation(Sql& sql) {
 }
 
 std::unique_ptr<Sql> openAt(const QString& path) {
+    try {
+        checkFileBeforeOpen(path);
+    } catch (const DbError& e) {
+        throw DbError(e.code(), QStringLiteral("Databázi %1 nelze otevřít: %2").arg(path, e.message()));
+    }
     sqlite3* handle = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &handle,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -264,12 +270,14 @@ std::unique_ptr<Sql> openAt(const QString& path) {
     }
     auto sql = std::make_unique<Sql>(handle, path);
     try {
+        checkConnectionWritable(handle);
         qCDebug(lcDb).noquote() << QStringLiteral("DB.onConfigure");
         // A schema from outside must not run functions of ours through views or triggers.
         sql->exec(QStringLiteral("PRAGMA trusted_schema = OFF;"));
         // A pulled page or a rebuild writes several MiB in one transaction; with the default cache
         // of 2 MiB its pages would be written out and read back before the commit.
         sql->exec(QStringLiteral("PRAGMA cache_size = -32768;"));
+        checkOwnFile(*sql);
         const int stored = userVersion(*sql);
         if (stored != kSchemaVersion) {
             sql->transaction(

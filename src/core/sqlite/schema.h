@@ -21,8 +21,9 @@ void upgrade(Sql& sql, int oldVersion, int newVersion);
 
 // Opens (creating when missing) the SQLite file at `path` and brings it to kSchemaVersion in one
 // exclusive transaction. A failure rolls the ladder back, closes the file and throws a DbError that
-// names the file; the file keeps its old version and rows. The connection then runs in WAL mode
-// until it closes (Sql::useWalWhileOpen).
+// names the file; the file keeps its old version and rows. A file that is damaged, another
+// program's, or that cannot be written is refused first (file_checks.h). The connection then runs in
+// WAL mode until it closes (Sql::useWalWhileOpen).
 std::unique_ptr<Sql> openAt(const QString& path);
 
 qint64 countRows(Sql& sql, const QString& table);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Material
+import Tarvik.DbFailure
 import Tarvik.Dialogs
 import Tarvik.Navigation
 import Tarvik.State
@@ -14,6 +15,8 @@ ApplicationWindow {
     property int appTheme: Vzhled.AppThemeEnum.light
     // The program's root screen under the pages, with its message bar; off for a bare window.
     property bool rootMode: false
+    // The screen of a database that cannot be opened, shown while set and the root screen is not.
+    property DbFailureLogic dbFailure: null
     property alias pageHost: pages
     property alias dialogHost: dialogs
     // The side-by-side card list and card, the wide history and summary tables.
@@ -65,6 +68,19 @@ ApplicationWindow {
             height: parent.height
             active: window.rootMode
             source: "qrc:/Tarvik/Root/MessageBar.qml"
+        }
+
+        Loader {
+            width: pages.width
+            height: parent.height
+            active: window.dbFailure !== null && !window.rootMode
+            focus: active
+            onActiveChanged: {
+                if (active)
+                    setSource("qrc:/Tarvik/DbFailure/DbFailureScreen.qml", { logic: window.dbFailure })
+                else
+                    source = ""
+            }
         }
     }
 

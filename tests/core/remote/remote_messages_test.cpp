@@ -47,6 +47,14 @@ TEST(RemoteErr2Msg, EveryRuleGivesItsText) {
         {error(Fault(1002, "x")), resetOverride,
          QStringLiteral("Chyba <1002> při komunikaci se serverem. Opakujte později.")},
         {std::make_exception_ptr(42), {}, QStringLiteral("Došlo k chybě. unknown error")},
+        {error(misc::Error(misc::ErrorKind::Storage, "attempt to write a readonly database")),
+         {},
+         QStringLiteral(
+             "Data se nepodařilo uložit do databáze: soubor nebo jeho složka je jen pro čtení, disk "
+             "je plný, nebo databázi používá jiný program. Opravte to a zkuste to znovu.")},
+        {error(misc::Error(misc::ErrorKind::Database, "database disk image is malformed")),
+         {},
+         QStringLiteral("Došlo k chybě. database disk image is malformed")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Remote::err2Msg(c.error, c.overrides), c.message) << errorText(c.error).toStdString();
