@@ -1,5 +1,6 @@
 #include "core/oplog/fold_state.h"
 
+#include "core/oplog/prefetch.h"
 #include "core/oplog/same_bytes.h"
 #include "core/oplog/utf8_text.h"
 
@@ -163,7 +164,7 @@ const Ent* FoldState::prefetchEntity(std::uint64_t hash) const {
     const Slot& slot = m_slots[std::size_t(hash) & (m_slots.size() - 1)];
     if (slot.hash != hash || !slot.entry)
         return nullptr;
-    slot.entry->second.prefetch();
+    prefetchBytes(&slot.entry->second, sizeof(Ent));
     return &slot.entry->second;
 }
 

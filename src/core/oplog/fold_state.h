@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/oplog/ent.h"
-#include "core/oplog/reused_blocks.h"
 
 #include <QString>
 
@@ -14,6 +13,9 @@
 #include <vector>
 
 namespace synchro {
+
+struct OpParts;
+std::pmr::memory_resource* reusedBlocks(); // the pool of large blocks of every fold
 
 // gid -> registers of the entity, in order of each gid's first operation. Entities never move once
 // inserted, so pointers stay valid. Looked up by the gid's UTF-8 too, as the reader of operation
@@ -45,19 +47,8 @@ public:
     // The entity of gid; a new one is appended first when the gid is new (second = true).
     std::pair<Ent*, bool> findOrInsert(const QString& gid);
     std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid);
-    // The same with the gid's hash as prefetchUtf8 gave it.
-    std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid, std::uint64_t hash);
 
     void reserve(std::size_t n);
-    // Starts loading the slot of gid's index into the cache, for a lookup of gid that comes soon;
-    // gives the gid's hash, for the lookup and for prefetchEntity.
-    std::uint64_t prefetchUtf8(std::string_view gid) const;
-    // Starts loading the entity whose gid has this hash, when it is in the slot the hash goes to first,
-    // and gives it (else null). Reads the slot, so it is worth it once the slot has had time to arrive.
-    const Ent* prefetchEntity(std::uint64_t hash) const;
-
-    // A copy of bytes that lives as long as the state (moving the state keeps it).
-    std::string_view keep(std::string_view bytes);
     std::size_t size() const { return entries().size(); }
     bool empty() const { return entries().empty(); }
     const Entry& at(std::size_t i) const { return entries()[i]; }
@@ -68,6 +59,21 @@ public:
     auto end() { return entries().end(); }
 
 private:
+    // The merge and the reader of texts, which look a gid up in two steps and keep texts in the arena.
+    friend void applyCheckedParts(FoldState& state, OpParts& parts);
+    friend class OpTextReader;
+
+    // The same as findOrInsertUtf8 with the gid's hash as prefetchUtf8 gave it.
+    std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid, std::uint64_t hash);
+    // Starts loading the slot of gid's index into the cache, for a lookup of gid that comes soon;
+    // gives the gid's hash, for the lookup and for prefetchEntity.
+    std::uint64_t prefetchUtf8(std::string_view gid) const;
+    // Starts loading the entity whose gid has this hash, when it is in the slot the hash goes to first,
+    // and gives it (else null). Reads the slot, so it is worth it once the slot has had time to arrive.
+    const Ent* prefetchEntity(std::uint64_t hash) const;
+    // A copy of bytes that lives as long as the state (moving the state keeps it).
+    std::string_view keep(std::string_view bytes);
+
     static constexpr std::size_t kInlineKey = 19;
     struct Slot {
         std::uint64_t hash = 0;

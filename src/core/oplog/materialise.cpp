@@ -305,14 +305,6 @@ private:
     enum class Pass { Materialise, Revive, Collect, Done };
 
     void materialiseAt(std::size_t i) {
-        // Loading ahead, each part once the one it is found through has come: the entity four on, the
-        // lists of the one two on, the texts of the next one.
-        if (i + 4 < m_state.size())
-            m_state.at(i + 4).second.prefetch();
-        if (i + 2 < m_state.size())
-            m_state.at(i + 2).second.prefetchLists();
-        if (i + 1 < m_state.size())
-            m_state.at(i + 1).second.prefetchTexts();
         MaterialisedEntity& m = m_entities.emplace_back();
         auto& ent = m_state.at(i).second;
         const Cell& karta = ent.karta.cell();

@@ -13,6 +13,7 @@
 #include "core/oplog/written_forms.h"
 #include "core/oplog/written_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -87,10 +88,6 @@ public:
     const Ent* entity() const { return m_entity; }
 
 private:
-    [[noreturn]] static void notAnObject() {
-        throw WireError("malformed operation text: the top level is not a JSON object");
-    }
-
     // The bytes of a checked text, its escapes decoded into buffer when it has any.
     static std::string_view bytesOf(const json::RawText& t, std::string& buffer) {
         if (!t.escaped)
@@ -105,7 +102,7 @@ private:
         if (s.valueStart() != '{') {
             s.skipValue(0);
             s.finish();
-            notAnObject();
+            throwNotAnObject();
         }
         m_tagged[0] = m_tagged[1] = false;
         s.objectEntries(
@@ -121,7 +118,7 @@ private:
             [&](const json::RawText& rawKey) { readPart(s, opKeyOf(bytesOf(rawKey, m_key))); });
         s.finish();
         if (m_tagged[0] || m_tagged[1])
-            notAnObject();
+            throwNotAnObject();
     }
 
     void readPart(json::Scanner& s, OpKey part) {
@@ -333,8 +330,10 @@ private:
 
     // After a text's longest part, when the entity of the text before has had the time to arrive.
     void prefetchPrevious() {
-        if (m_previous)
-            std::exchange(m_previous, nullptr)->prefetchLists();
+        if (const Ent* previous = std::exchange(m_previous, nullptr)) {
+            prefetchItems(previous->fields);
+            prefetchItems(previous->lines);
+        }
     }
 
     void readGid(json::Scanner& s) {
@@ -473,36 +472,34 @@ OpTextReader::OpTextReader()
 OpTextReader::~OpTextReader() = default;
 
 void OpTextReader::apply(FoldState& state, QByteArrayView utf8) {
-    apply(state, utf8, QByteArrayView());
+    Impl& reader = *m_impls[0];
+    reader.read(state, utf8, nullptr);
+    reader.applyRead(state);
 }
 
-void OpTextReader::apply(FoldState& state, QByteArrayView utf8, QByteArrayView next) {
-    prefetchBytes(next.data(), std::size_t(next.size()));
-    Impl& reading = *m_impls[m_reading];
-    try {
-        reading.read(state, utf8, m_pending ? m_impls[m_reading ^ 1]->entity() : nullptr);
-    } catch (...) {
-        applyPending(); // the texts before a bad one are applied, as when each is applied at once
-        throw;
+qsizetype OpTextReader::apply(FoldState& state, const QByteArrayList& texts, qsizetype from,
+                              qsizetype count) {
+    from = std::clamp<qsizetype>(from, 0, texts.size());
+    const qsizetype end = from + std::clamp<qsizetype>(count, 0, texts.size() - from);
+    Impl* pending = nullptr; // read, checked and not applied yet
+    for (qsizetype i = from; i < end; ++i) {
+        if (i + 1 < texts.size())
+            prefetchBytes(texts[i + 1].constData(), std::size_t(texts[i + 1].size()));
+        Impl& reading = *m_impls[i & 1];
+        try {
+            reading.read(state, texts[i], pending ? pending->entity() : nullptr);
+        } catch (...) {
+            if (pending)
+                pending->applyRead(state); // the texts before a bad one are applied
+            throw;
+        }
+        if (pending)
+            pending->applyRead(state);
+        pending = &reading;
     }
-    applyPending();
-    if (next.isEmpty()) {
-        reading.applyRead(state);
-        return;
-    }
-    m_pending = &state;
-    m_reading ^= 1;
-}
-
-void OpTextReader::forgetPending() {
-    m_pending = nullptr;
-}
-
-void OpTextReader::applyPending() {
-    if (!m_pending)
-        return;
-    FoldState& state = *std::exchange(m_pending, nullptr);
-    m_impls[m_reading ^ 1]->applyRead(state);
+    if (pending)
+        pending->applyRead(state);
+    return end;
 }
 
 } // namespace synchro
