@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/oplog/ent.h"
+#include "core/oplog/reused_blocks.h"
 
 #include <QString>
 
@@ -15,7 +16,6 @@
 namespace synchro {
 
 struct OpParts;
-std::pmr::memory_resource* reusedBlocks(); // the pool of large blocks of every fold
 
 // gid -> registers of the entity, in order of each gid's first operation. Entities never move once
 // inserted, so pointers stay valid. Looked up by the gid's UTF-8 too, as the reader of operation
@@ -49,6 +49,8 @@ public:
     std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid);
 
     void reserve(std::size_t n);
+    // The memory of the fold's large tables, for materialising it; released with the state.
+    std::pmr::memory_resource* blocks() const { return &m_store->blocks; }
     std::size_t size() const { return entries().size(); }
     bool empty() const { return entries().empty(); }
     const Entry& at(std::size_t i) const { return entries()[i]; }
@@ -90,16 +92,18 @@ private:
     std::pair<Ent*, bool> insertAt(std::size_t slot, std::string_view utf8, std::uint64_t hash, QString gid);
     void grow();
 
-    // The arena and what lives in it, declared so that the entities go first.
+    // The fold's blocks and what lives in them, declared so that the entities go first and the blocks
+    // last.
     struct Store {
-        std::pmr::monotonic_buffer_resource arena{64 * 1024, reusedBlocks()};
+        ReusedBlocks blocks;
+        std::pmr::monotonic_buffer_resource arena{64 * 1024, &blocks};
         std::pmr::deque<Entry> entries{&arena};
+        std::pmr::vector<Slot> index{&blocks}; // of the gids: a power of two, at most half full
     };
     std::pmr::deque<Entry>& entries() { return m_store->entries; }
     const std::pmr::deque<Entry>& entries() const { return m_store->entries; }
 
-    std::unique_ptr<Store> m_store;                 // on the heap, so that moving the state moves no entity
-    std::pmr::vector<Slot> m_slots{reusedBlocks()}; // a power of two, at most half full
+    std::unique_ptr<Store> m_store; // on the heap, so that moving the state moves no entity
 };
 
 } // namespace synchro

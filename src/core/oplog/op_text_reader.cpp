@@ -254,60 +254,13 @@ private:
             } else {
                 if (!singleKey("__s"))
                     return false;
-                skipSet(s);
+                s.skipValue(4);
                 if (!s.skip('}'))
                     return false;
             }
         }
         return s.skip(']') && s.skip('}');
     }
-
-    // A set's list at depth 4, checked as skipValue checks it: without the walk of any value when its
-    // items are Tups in the written form.
-    static void skipSet(json::Scanner& s) {
-        const char* const start = s.cursor();
-        if (skipWrittenTups(s))
-            return;
-        s.rewind(start);
-        s.skipValue(4);
-    }
-    // At '[': a list of Tups in the written form ({"__t":[item,...]}) whose items are scalars or such
-    // Tups, three deep at most as in a custom product's line. False at any other spelling, the cursor
-    // then somewhere inside. Up to a scalar the bytes taken are valid, so a scalar that does not read
-    // fails as it would in skipValue, which meets it at the same byte.
-    static bool skipWrittenTups(json::Scanner& s) {
-        s.skip('[');
-        if (s.skip(']'))
-            return true;
-        do {
-            if (!skipWrittenTup(s, 3))
-                return false;
-        } while (s.skip(','));
-        return s.skip(']');
-    }
-    static bool skipWrittenTup(json::Scanner& s, int nested) {
-        constexpr std::string_view open = R"({"__t":[)";
-        if (!s.startsWith(open))
-            return false;
-        s.rewind(s.cursor() + open.size());
-        do {
-            s.skipWhitespace();
-            if (s.atEnd() || s.at('[') || s.at(']'))
-                return false;
-            if (s.at('{')) {
-                if (nested == 0 || !skipWrittenTup(s, nested - 1))
-                    return false;
-            } else if (s.at('"')) {
-                s.scanString();
-            } else if (json::Scanner::startsNumber(s.valueStart())) {
-                s.readNumber();
-            } else {
-                s.skipValue(kScalarDepth);
-            }
-        } while (s.skip(','));
-        return s.skip(']') && s.skip('}');
-    }
-    static constexpr int kScalarDepth = 7; // a scalar's depth plays no part in reading it
 
     // A text that is usually one of the known ones (a kind, an entity type); nullptr for another value.
     const QString* readKnownText(json::Scanner& s, QString& buffer) {
