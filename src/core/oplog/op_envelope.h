@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/oplog/cell.h"
+
+#include <QString>
 #include <QStringView>
 
+#include <optional>
+#include <span>
 #include <string_view>
 
 namespace synchro {
@@ -28,58 +33,43 @@ enum class OpKey {
     FSetTag,
 };
 
-// Picks the key by its length and first letter, then compares the whole key once.
-inline OpKey opKeyOf(std::string_view key) {
-    switch (key.size()) {
-    case 2:
-        return key == "ts" ? OpKey::Ts : OpKey::None;
-    case 3:
-        if (key == "gid")
-            return OpKey::Gid;
-        if (key == "qty")
-            return OpKey::Qty;
-        if (key == "__t")
-            return OpKey::TupTag;
-        return key == "__s" ? OpKey::FSetTag : OpKey::None;
-    case 4:
-        return key == "kind" ? OpKey::Kind : key == "opid" ? OpKey::Opid : OpKey::None;
-    case 5:
-        switch (key.front()) {
-        case 'e':
-            return key == "etype" ? OpKey::Etype : key == "epoch" ? OpKey::Epoch : OpKey::None;
-        case 'k':
-            return key == "karta" ? OpKey::Karta : OpKey::None;
-        case 'i':
-            return key == "id_to" ? OpKey::IdTo : OpKey::None;
-        default:
-            return OpKey::None;
-        }
-    case 6:
-        return key == "origin" ? OpKey::Origin : key == "fields" ? OpKey::Fields : OpKey::None;
-    case 7:
-        return key == "linekey" ? OpKey::Linekey : OpKey::None;
-    case 8:
-        return key == "snapshot" ? OpKey::Snapshot : OpKey::None;
-    case 11:
-        return key == "velkoobchod" ? OpKey::Velkoobchod : OpKey::None;
-    default:
-        return OpKey::None;
-    }
-}
+// How the value of a key goes into the parts of an operation (OpParts).
+enum class PartKind {
+    Skipped, // "opid" and every key the merge does not read
+    Tag,     // "__t", "__s": holding a list, it makes the text a tagged value
+    Text,    // a text, mostly a known one: into text
+    Gid,
+    Origin,
+    Ts,
+    Fields,
+    Cell,        // a value as a register holds it: into cell, null when missing
+    PresentCell, // the same into presentCell, which tells a null value from a missing key
+    Linekey,
+    Epoch,
+    Snapshot,
+};
 
-// The same for a decoded key: only ASCII keys of up to 11 units can be one of them.
-inline OpKey opKeyOf(QStringView key) {
-    constexpr qsizetype kLongest = 11;
-    if (key.size() > kLongest)
-        return OpKey::None;
-    char ascii[kLongest];
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char16_t c = key[i].unicode();
-        if (c >= 0x80)
-            return OpKey::None;
-        ascii[i] = char(c);
-    }
-    return opKeyOf(std::string_view(ascii, std::size_t(key.size())));
+struct OpParts;
+
+// One top-level key of an operation: its name, its enumeration, its kind and the part it fills.
+struct EnvelopeKey {
+    std::string_view name;
+    OpKey key;
+    PartKind kind;
+    const QString* OpParts::*text = nullptr;
+    Cell OpParts::*cell = nullptr;
+    std::optional<Cell> OpParts::*presentCell = nullptr;
+};
+
+// Every key the merge knows, described once (op_envelope.cpp).
+std::span<const EnvelopeKey> envelopeKeys();
+// The description of a key; a Skipped one of OpKey::None for any other key.
+const EnvelopeKey& envelopeKey(std::string_view name);
+// The same for a decoded key.
+const EnvelopeKey& envelopeKey(QStringView name);
+
+inline OpKey opKeyOf(std::string_view name) {
+    return envelopeKey(name).key;
 }
 
 // Throws the WireError of a text whose top level is not an operation.

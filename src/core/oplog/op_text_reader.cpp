@@ -52,12 +52,11 @@ private:
 };
 
 // The keys of an operation, as this program writes them.
-const json::KeyTable<OpKey>& writtenOpKeys() {
-    static const json::KeyTable<OpKey> keys = [] {
-        json::KeyTable<OpKey> t;
-        for (const char* key : {"opid", "kind", "gid", "etype", "ts", "origin", "fields", "karta",
-                                "velkoobchod", "id_to", "linekey", "qty", "epoch", "snapshot", "__t", "__s"})
-            t.add(key, opKeyOf(std::string_view(key)));
+const json::KeyTable<const EnvelopeKey*>& writtenOpKeys() {
+    static const json::KeyTable<const EnvelopeKey*> keys = [] {
+        json::KeyTable<const EnvelopeKey*> t;
+        for (const EnvelopeKey& key : envelopeKeys())
+            t.add(key.name, &key);
         return t;
     }();
     return keys;
@@ -108,34 +107,31 @@ private:
         s.objectEntries(
             1,
             [&] {
-                const OpKey* part = writtenOpKeys().take(s);
+                const EnvelopeKey* const* part = writtenOpKeys().take(s);
                 if (!part)
                     return false;
                 s.skipWhitespace();
-                readPart(s, *part);
+                readPart(s, **part);
                 return true;
             },
-            [&](const json::RawText& rawKey) { readPart(s, opKeyOf(bytesOf(rawKey, m_key))); });
+            [&](const json::RawText& rawKey) { readPart(s, envelopeKey(bytesOf(rawKey, m_key))); });
         s.finish();
         if (m_tagged[0] || m_tagged[1])
             throwNotAnObject();
     }
 
-    void readPart(json::Scanner& s, OpKey part) {
-        switch (part) {
-        case OpKey::Kind:
-            m_parts.kind = readKnownText(s, m_kind);
+    void readPart(json::Scanner& s, const EnvelopeKey& part) {
+        switch (part.kind) {
+        case PartKind::Text:
+            m_parts.*part.text = readKnownText(s, m_texts[std::size_t(part.key)]);
             break;
-        case OpKey::Etype:
-            m_parts.etype = readKnownText(s, m_etype);
-            break;
-        case OpKey::Gid:
+        case PartKind::Gid:
             readGid(s);
             break;
-        case OpKey::Origin:
+        case PartKind::Origin:
             m_parts.origin = readOrigin(s);
             break;
-        case OpKey::Ts:
+        case PartKind::Ts:
             m_parts.ts.reset();
             if (json::Scanner::startsNumber(s.valueStart())) {
                 const json::Number n = s.readNumber();
@@ -144,38 +140,30 @@ private:
                 s.skipValue(1);
             }
             break;
-        case OpKey::Fields:
+        case PartKind::Fields:
             readFields(s);
             prefetchPrevious();
             break;
-        case OpKey::Karta:
-            m_parts.karta = readCell(s, 1);
+        case PartKind::Cell:
+            m_parts.*part.cell = readCell(s, 1);
             break;
-        case OpKey::Velkoobchod:
-            m_parts.velkoobchod = readCell(s, 1);
+        case PartKind::PresentCell:
+            m_parts.*part.presentCell = readCell(s, 1);
             break;
-        case OpKey::IdTo:
-            m_parts.idTo = readCell(s, 1);
-            break;
-        case OpKey::Qty:
-            m_parts.qty = readCell(s, 1);
-            break;
-        case OpKey::Linekey:
+        case PartKind::Linekey:
             readLinekey(s);
             prefetchPrevious();
             break;
-        case OpKey::Epoch:
+        case PartKind::Epoch:
             readEpoch(s);
             break;
-        case OpKey::Snapshot:
+        case PartKind::Snapshot:
             readSnapshot(s);
             break;
-        case OpKey::TupTag:
-        case OpKey::FSetTag:
-            m_tagged[part == OpKey::FSetTag] = s.skipValue(1) == json::Kind::List;
+        case PartKind::Tag:
+            m_tagged[part.key == OpKey::FSetTag] = s.skipValue(1) == json::Kind::List;
             break;
-        case OpKey::None:
-        case OpKey::Opid:
+        case PartKind::Skipped:
             // Mostly a text ("opid"): scanned without the walk of nested values.
             if (s.valueStart() == '"')
                 s.scanString();
@@ -409,9 +397,8 @@ private:
     bool m_tagged[2] = {false, false};          // the last "__t" or "__s" holds a list: a tagged value
     json::KeyTable<const QString*> m_fieldKeys; // known field names met
     json::KeyTable<const QString*> m_knownTexts{json::KeyTable<const QString*>::Of::Texts}; // kinds, etypes
-    std::string m_gid; // a gid's decoded escapes
-    QString m_kind;    // a kind that is not a known text
-    QString m_etype;   // likewise
+    std::string m_gid;                                // a gid's decoded escapes
+    QString m_texts[std::size_t(OpKey::FSetTag) + 1]; // by key: a kind or etype that is not a known text
     RecentOrigins m_origins;
     written::LinekeyCache m_linekeys;
     BytesMap<QString> m_names; // unknown field names
