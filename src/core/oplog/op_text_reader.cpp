@@ -52,11 +52,11 @@ private:
 };
 
 // The keys of an operation, as this program writes them.
-const json::KeyTable<const EnvelopeKey*>& writtenOpKeys() {
-    static const json::KeyTable<const EnvelopeKey*> keys = [] {
-        json::KeyTable<const EnvelopeKey*> t;
+const json::KeyTable<OpKey>& writtenOpKeys() {
+    static const json::KeyTable<OpKey> keys = [] {
+        json::KeyTable<OpKey> t;
         for (const EnvelopeKey& key : envelopeKeys())
-            t.add(key.name, &key);
+            t.add(key.name, key.key);
         return t;
     }();
     return keys;
@@ -107,31 +107,35 @@ private:
         s.objectEntries(
             1,
             [&] {
-                const EnvelopeKey* const* part = writtenOpKeys().take(s);
+                const OpKey* part = writtenOpKeys().take(s);
                 if (!part)
                     return false;
                 s.skipWhitespace();
-                readPart(s, **part);
+                readPart(s, *part);
                 return true;
             },
-            [&](const json::RawText& rawKey) { readPart(s, envelopeKey(bytesOf(rawKey, m_key))); });
+            [&](const json::RawText& rawKey) { readPart(s, opKeyOf(bytesOf(rawKey, m_key))); });
         s.finish();
         if (m_tagged[0] || m_tagged[1])
             throwNotAnObject();
     }
 
-    void readPart(json::Scanner& s, const EnvelopeKey& part) {
-        switch (part.kind) {
-        case PartKind::Text:
-            m_parts.*part.text = readKnownText(s, m_texts[std::size_t(part.key)]);
+    // Dispatched on the key itself: through the description's kind and part the fold ran slower.
+    void readPart(json::Scanner& s, OpKey part) {
+        switch (part) {
+        case OpKey::Kind:
+            m_parts.kind = readKnownText(s, m_kind);
             break;
-        case PartKind::Gid:
+        case OpKey::Etype:
+            m_parts.etype = readKnownText(s, m_etype);
+            break;
+        case OpKey::Gid:
             readGid(s);
             break;
-        case PartKind::Origin:
+        case OpKey::Origin:
             m_parts.origin = readOrigin(s);
             break;
-        case PartKind::Ts:
+        case OpKey::Ts:
             m_parts.ts.reset();
             if (json::Scanner::startsNumber(s.valueStart())) {
                 const json::Number n = s.readNumber();
@@ -140,30 +144,38 @@ private:
                 s.skipValue(1);
             }
             break;
-        case PartKind::Fields:
+        case OpKey::Fields:
             readFields(s);
             prefetchPrevious();
             break;
-        case PartKind::Cell:
-            m_parts.*part.cell = readCell(s, 1);
+        case OpKey::Karta:
+            m_parts.karta = readCell(s, 1);
             break;
-        case PartKind::PresentCell:
-            m_parts.*part.presentCell = readCell(s, 1);
+        case OpKey::Velkoobchod:
+            m_parts.velkoobchod = readCell(s, 1);
             break;
-        case PartKind::Linekey:
+        case OpKey::IdTo:
+            m_parts.idTo = readCell(s, 1);
+            break;
+        case OpKey::Qty:
+            m_parts.qty = readCell(s, 1);
+            break;
+        case OpKey::Linekey:
             readLinekey(s);
             prefetchPrevious();
             break;
-        case PartKind::Epoch:
+        case OpKey::Epoch:
             readEpoch(s);
             break;
-        case PartKind::Snapshot:
+        case OpKey::Snapshot:
             readSnapshot(s);
             break;
-        case PartKind::Tag:
-            m_tagged[part.key == OpKey::FSetTag] = s.skipValue(1) == json::Kind::List;
+        case OpKey::TupTag:
+        case OpKey::FSetTag:
+            m_tagged[part == OpKey::FSetTag] = s.skipValue(1) == json::Kind::List;
             break;
-        case PartKind::Skipped:
+        case OpKey::None:
+        case OpKey::Opid:
             // Mostly a text ("opid"): scanned without the walk of nested values.
             if (s.valueStart() == '"')
                 s.scanString();
@@ -397,8 +409,9 @@ private:
     bool m_tagged[2] = {false, false};          // the last "__t" or "__s" holds a list: a tagged value
     json::KeyTable<const QString*> m_fieldKeys; // known field names met
     json::KeyTable<const QString*> m_knownTexts{json::KeyTable<const QString*>::Of::Texts}; // kinds, etypes
-    std::string m_gid;                                // a gid's decoded escapes
-    QString m_texts[std::size_t(OpKey::FSetTag) + 1]; // by key: a kind or etype that is not a known text
+    std::string m_gid; // a gid's decoded escapes
+    QString m_kind;    // a kind that is not a known text
+    QString m_etype;   // likewise
     RecentOrigins m_origins;
     written::LinekeyCache m_linekeys;
     BytesMap<QString> m_names; // unknown field names
