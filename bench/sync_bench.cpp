@@ -50,8 +50,7 @@ static void BM_FoldMaterialise(benchmark::State& state) {
     for (auto _ : state) {
         FoldState fold;
         OpTextReader reader;
-        for (qsizetype i = 0; i < texts.size(); ++i)
-            reader.apply(fold, texts[i], nextOf(texts, i));
+        reader.apply(fold, texts);
         EntityMap entities = materialiseStoreNow(std::move(fold));
         live = entities.size();
         benchmark::DoNotOptimize(live);

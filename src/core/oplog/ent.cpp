@@ -1,7 +1,6 @@
 #include "core/oplog/ent.h"
 
 #include "core/oplog/fingerprint.h"
-#include "core/oplog/prefetch.h"
 
 namespace synchro {
 
@@ -68,33 +67,6 @@ Ent::Line& Ent::addLine(std::string_view fingerprint, std::uint64_t tag, std::si
     added.tag = tag;
     added.lineKeyAt = lineKeyAt;
     return added;
-}
-
-namespace {
-
-template <typename List> void prefetchList(const List& list) {
-    prefetchBytes(list.data(), list.size() * sizeof(typename List::value_type));
-}
-
-} // namespace
-
-void Ent::prefetch() const {
-    prefetchBytes(this, sizeof *this);
-}
-
-void Ent::prefetchLists() const {
-    prefetchList(fields);
-    prefetchList(lines);
-}
-
-void Ent::prefetchTexts() const {
-    auto outside = [](std::string_view bytes, std::size_t most) {
-        if (bytes.size() > Cell::kInline)
-            prefetchBytes(bytes.data(), std::min(bytes.size(), most));
-    };
-    for (const auto& field : fields)
-        outside(field.second.cell().utf8(), 128); // a name, an address or a note
-    outside(confirmed.cell().json(), 1024);       // the most of an order that is compared at once
 }
 
 std::optional<Stamp> Ent::latestStamp() const {

@@ -89,13 +89,6 @@ struct Ent {
         return added.reg;
     }
 
-    // Start loading the entity into the cache in three steps, each once the one before has come: the
-    // entity itself, its lists (the fields and the lines), and the texts of its fields and its
-    // confirmed snapshot that are held outside their registers.
-    void prefetch() const;
-    void prefetchLists() const;
-    void prefetchTexts() const;
-
     // The greatest stamp over every set register; none when no register is set.
     std::optional<Stamp> latestStamp() const;
 

@@ -27,31 +27,27 @@ void canonCell(const EntityField* field, Cell& value) {
 void takeParts(Op& op, OpParts& p) {
     unsigned seen = 0;
     for (auto& [key, value] : op) {
-        const OpKey part = opKeyOf(QStringView(key));
-        const unsigned bit = 1u << unsigned(part);
-        if (part == OpKey::None || part == OpKey::Opid || part == OpKey::TupTag || part == OpKey::FSetTag ||
-            (seen & bit))
+        const EnvelopeKey& part = envelopeKey(QStringView(key));
+        const unsigned bit = 1u << unsigned(part.key);
+        if (part.kind == PartKind::Skipped || part.kind == PartKind::Tag || (seen & bit))
             continue; // the first of repeated keys counts
         seen |= bit;
-        switch (part) {
-        case OpKey::Kind:
-            p.kind = value.text();
+        switch (part.kind) {
+        case PartKind::Text:
+            p.*part.text = value.text();
             break;
-        case OpKey::Gid:
+        case PartKind::Gid:
             p.gid = value.text();
             break;
-        case OpKey::Etype:
-            p.etype = value.text();
-            break;
-        case OpKey::Origin:
+        case PartKind::Origin:
             if (const QString* origin = value.text())
                 p.origin = keptOrigin(*origin);
             break;
-        case OpKey::Ts:
+        case PartKind::Ts:
             if (double ts = 0; value.toDouble(ts))
                 p.ts = ts;
             break;
-        case OpKey::Fields:
+        case PartKind::Fields:
             if (Map* fields = value.map()) {
                 p.fieldsIsMap = true;
                 p.fields.reserve(fields->size());
@@ -59,31 +55,23 @@ void takeParts(Op& op, OpParts& p) {
                     p.fields.emplace_back(&name, Cell::of(std::move(v)));
             }
             break;
-        case OpKey::Karta:
-            p.karta = Cell::of(std::move(value));
+        case PartKind::Cell:
+            p.*part.cell = Cell::of(std::move(value));
             break;
-        case OpKey::Velkoobchod:
-            p.velkoobchod = Cell::of(std::move(value));
+        case PartKind::PresentCell:
+            p.*part.presentCell = Cell::of(std::move(value));
             break;
-        case OpKey::IdTo:
-            p.idTo = Cell::of(std::move(value));
-            break;
-        case OpKey::Qty:
-            p.qty = Cell::of(std::move(value));
-            break;
-        case OpKey::Linekey:
+        case PartKind::Linekey:
             p.linekey = std::move(value);
             break;
-        case OpKey::Epoch:
+        case PartKind::Epoch:
             p.epoch = std::move(value);
             break;
-        case OpKey::Snapshot:
+        case PartKind::Snapshot:
             p.snapshot = std::move(value);
             break;
-        case OpKey::None:
-        case OpKey::Opid:
-        case OpKey::TupTag:
-        case OpKey::FSetTag:
+        case PartKind::Skipped:
+        case PartKind::Tag:
             break;
         }
     }

@@ -1,5 +1,6 @@
 #include "core/oplog/fold_state.h"
 
+#include "core/oplog/prefetch.h"
 #include "core/oplog/same_bytes.h"
 #include "core/oplog/utf8_text.h"
 
@@ -36,14 +37,11 @@ FoldState::FoldState()
 FoldState::~FoldState() = default;
 
 FoldState::FoldState(FoldState&& other)
-    : m_store(std::exchange(other.m_store, std::make_unique<Store>()))
-    , m_slots(std::exchange(other.m_slots, std::pmr::vector<Slot>(reusedBlocks()))) {}
+    : m_store(std::exchange(other.m_store, std::make_unique<Store>())) {}
 
 FoldState& FoldState::operator=(FoldState&& other) {
-    if (this != &other) {
+    if (this != &other)
         m_store = std::exchange(other.m_store, std::make_unique<Store>());
-        m_slots = std::exchange(other.m_slots, std::pmr::vector<Slot>(reusedBlocks()));
-    }
     return *this;
 }
 
@@ -80,9 +78,9 @@ inline bool FoldState::matches(const Slot& slot, std::string_view utf8, std::uin
 }
 
 inline std::size_t FoldState::slotOf(std::string_view utf8, std::uint64_t hash) const {
-    const std::size_t mask = m_slots.size() - 1;
+    const std::size_t mask = m_store->index.size() - 1;
     for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_slots[i];
+        const Slot& slot = m_store->index[i];
         if (slot.position == 0 || matches(slot, utf8, hash))
             return i;
     }
@@ -93,9 +91,9 @@ qsizetype FoldState::indexOf(const QString& gid) const {
 }
 
 qsizetype FoldState::indexOfUtf8(std::string_view gid) const {
-    if (m_slots.empty())
+    if (m_store->index.empty())
         return -1;
-    return qsizetype(m_slots[slotOf(gid, hashOf(gid))].position) - 1;
+    return qsizetype(m_store->index[slotOf(gid, hashOf(gid))].position) - 1;
 }
 
 Ent* FoldState::find(const QString& gid) {
@@ -110,12 +108,12 @@ const Ent* FoldState::find(const QString& gid) const {
 
 std::pair<Ent*, bool> FoldState::findOrInsert(const QString& gid) {
     const QByteArray utf8 = keyOf(gid);
-    if (m_slots.empty())
+    if (m_store->index.empty())
         grow();
     const std::uint64_t hash = hashOf(bytesOf(utf8));
     const std::size_t i = slotOf(bytesOf(utf8), hash);
-    if (m_slots[i].position != 0)
-        return {&m_slots[i].entry->second, false};
+    if (m_store->index[i].position != 0)
+        return {&m_store->index[i].entry->second, false};
     return insertAt(i, bytesOf(utf8), hash, gid);
 }
 
@@ -124,11 +122,11 @@ std::pair<Ent*, bool> FoldState::findOrInsertUtf8(std::string_view gid) {
 }
 
 std::pair<Ent*, bool> FoldState::findOrInsertUtf8(std::string_view gid, std::uint64_t hash) {
-    if (m_slots.empty())
+    if (m_store->index.empty())
         grow();
     const std::size_t i = slotOf(gid, hash);
-    if (m_slots[i].position != 0)
-        return {&m_slots[i].entry->second, false};
+    if (m_store->index[i].position != 0)
+        return {&m_store->index[i].entry->second, false};
     return insertAt(i, gid, hash, textOfUtf8(gid));
 }
 
@@ -136,7 +134,7 @@ std::pair<Ent*, bool> FoldState::insertAt(std::size_t i, std::string_view utf8, 
                                           QString gid) {
     entries().emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(gid)),
                            std::forward_as_tuple(&m_store->arena));
-    Slot& slot = m_slots[i];
+    Slot& slot = m_store->index[i];
     slot.hash = hash;
     slot.entry = &entries().back();
     slot.position = std::uint32_t(entries().size());
@@ -145,25 +143,25 @@ std::pair<Ent*, bool> FoldState::insertAt(std::size_t i, std::string_view utf8, 
         std::memcpy(slot.bytes, utf8.data(), utf8.size());
     }
     Ent* ent = &entries().back().second;
-    if (2 * entries().size() > m_slots.size())
+    if (2 * entries().size() > m_store->index.size())
         grow();
     return {ent, true};
 }
 
 std::uint64_t FoldState::prefetchUtf8(std::string_view gid) const {
     const std::uint64_t hash = hashOf(gid);
-    if (!m_slots.empty())
-        __builtin_prefetch(&m_slots[std::size_t(hash) & (m_slots.size() - 1)]);
+    if (!m_store->index.empty())
+        __builtin_prefetch(&m_store->index[std::size_t(hash) & (m_store->index.size() - 1)]);
     return hash;
 }
 
 const Ent* FoldState::prefetchEntity(std::uint64_t hash) const {
-    if (m_slots.empty())
+    if (m_store->index.empty())
         return nullptr;
-    const Slot& slot = m_slots[std::size_t(hash) & (m_slots.size() - 1)];
+    const Slot& slot = m_store->index[std::size_t(hash) & (m_store->index.size() - 1)];
     if (slot.hash != hash || !slot.entry)
         return nullptr;
-    slot.entry->second.prefetch();
+    prefetchBytes(&slot.entry->second, sizeof(Ent));
     return &slot.entry->second;
 }
 
@@ -171,18 +169,18 @@ void FoldState::reserve(std::size_t n) {
     std::size_t wanted = 16;
     while (wanted < 2 * n)
         wanted *= 2;
-    if (wanted <= m_slots.size())
+    if (wanted <= m_store->index.size())
         return;
-    std::pmr::vector<Slot> old = std::move(m_slots);
-    m_slots.assign(wanted, Slot{});
+    std::pmr::vector<Slot> old = std::move(m_store->index);
+    m_store->index.assign(wanted, Slot{});
     const std::size_t mask = wanted - 1;
     for (const Slot& slot : old) {
         if (slot.position == 0)
             continue;
         std::size_t i = std::size_t(slot.hash) & mask;
-        while (m_slots[i].position != 0)
+        while (m_store->index[i].position != 0)
             i = (i + 1) & mask;
-        m_slots[i] = slot;
+        m_store->index[i] = slot;
     }
 }
 
@@ -195,7 +193,7 @@ std::string_view FoldState::keep(std::string_view bytes) {
 }
 
 void FoldState::grow() {
-    reserve(std::max<std::size_t>(16, m_slots.size()));
+    reserve(std::max<std::size_t>(16, m_store->index.size()));
 }
 
 } // namespace synchro

@@ -15,6 +15,8 @@
 
 namespace synchro {
 
+struct OpParts;
+
 // gid -> registers of the entity, in order of each gid's first operation. Entities never move once
 // inserted, so pointers stay valid. Looked up by the gid's UTF-8 too, as the reader of operation
 // texts has it: a slot of the index holds the hash and the bytes of a short gid, so that finding an
@@ -45,19 +47,10 @@ public:
     // The entity of gid; a new one is appended first when the gid is new (second = true).
     std::pair<Ent*, bool> findOrInsert(const QString& gid);
     std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid);
-    // The same with the gid's hash as prefetchUtf8 gave it.
-    std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid, std::uint64_t hash);
 
     void reserve(std::size_t n);
-    // Starts loading the slot of gid's index into the cache, for a lookup of gid that comes soon;
-    // gives the gid's hash, for the lookup and for prefetchEntity.
-    std::uint64_t prefetchUtf8(std::string_view gid) const;
-    // Starts loading the entity whose gid has this hash, when it is in the slot the hash goes to first,
-    // and gives it (else null). Reads the slot, so it is worth it once the slot has had time to arrive.
-    const Ent* prefetchEntity(std::uint64_t hash) const;
-
-    // A copy of bytes that lives as long as the state (moving the state keeps it).
-    std::string_view keep(std::string_view bytes);
+    // The memory of the fold's large tables, for materialising it; released with the state.
+    std::pmr::memory_resource* blocks() const { return &m_store->blocks; }
     std::size_t size() const { return entries().size(); }
     bool empty() const { return entries().empty(); }
     const Entry& at(std::size_t i) const { return entries()[i]; }
@@ -68,6 +61,21 @@ public:
     auto end() { return entries().end(); }
 
 private:
+    // The merge and the reader of texts, which look a gid up in two steps and keep texts in the arena.
+    friend void applyCheckedParts(FoldState& state, OpParts& parts);
+    friend class OpTextReader;
+
+    // The same as findOrInsertUtf8 with the gid's hash as prefetchUtf8 gave it.
+    std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid, std::uint64_t hash);
+    // Starts loading the slot of gid's index into the cache, for a lookup of gid that comes soon;
+    // gives the gid's hash, for the lookup and for prefetchEntity.
+    std::uint64_t prefetchUtf8(std::string_view gid) const;
+    // Starts loading the entity whose gid has this hash, when it is in the slot the hash goes to first,
+    // and gives it (else null). Reads the slot, so it is worth it once the slot has had time to arrive.
+    const Ent* prefetchEntity(std::uint64_t hash) const;
+    // A copy of bytes that lives as long as the state (moving the state keeps it).
+    std::string_view keep(std::string_view bytes);
+
     static constexpr std::size_t kInlineKey = 19;
     struct Slot {
         std::uint64_t hash = 0;
@@ -84,16 +92,18 @@ private:
     std::pair<Ent*, bool> insertAt(std::size_t slot, std::string_view utf8, std::uint64_t hash, QString gid);
     void grow();
 
-    // The arena and what lives in it, declared so that the entities go first.
+    // The fold's blocks and what lives in them, declared so that the entities go first and the blocks
+    // last.
     struct Store {
-        std::pmr::monotonic_buffer_resource arena{64 * 1024, reusedBlocks()};
+        ReusedBlocks blocks;
+        std::pmr::monotonic_buffer_resource arena{64 * 1024, &blocks};
         std::pmr::deque<Entry> entries{&arena};
+        std::pmr::vector<Slot> index{&blocks}; // of the gids: a power of two, at most half full
     };
     std::pmr::deque<Entry>& entries() { return m_store->entries; }
     const std::pmr::deque<Entry>& entries() const { return m_store->entries; }
 
-    std::unique_ptr<Store> m_store;                 // on the heap, so that moving the state moves no entity
-    std::pmr::vector<Slot> m_slots{reusedBlocks()}; // a power of two, at most half full
+    std::unique_ptr<Store> m_store; // on the heap, so that moving the state moves no entity
 };
 
 } // namespace synchro

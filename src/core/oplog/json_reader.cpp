@@ -1,6 +1,7 @@
 #include "core/oplog/json_reader.h"
 
 #include "core/oplog/known_texts.h"
+#include "core/oplog/op_envelope.h"
 #include "core/oplog/utf8_text.h"
 
 #include <QHash>
@@ -334,6 +335,10 @@ Op loadsOp(QByteArrayView utf8) {
     Value v = loadsValue(utf8);
     if (Map* m = v.map())
         return std::move(*m);
+    throwNotAnObject();
+}
+
+void throwNotAnObject() {
     throw WireError("malformed operation text: the top level is not a JSON object");
 }
 

@@ -3,7 +3,6 @@
 #include "core/oplog/canon.h"
 #include "core/oplog/fingerprint.h"
 #include "core/oplog/json_scanner.h"
-#include "core/oplog/reused_blocks.h"
 #include "core/oplog/short_texts.h"
 #include "core/oplog/utf8_text.h"
 #include "core/oplog/written_forms.h"
@@ -162,6 +161,9 @@ bool sameContent(const MaterialisedEntity& m, const std::vector<std::string_view
 // What materialising keeps from one entity to the next.
 class Context {
 public:
+    explicit Context(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : m_texts(memory) {}
+
     ContentRoom content;
     std::vector<std::string_view> lineKeys; // room for one entity's
 
@@ -264,7 +266,8 @@ public:
         : m_state(state)
         , m_revived(state.size(), false)
         , m_live(state.size(), false)
-        , m_cards(state.size(), -1) {
+        , m_cards(state.size(), -1)
+        , m_context(state.blocks()) {
         m_entities.reserve(state.size());
         m_result.reserve(state.size());
         m_context.reserveTexts(state.size()); // about as many distinct short texts as entities
@@ -305,14 +308,6 @@ private:
     enum class Pass { Materialise, Revive, Collect, Done };
 
     void materialiseAt(std::size_t i) {
-        // Loading ahead, each part once the one it is found through has come: the entity four on, the
-        // lists of the one two on, the texts of the next one.
-        if (i + 4 < m_state.size())
-            m_state.at(i + 4).second.prefetch();
-        if (i + 2 < m_state.size())
-            m_state.at(i + 2).second.prefetchLists();
-        if (i + 1 < m_state.size())
-            m_state.at(i + 1).second.prefetchTexts();
         MaterialisedEntity& m = m_entities.emplace_back();
         auto& ent = m_state.at(i).second;
         const Cell& karta = ent.karta.cell();
@@ -366,7 +361,7 @@ private:
     }
 
     S& m_state;
-    std::pmr::vector<MaterialisedEntity> m_entities{reusedBlocks()};
+    std::pmr::vector<MaterialisedEntity> m_entities{m_state.blocks()};
     std::vector<bool> m_revived;
     std::vector<bool> m_live;
     std::vector<qsizetype> m_cards; // of a reminder or order: the position of its card, or -1

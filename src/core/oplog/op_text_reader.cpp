@@ -13,6 +13,7 @@
 #include "core/oplog/written_forms.h"
 #include "core/oplog/written_keys.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -54,9 +55,8 @@ private:
 const json::KeyTable<OpKey>& writtenOpKeys() {
     static const json::KeyTable<OpKey> keys = [] {
         json::KeyTable<OpKey> t;
-        for (const char* key : {"opid", "kind", "gid", "etype", "ts", "origin", "fields", "karta",
-                                "velkoobchod", "id_to", "linekey", "qty", "epoch", "snapshot", "__t", "__s"})
-            t.add(key, opKeyOf(std::string_view(key)));
+        for (const EnvelopeKey& key : envelopeKeys())
+            t.add(key.name, key.key);
         return t;
     }();
     return keys;
@@ -87,10 +87,6 @@ public:
     const Ent* entity() const { return m_entity; }
 
 private:
-    [[noreturn]] static void notAnObject() {
-        throw WireError("malformed operation text: the top level is not a JSON object");
-    }
-
     // The bytes of a checked text, its escapes decoded into buffer when it has any.
     static std::string_view bytesOf(const json::RawText& t, std::string& buffer) {
         if (!t.escaped)
@@ -105,7 +101,7 @@ private:
         if (s.valueStart() != '{') {
             s.skipValue(0);
             s.finish();
-            notAnObject();
+            throwNotAnObject();
         }
         m_tagged[0] = m_tagged[1] = false;
         s.objectEntries(
@@ -121,9 +117,10 @@ private:
             [&](const json::RawText& rawKey) { readPart(s, opKeyOf(bytesOf(rawKey, m_key))); });
         s.finish();
         if (m_tagged[0] || m_tagged[1])
-            notAnObject();
+            throwNotAnObject();
     }
 
+    // Dispatched on the key itself: through the description's kind and part the fold ran slower.
     void readPart(json::Scanner& s, OpKey part) {
         switch (part) {
         case OpKey::Kind:
@@ -257,60 +254,13 @@ private:
             } else {
                 if (!singleKey("__s"))
                     return false;
-                skipSet(s);
+                s.skipValue(4);
                 if (!s.skip('}'))
                     return false;
             }
         }
         return s.skip(']') && s.skip('}');
     }
-
-    // A set's list at depth 4, checked as skipValue checks it: without the walk of any value when its
-    // items are Tups in the written form.
-    static void skipSet(json::Scanner& s) {
-        const char* const start = s.cursor();
-        if (skipWrittenTups(s))
-            return;
-        s.rewind(start);
-        s.skipValue(4);
-    }
-    // At '[': a list of Tups in the written form ({"__t":[item,...]}) whose items are scalars or such
-    // Tups, three deep at most as in a custom product's line. False at any other spelling, the cursor
-    // then somewhere inside. Up to a scalar the bytes taken are valid, so a scalar that does not read
-    // fails as it would in skipValue, which meets it at the same byte.
-    static bool skipWrittenTups(json::Scanner& s) {
-        s.skip('[');
-        if (s.skip(']'))
-            return true;
-        do {
-            if (!skipWrittenTup(s, 3))
-                return false;
-        } while (s.skip(','));
-        return s.skip(']');
-    }
-    static bool skipWrittenTup(json::Scanner& s, int nested) {
-        constexpr std::string_view open = R"({"__t":[)";
-        if (!s.startsWith(open))
-            return false;
-        s.rewind(s.cursor() + open.size());
-        do {
-            s.skipWhitespace();
-            if (s.atEnd() || s.at('[') || s.at(']'))
-                return false;
-            if (s.at('{')) {
-                if (nested == 0 || !skipWrittenTup(s, nested - 1))
-                    return false;
-            } else if (s.at('"')) {
-                s.scanString();
-            } else if (json::Scanner::startsNumber(s.valueStart())) {
-                s.readNumber();
-            } else {
-                s.skipValue(kScalarDepth);
-            }
-        } while (s.skip(','));
-        return s.skip(']') && s.skip('}');
-    }
-    static constexpr int kScalarDepth = 7; // a scalar's depth plays no part in reading it
 
     // A text that is usually one of the known ones (a kind, an entity type); nullptr for another value.
     const QString* readKnownText(json::Scanner& s, QString& buffer) {
@@ -333,8 +283,10 @@ private:
 
     // After a text's longest part, when the entity of the text before has had the time to arrive.
     void prefetchPrevious() {
-        if (m_previous)
-            std::exchange(m_previous, nullptr)->prefetchLists();
+        if (const Ent* previous = std::exchange(m_previous, nullptr)) {
+            prefetchItems(previous->fields);
+            prefetchItems(previous->lines);
+        }
     }
 
     void readGid(json::Scanner& s) {
@@ -473,36 +425,34 @@ OpTextReader::OpTextReader()
 OpTextReader::~OpTextReader() = default;
 
 void OpTextReader::apply(FoldState& state, QByteArrayView utf8) {
-    apply(state, utf8, QByteArrayView());
+    Impl& reader = *m_impls[0];
+    reader.read(state, utf8, nullptr);
+    reader.applyRead(state);
 }
 
-void OpTextReader::apply(FoldState& state, QByteArrayView utf8, QByteArrayView next) {
-    prefetchBytes(next.data(), std::size_t(next.size()));
-    Impl& reading = *m_impls[m_reading];
-    try {
-        reading.read(state, utf8, m_pending ? m_impls[m_reading ^ 1]->entity() : nullptr);
-    } catch (...) {
-        applyPending(); // the texts before a bad one are applied, as when each is applied at once
-        throw;
+qsizetype OpTextReader::apply(FoldState& state, const QByteArrayList& texts, qsizetype from,
+                              qsizetype count) {
+    from = std::clamp<qsizetype>(from, 0, texts.size());
+    const qsizetype end = from + std::clamp<qsizetype>(count, 0, texts.size() - from);
+    Impl* pending = nullptr; // read, checked and not applied yet
+    for (qsizetype i = from; i < end; ++i) {
+        if (i + 1 < texts.size())
+            prefetchBytes(texts[i + 1].constData(), std::size_t(texts[i + 1].size()));
+        Impl& reading = *m_impls[i & 1];
+        try {
+            reading.read(state, texts[i], pending ? pending->entity() : nullptr);
+        } catch (...) {
+            if (pending)
+                pending->applyRead(state); // the texts before a bad one are applied
+            throw;
+        }
+        if (pending)
+            pending->applyRead(state);
+        pending = &reading;
     }
-    applyPending();
-    if (next.isEmpty()) {
-        reading.applyRead(state);
-        return;
-    }
-    m_pending = &state;
-    m_reading ^= 1;
-}
-
-void OpTextReader::forgetPending() {
-    m_pending = nullptr;
-}
-
-void OpTextReader::applyPending() {
-    if (!m_pending)
-        return;
-    FoldState& state = *std::exchange(m_pending, nullptr);
-    m_impls[m_reading ^ 1]->applyRead(state);
+    if (pending)
+        pending->applyRead(state);
+    return end;
 }
 
 } // namespace synchro

@@ -5,6 +5,7 @@
 #include <QByteArrayList>
 #include <QByteArrayView>
 
+#include <limits>
 #include <memory>
 
 namespace synchro {
@@ -23,27 +24,17 @@ public:
     // Throws WireError when the text does not read and TypeError when its parts are not of the kind
     // the merge needs; the state then has every text before it and nothing of this one.
     void apply(FoldState& state, QByteArrayView utf8);
-    // The same for a text that another follows, which is loaded into the cache meanwhile. The text is
-    // checked (and fails) at once but applied at the next call, once the next text has been read, so
-    // that its entity has come into the cache by then: it must stay alive until that call. The last
-    // text is given without a next one.
-    void apply(FoldState& state, QByteArrayView utf8, QByteArrayView next);
-    // Drops a text given with a next one and not applied yet, for a fold that is given up.
-    void forgetPending();
+    // Applies texts[from, from + count) in order (fewer at the end of the list) and gives the
+    // position after the last one, for a fold that pauses between runs. Each text fails as apply
+    // fails, the state then having every text before it.
+    qsizetype apply(FoldState& state, const QByteArrayList& texts, qsizetype from = 0,
+                    qsizetype count = std::numeric_limits<qsizetype>::max());
 
 private:
     class Impl;
-    void applyPending();
-
-    // Two readers in turn: the parts of the text waiting to be applied stay as they were read.
+    // Two readers in turn: a text is applied once the next one has been read, so that its entity has
+    // come into the cache by then, and its parts stay as they were read meanwhile.
     std::unique_ptr<Impl> m_impls[2];
-    int m_reading = 0;
-    FoldState* m_pending = nullptr; // the state of a text read and not yet applied
 };
-
-// The text after texts[i], for apply's look-ahead; empty after the last.
-inline QByteArrayView nextOf(const QByteArrayList& texts, qsizetype i) {
-    return i + 1 < texts.size() ? QByteArrayView(texts[i + 1]) : QByteArrayView();
-}
 
 } // namespace synchro

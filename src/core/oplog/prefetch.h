@@ -11,4 +11,9 @@ inline void prefetchBytes(const void* data, std::size_t size) {
         __builtin_prefetch(at);
 }
 
+// The same for the items of a contiguous list.
+template <typename List> void prefetchItems(const List& list) {
+    prefetchBytes(list.data(), list.size() * sizeof(typename List::value_type));
+}
+
 } // namespace synchro

@@ -45,7 +45,7 @@ void ShortTexts::reserve(std::size_t n) {
     while (wanted < 2 * std::min(n, kMaxTexts))
         wanted *= 2;
     if (m_size == 0 && m_slots.size() < wanted)
-        m_slots = std::pmr::vector<Slot>(wanted, reusedBlocks());
+        m_slots = std::pmr::vector<Slot>(wanted, m_slots.get_allocator());
 }
 
 void ShortTexts::grow() {
@@ -55,7 +55,7 @@ void ShortTexts::grow() {
         return;
     }
     std::pmr::vector<Slot> old = std::move(m_slots);
-    m_slots = std::pmr::vector<Slot>(std::max<std::size_t>(256, 2 * old.size()), reusedBlocks());
+    m_slots = std::pmr::vector<Slot>(std::max<std::size_t>(256, 2 * old.size()), old.get_allocator());
     const std::size_t mask = m_slots.size() - 1;
     for (Slot& slot : old) {
         if (slot.key == Key{})

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/oplog/cell.h"
-#include "core/oplog/reused_blocks.h"
 
 #include <QString>
 
@@ -18,6 +17,9 @@ namespace synchro {
 class ShortTexts {
 public:
     static constexpr std::size_t kMaxTexts = 1 << 16;
+
+    explicit ShortTexts(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+        : m_slots(memory) {}
 
     // The text of bytes, which hold valid UTF-8 of 1 to Cell::kInline bytes.
     const QString& text(std::string_view bytes);
@@ -37,7 +39,7 @@ private:
     static std::uint64_t hashOf(const Key& key);
     void grow();
 
-    std::pmr::vector<Slot> m_slots{reusedBlocks()}; // a power of two, at most half full
+    std::pmr::vector<Slot> m_slots; // a power of two, at most half full
     std::size_t m_size = 0;
 };
 

@@ -120,14 +120,11 @@ QFuture<void> FoldThread::fold(QByteArrayList texts) {
     promise->start();
     m_handoff->put([promise, texts = std::move(texts)](Folding& folding) {
         try {
-            for (qsizetype i = 0; i < texts.size(); ++i) {
-                if (QThread::currentThread()->isInterruptionRequested())
-                    throw FoldThreadUnavailable("fold worker: ended");
-                folding.reader.apply(folding.state, texts[i], nextOf(texts, i));
-            }
+            if (QThread::currentThread()->isInterruptionRequested())
+                throw FoldThreadUnavailable("fold worker: ended");
+            folding.reader.apply(folding.state, texts);
         } catch (...) {
-            folding.reader.forgetPending(); // its text goes with this job
-            folding.state = FoldState();    // nothing more is folded after a failure
+            folding.state = FoldState(); // nothing more is folded after a failure
             promise->setException(std::current_exception());
         }
         promise->finish();

@@ -68,19 +68,13 @@ QCoro::Task<FoldResult> foldInPlace(std::shared_ptr<db::Database> database, Fold
     FoldState state;
     OpTextReader reader;
     FoldResult result;
-    qsizetype sinceYield = 0;
     for (;;) {
         QCoro::Task<TextPage> read = readPage(database, result.lastSeq);
         const TextPage page = co_await std::move(read);
         if (page.texts.isEmpty())
             break;
-        for (qsizetype i = 0; i < page.texts.size(); ++i) {
-            reader.apply(state, page.texts[i], nextOf(page.texts, i));
-            if (++sinceYield == kOperationsPerSlice) {
-                sinceYield = 0;
-                co_await yieldToEventLoop();
-            }
-        }
+        for (qsizetype i = 0; i < page.texts.size(); co_await yieldToEventLoop())
+            i = reader.apply(state, page.texts, i, kOperationsPerSlice);
         result.lastSeq = page.lastSeq;
         if (progress)
             progress(result.lastSeq);

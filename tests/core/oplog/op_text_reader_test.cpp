@@ -58,31 +58,52 @@ std::vector<std::optional<Stamp>> stampsOf(const FoldState& state) {
     return stamps;
 }
 
-// Folds the texts through loadsOp and applyOp and through the reader, text by text and with the
-// next text given: each text fails every way with the same error, or folds every way, and the folds
-// stand for the same state. Returns how many texts failed.
+// Folds the texts through loadsOp and applyOp and through the reader, text by text and in runs of
+// texts: each text fails every way with the same error, or folds every way, and the folds stand for
+// the same state. Returns how many texts failed.
 int expectSameFold(const std::vector<std::string>& texts) {
-    int failed = 0;
     FoldState viaOps;
     FoldState viaText;
-    FoldState viaLookAhead;
     OpTextReader reader;
-    OpTextReader lookAheadReader;
+    std::vector<std::string> expected;
+    std::vector<std::vector<std::optional<Stamp>>> stampsBefore; // of each text, when it fails
     auto view = [](const std::string& text) { return QByteArrayView(text.data(), qsizetype(text.size())); };
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const QByteArrayView utf8 = view(texts[i]);
-        const QByteArrayView next = i + 1 < texts.size() ? view(texts[i + 1]) : QByteArrayView();
-        const std::string expected = outcomeOf([&] { applyOp(viaOps, loadsOp(utf8)); });
-        EXPECT_EQ(outcomeOf([&] { reader.apply(viaText, utf8); }), expected) << texts[i];
-        EXPECT_EQ(outcomeOf([&] { lookAheadReader.apply(viaLookAhead, utf8, next); }), expected) << texts[i];
-        // A failing text leaves the look-ahead's state with every text before it.
-        if (!expected.empty()) {
-            EXPECT_EQ(stampsOf(viaLookAhead), stampsOf(viaOps)) << texts[i];
+    for (const std::string& text : texts) {
+        const QByteArrayView utf8 = view(text);
+        expected.push_back(outcomeOf([&] { applyOp(viaOps, loadsOp(utf8)); }));
+        EXPECT_EQ(outcomeOf([&] { reader.apply(viaText, utf8); }), expected.back()) << text;
+        stampsBefore.push_back(expected.back().empty() ? std::vector<std::optional<Stamp>>()
+                                                       : stampsOf(viaOps));
+    }
+
+    // Runs up to each failing text: the run stops there with its error, the state having every text
+    // before it.
+    FoldState viaRuns;
+    OpTextReader runReader;
+    QByteArrayList list;
+    for (const std::string& text : texts)
+        list << QByteArray::fromStdString(text);
+    int failed = 0;
+    qsizetype from = 0;
+    while (from < list.size()) {
+        qsizetype failing = from;
+        while (failing < list.size() && expected[std::size_t(failing)].empty())
+            ++failing;
+        const qsizetype count = failing - from + (failing < list.size() ? 1 : 0);
+        qsizetype after = -1;
+        const std::string outcome = outcomeOf([&] { after = runReader.apply(viaRuns, list, from, count); });
+        if (failing == list.size()) {
+            EXPECT_EQ(outcome, "");
+            EXPECT_EQ(after, list.size());
+            break;
         }
-        failed += !expected.empty();
+        EXPECT_EQ(outcome, expected[std::size_t(failing)]) << texts[std::size_t(failing)];
+        EXPECT_EQ(stampsOf(viaRuns), stampsBefore[std::size_t(failing)]) << texts[std::size_t(failing)];
+        ++failed;
+        from = failing + 1;
     }
     expectSameState(viaOps, viaText);
-    expectSameState(viaOps, viaLookAhead);
+    expectSameState(viaOps, viaRuns);
     return failed;
 }
 

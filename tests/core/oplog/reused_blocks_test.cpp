@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-using synchro::reusedBlocks;
+using synchro::ReusedBlocks;
 
 TEST(ReusedBlocks, ABlockGivenBackServesTheNextRequestOfItsSizeOnly) {
-    std::pmr::memory_resource* blocks = reusedBlocks();
+    ReusedBlocks pool;
+    std::pmr::memory_resource* blocks = &pool;
     const std::size_t size = std::size_t(3) << 20;
     void* first = blocks->allocate(size, 64);
     blocks->deallocate(first, size, 64);
@@ -23,7 +24,8 @@ TEST(ReusedBlocks, ABlockGivenBackServesTheNextRequestOfItsSizeOnly) {
 // A large block starts at a huge page, and one past the pool's bound goes back to the system with the
 // alignment it was made with (the sanitized build reports a mismatch).
 TEST(ReusedBlocks, LargeBlocksStartAtAHugePageAndThoseOverTheBoundAreFreed) {
-    std::pmr::memory_resource* blocks = reusedBlocks();
+    ReusedBlocks pool;
+    std::pmr::memory_resource* blocks = &pool;
     constexpr std::size_t kHugePage = std::size_t(2) << 20;
     for (const std::size_t size : {kHugePage, std::size_t(5) << 20, std::size_t(80) << 20}) {
         SCOPED_TRACE(size);
