@@ -79,8 +79,8 @@ TEST(VyrobkyTable, RowsAndColumnsOfBothLayouts) {
     const QString drogerie = QStringLiteral("Drogerie");
     struct Case {
         const char* what;
-        VyrobekRow row;
-        VyrobekRow expected;
+        VyrobkyTableRow row;
+        VyrobkyTableRow expected;
     };
     const std::vector<Case> cases = {
         {"a product of a category",
@@ -96,7 +96,7 @@ TEST(VyrobkyTable, RowsAndColumnsOfBothLayouts) {
     for (const Case& k : cases)
         EXPECT_EQ(k.row, k.expected) << k.what;
 
-    const VyrobekRow& row = cases[0].expected;
+    const VyrobkyTableRow& row = cases[0].expected;
     EXPECT_EQ(vyrobekCells(row, true), (QStringList{"105", "Drogerie", "Mýdlo", "25,-", "3 ks"}));
     EXPECT_EQ(vyrobekCells(row, false), (QStringList{"105", "Drogerie", "Mýdlo", "25,-\n3 ks"}));
     EXPECT_EQ(historieTableHeader(true),

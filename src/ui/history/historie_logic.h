@@ -41,7 +41,7 @@ private:
     bool m_loading = true;
     QString m_title = QStringLiteral("Historie: ");
     qsizetype m_used = 0;
-    QList<VyrobekRow> m_rows;
+    QList<VyrobkyTableRow> m_rows;
 };
 
 } // namespace ui

@@ -51,7 +51,7 @@ private:
 
     SouhrnArgs m_args;
     std::optional<Souhrn> m_souhrn;
-    QList<VyrobekRow> m_rows;
+    QList<VyrobkyTableRow> m_rows;
     bool m_sending = false;
 };
 

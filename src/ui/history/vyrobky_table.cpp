@@ -4,9 +4,9 @@
 
 namespace ui {
 
-VyrobekRow vyrobekRow(qint64 id, const Vyrobek* vyrobek, const QString* kategorie, qint64 mnozstvi) {
+VyrobkyTableRow vyrobekRow(qint64 id, const Vyrobek* vyrobek, const QString* kategorie, qint64 mnozstvi) {
     const Vyrobek product = vyrobek ? *vyrobek : unknownVyrobek(id);
-    return VyrobekRow{
+    return VyrobkyTableRow{
         .cislo = product.cislo() ? QString::number(*product.cislo()) : QString(),
         .kategorie = kategorie ? *kategorie : QStringLiteral("Ostatní"),
         .jmeno = product.jmeno(),
@@ -28,7 +28,7 @@ QList<VyrobkyCol> historieTableHeader(bool wide) {
             {QStringLiteral("Cena\nPočet"), 1, true}};
 }
 
-QStringList vyrobekCells(const VyrobekRow& row, bool wide) {
+QStringList vyrobekCells(const VyrobkyTableRow& row, bool wide) {
     if (wide)
         return {row.cislo, row.kategorie, row.jmeno, row.cena, row.pocet};
     return {row.cislo, row.kategorie, row.jmeno, row.cena + QLatin1Char('\n') + row.pocet};
@@ -43,10 +43,10 @@ QVariantList toVariant(const QList<VyrobkyCol>& cols) {
     return out;
 }
 
-QVariantList cellsToVariant(const QList<VyrobekRow>& rows, bool wide) {
+QVariantList cellsToVariant(const QList<VyrobkyTableRow>& rows, bool wide) {
     QVariantList out;
     out.reserve(rows.size());
-    for (const VyrobekRow& r : rows)
+    for (const VyrobkyTableRow& r : rows)
         out.append(vyrobekCells(r, wide));
     return out;
 }

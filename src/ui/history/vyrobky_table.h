@@ -10,21 +10,21 @@
 namespace ui {
 
 // One product line of the order history and of the goods summary, as the table shows it.
-struct VyrobekRow {
+struct VyrobkyTableRow {
     QString cislo;     // the product number, or ""
     QString kategorie; // the category's name, or "Ostatní"
     QString jmeno;
     QString cena;  // the unit price, whole crowns with ",-"
     QString pocet; // the summed quantity and " ks"
 
-    friend bool operator==(const VyrobekRow&, const VyrobekRow&) = default;
+    friend bool operator==(const VyrobkyTableRow&, const VyrobkyTableRow&) = default;
 };
 
-VyrobekRow vyrobekRow(qint64 id, const Vyrobek* vyrobek, const QString* kategorie, qint64 mnozstvi);
+VyrobkyTableRow vyrobekRow(qint64 id, const Vyrobek* vyrobek, const QString* kategorie, qint64 mnozstvi);
 
 // The rows of `totals` (a Historie or a Souhrn), in its product order.
-template <typename Totals> QList<VyrobekRow> vyrobkyRows(const Totals& totals) {
-    QList<VyrobekRow> rows;
+template <typename Totals> QList<VyrobkyTableRow> vyrobkyRows(const Totals& totals) {
+    QList<VyrobkyTableRow> rows;
     rows.reserve(totals.vyrids().size());
     for (const qint64 id : totals.vyrids())
         rows.append(vyrobekRow(id, totals.vyrid2vyrobek().find(id), totals.vyrid2katstr().find(id),
@@ -46,11 +46,11 @@ struct VyrobkyCol {
 QList<VyrobkyCol> historieTableHeader(bool wide);
 
 // The cells of a row for the layout: five wide, four narrow (price, a line break, the quantity).
-QStringList vyrobekCells(const VyrobekRow& row, bool wide);
+QStringList vyrobekCells(const VyrobkyTableRow& row, bool wide);
 
 // For QML: the columns as maps {header, flex, numeric}; each row as the list of its cells.
 QVariantList toVariant(const QList<VyrobkyCol>& cols);
-QVariantList cellsToVariant(const QList<VyrobekRow>& rows, bool wide);
+QVariantList cellsToVariant(const QList<VyrobkyTableRow>& rows, bool wide);
 
 // The history's subtitle: "Načítám..." while loading, then "Posledních N objednávek".
 QString historieSubtitle(bool loading, qsizetype used);
