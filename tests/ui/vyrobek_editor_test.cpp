@@ -80,7 +80,8 @@ TEST(VyrobekForm, SavingMakesTheProductFromTheFieldsAndRefusesWhatItCannotKeep) 
     }
     VyrobekForm tooHigh = VyrobekForm::of(custom(1250));
     tooHigh.cena = "30000000";
-    EXPECT_EQ(tooHigh.cenaError(), "Cena musí být celé číslo od 0 do 21474836 Kč.");
+    EXPECT_EQ(tooHigh.cenaError(),
+              QStringLiteral(u"Cena musí být celé číslo od 0 do 21\u00A0474\u00A0836 Kč."));
 }
 
 TEST(VyrobekForm, AnyTypedFieldCountsAsAChangeUntilItsTextIsBack) {

@@ -1,5 +1,7 @@
 #include "ui/orders/vyrobek_form.h"
 
+#include "core/misc/money.h"
+
 #include <limits>
 
 namespace ui {
@@ -41,7 +43,8 @@ QString VyrobekForm::cenaError() const {
         return {};
     const std::optional<qint64> kc = parseDigits(cena);
     if (!kc || *kc > kMaxCenaKc)
-        return QStringLiteral("Cena musí být celé číslo od 0 do %1 Kč.").arg(kMaxCenaKc);
+        return QStringLiteral("Cena musí být celé číslo od 0 do %1.")
+            .arg(misc::fmtCenaNice(kMaxCenaKc * 100));
     return {};
 }
 
