@@ -56,6 +56,7 @@ ApplicationWindow {
                 "/edit_pozn/": "qrc:/Tarvik/CardEditors/EditPoznamkaPage.qml",
                 "/velkoobchody/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodyPage.qml",
                 "/vo/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodPage.qml",
+                "/edit_vyrobek/": "qrc:/Tarvik/Orders/EditVyrobekPage.qml",
                 "/historie/": "qrc:/Tarvik/History/HistoriePage.qml",
                 "/souhrn/": "qrc:/Tarvik/History/SouhrnPage.qml",
                 "/karta/": "qrc:/Tarvik/Cards/KartaDetailPage.qml"

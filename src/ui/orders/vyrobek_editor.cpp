@@ -1,0 +1,100 @@
+#include "ui/orders/vyrobek_editor.h"
+
+#include "app/spawn.h"
+#include "ui/dialogs/dialog_service.h"
+#include "ui/dialogs/shared_dialogs.h"
+#include "ui/navigation/page_scope.h"
+#include "ui/navigation/vyrobek_page.h"
+#include "ui/theme/ui_log.h"
+
+#include <QPointer>
+
+namespace ui {
+
+namespace {
+
+QString describe(const Vyrobek& v) {
+    return QStringLiteral("Vyrobek(id: %1, cislo: %2, jmeno: %3, obsah_baleni: %4, ks_ktn: %5, cena: %6)")
+        .arg(v.id())
+        .arg(v.cislo() ? QString::number(*v.cislo()) : QStringLiteral("null"), v.jmeno(), v.obsah_baleni(),
+             v.ks_ktn())
+        .arg(v.cena());
+}
+
+} // namespace
+
+VyrobekEditorLogic::VyrobekEditorLogic(QObject* parent)
+    : QObject(parent)
+    , m_opened(VyrobekForm::of(Vyrobek()))
+    , m_form(m_opened) {}
+
+void VyrobekEditorLogic::componentComplete() {
+    qCDebug(lcUi).noquote() << QStringLiteral("EditVyrobekPage: ") + describe(m_opened.opened);
+}
+
+void VyrobekEditorLogic::setArgs(const QVariantMap& args) {
+    m_args = args;
+    m_title = editVyrobekTitleOf(args);
+    m_opened = VyrobekForm::of(editVyrobekOf(args));
+    m_form = m_opened;
+    emit openedChanged();
+    emit formChanged();
+}
+
+void VyrobekEditorLogic::setField(QString VyrobekForm::*field, const QString& text) {
+    if (m_form.*field == text)
+        return;
+    m_form.*field = text;
+    emit formChanged();
+}
+
+void VyrobekEditorLogic::save() {
+    app::guardEntry(QStringLiteral("EditVyrobek.save"), [&] {
+        const std::optional<Vyrobek> value = m_form.current();
+        if (!value)
+            return;
+        qCDebug(lcUi).noquote() << QStringLiteral("EditVyrobekPage: ret ") + describe(*value);
+        emit closeRequested(QVariant::fromValue(*value));
+    });
+}
+
+void VyrobekEditorLogic::leave() {
+    app::guardEntry(QStringLiteral("EditVyrobek.leave"), [&] {
+        const bool changed = m_form.changed();
+        qCDebug(lcUi) << "userChangedStuff=" << changed;
+        if (!changed) {
+            emit leaveAllowed();
+            return;
+        }
+        if (m_asking)
+            return;
+        const auto run = [](QPointer<VyrobekEditorLogic> self) -> QCoro::Task<void> {
+            const PageGuard guard(self);
+            Dialogs* target = self->dialogs();
+            if (!target)
+                co_return;
+            self->m_asking = true;
+            auto ask =
+                askYesNo(*target, QStringLiteral(u"Ne, neodcházet."), QStringLiteral(u"Zahodit změny?"),
+                         QStringLiteral(u"Ano, zahodit změny & odejít!"),
+                         QStringLiteral(u"Výrobek byl změněn.\nChcete odejít bez uložení změn?"));
+            const std::optional<bool> answer = co_await std::move(ask);
+            if (!guard.alive())
+                co_return;
+            self->m_asking = false;
+            if (answer == true)
+                emit self->leaveAllowed();
+            else
+                emit self->keepEditing();
+        };
+        app::spawn(run(this), QStringLiteral("EditVyrobek.leave"));
+    });
+}
+
+Dialogs* VyrobekEditorLogic::dialogs() const {
+    if (m_dialogs)
+        return m_dialogs;
+    return DialogService::of(const_cast<VyrobekEditorLogic*>(this));
+}
+
+} // namespace ui
