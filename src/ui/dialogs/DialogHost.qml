@@ -15,7 +15,8 @@ Item {
         editText: editTextDialog,
         date: dateDialog,
         monthYear: monthYearDialog,
-        pickSel: pickSelDialog
+        pickSel: pickSelDialog,
+        toLimit: toLimitDialog
     })
     property var progressDialogs: ({})
 
@@ -29,6 +30,7 @@ Item {
     Component { id: dateDialog; DatePickerDialog {} }
     Component { id: monthYearDialog; DialogMonthYear {} }
     Component { id: pickSelDialog; DialogPickSel {} }
+    Component { id: toLimitDialog; DialogTOLimit {} }
     Component { id: progressDialog; ProgressDialog {} }
 
     Connections {

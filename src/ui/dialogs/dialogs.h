@@ -41,6 +41,7 @@ inline const QString editText = QStringLiteral("editText");
 inline const QString date = QStringLiteral("date"); // dialogDate
 inline const QString monthYear = QStringLiteral("monthYear");
 inline const QString pickSel = QStringLiteral("pickSel");
+inline const QString toLimit = QStringLiteral("toLimit"); // DialogTOLimit
 } // namespace dialog_kind
 
 } // namespace ui

@@ -62,5 +62,14 @@ QCoro::Task<std::optional<QString>> dialogEditText(Dialogs& dialogs, QString tit
         co_return std::nullopt;
     co_return answer->toString();
 }
+QCoro::Task<std::optional<QString>> dialogTOLimit(Dialogs& dialogs, QString jmeno, qint64 kc) {
+    DialogRequest request{dialog_kind::toLimit,
+                          {{QStringLiteral("jmeno"), jmeno},
+                           {QStringLiteral("initial"), kc == 0 ? QString() : QString::number(kc)}}};
+    const std::optional<QVariant> answer = co_await dialogs.ask(std::move(request));
+    if (!answer)
+        co_return std::nullopt;
+    co_return answer->toString();
+}
 
 } // namespace ui

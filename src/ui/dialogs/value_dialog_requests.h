@@ -24,5 +24,8 @@ QCoro::Task<std::optional<qint64>> dialogEditNumber(Dialogs& dialogs, QString ti
 // A free text; "OK" on an emptied field gives the empty text.
 QCoro::Task<std::optional<QString>> dialogEditText(Dialogs& dialogs, QString title, QString hint,
                                                    QString text, QString label);
+// The yearly limit of a catalogue, starting at `kc` whole crowns (0: an empty field). Answers with the
+// field's text, read by toLimitPicked.
+QCoro::Task<std::optional<QString>> dialogTOLimit(Dialogs& dialogs, QString jmeno, qint64 kc);
 
 } // namespace ui

@@ -1,7 +1,10 @@
 #include "ui/dialogs/value_dialogs.h"
 
+#include "app/to_limit.h"
 #include "core/misc/money.h"
 #include "ui/controls/misc_widgets.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -86,6 +89,35 @@ std::optional<qint64> parseEditNumber(const QString& text) {
     bool ok = false;
     const qint64 value = text.toLongLong(&ok, 10);
     return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+std::optional<qint64> toLimitPicked(const QString& text) {
+    if (text.isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok)
+        return text.contains(QRegularExpression(QStringLiteral("^[0-9]+$"))) ? std::nullopt
+                                                                             : std::optional<qint64>(0);
+    if (value < 0 || value > app::kMaxTOLimitKc)
+        return std::nullopt;
+    return value;
+}
+
+QString toLimitLiveLine(const QString& text) {
+    const std::optional<qint64> picked = toLimitPicked(text);
+    if (!picked)
+        return QStringLiteral(u"Limit je příliš velký.");
+    if (*picked == 0)
+        return QStringLiteral(u"Limit vypnutý.");
+    return QStringLiteral(u"Limit: %1 za rok.").arg(misc::fmtCenaNice(*picked * 100));
+}
+
+QString toLimitDescription(const QString& jmeno) {
+    return QStringLiteral(u"Roční limit ceny objednávek s %1. Sčítají se objednávky všech karet se závozem "
+                          u"v daném roce (ceny po slevě); při psaní objednávky se pak pod položkou TO "
+                          u"ukazuje, kolik do limitu zbývá.")
+        .arg(jmeno);
 }
 
 int clampCount(qint64 value, int min, int max) {

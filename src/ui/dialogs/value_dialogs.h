@@ -45,6 +45,14 @@ QList<qint64> marzeQuick(qint64 max);
 // The text of the number dialog as a whole number; nothing when it is empty, is not a decimal
 // integer or does not fit 64 bits.
 std::optional<qint64> parseEditNumber(const QString& text);
+// The text of the limit dialog in whole crowns: 0 when it is empty, nothing when the limit would not
+// fit in hundredths.
+std::optional<qint64> toLimitPicked(const QString& text);
+// The limit dialog's live line under its field.
+QString toLimitLiveLine(const QString& text);
+// The limit dialog's explanation of a catalogue's limit.
+QString toLimitDescription(const QString& jmeno);
+
 // A count clamped into [min, max] in 64 bits, then narrowed.
 int clampCount(qint64 value, int min, int max);
 

@@ -73,4 +73,16 @@ QVariantList ValueDialogLogic::marzeQuick(qint64 max) const {
     return variants(ui::marzeQuick(max));
 }
 
+QString ValueDialogLogic::toLimitDescription(const QString& jmeno) const {
+    return ui::toLimitDescription(jmeno);
+}
+
+QString ValueDialogLogic::toLimitLiveLine(const QString& text) const {
+    return ui::toLimitLiveLine(text);
+}
+
+bool ValueDialogLogic::toLimitFits(const QString& text) const {
+    return ui::toLimitPicked(text).has_value();
+}
+
 } // namespace ui

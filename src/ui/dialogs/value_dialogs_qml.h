@@ -33,6 +33,11 @@ public:
     Q_INVOKABLE QVariantMap marzeRange(qint64 max) const;
     Q_INVOKABLE qint64 marzeFromSlider(double position, qint64 max) const;
     Q_INVOKABLE QVariantList marzeQuick(qint64 max) const;
+
+    Q_INVOKABLE QString toLimitDescription(const QString& jmeno) const;
+    Q_INVOKABLE QString toLimitLiveLine(const QString& text) const;
+    // The text is a limit that fits in hundredths (an empty one switches the limit off).
+    Q_INVOKABLE bool toLimitFits(const QString& text) const;
 };
 
 } // namespace ui
