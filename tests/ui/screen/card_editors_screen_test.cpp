@@ -247,7 +247,8 @@ TEST_F(CardEditorScreen, ReminderWithoutCardNarrowAndAFailedSave) {
     screen->settle();
     EXPECT_EQ(screen->pageDepth(), 2);
     EXPECT_EQ(item("poznamkaText")->property("text").toString(), QStringLiteral(u"Osobní úkol"));
-    EXPECT_TRUE(item("editPoznamkaSave")->isEnabled());
+    // The button comes back once the failure is journaled, a moment after the bar.
+    EXPECT_TRUE(screen->waitUntil([&] { return item("editPoznamkaSave")->isEnabled(); }));
     screen->screenshot("edit_poznamka_failed_save_420");
     test::settle();
     EXPECT_TRUE(journal().last().contains("EditPoznamka.save"));
