@@ -6,7 +6,8 @@ import Tarvik.Dialogs
 import Tarvik.Theme
 
 // The month and year of the report: a year line with arrows and the twelve months, of which only
-// those in the request's range can be picked. Answers the picked month as year × 12 + month.
+// those in the request's range can be picked. Answers the picked month as year × 12 + month; Enter
+// answers as "OK" does.
 TarvikDialog {
     id: dialog
     objectName: "dialogMonthYear"
@@ -20,6 +21,10 @@ TarvikDialog {
 
     contentItem: Column {
         spacing: 8
+        focus: true
+        // Enter answers the picked month, as "OK" does.
+        Keys.onReturnPressed: okButton.clicked()
+        Keys.onEnterPressed: okButton.clicked()
 
         Item {
             width: parent.width

@@ -160,7 +160,7 @@ TEST_F(VykazScreen, TheMonthChangeOffersTheOrdersMonthsAndShowsThePickedOne) {
     setDark(false);
 
     screen->click(screen->find("month11"));
-    screen->click(screen->find("dialogOk"));
+    screen->key(Qt::Key_Return); // as "OK"
     ASSERT_TRUE(
         screen->waitUntil([&] { return cubit->state().vypis && cubit->state().vypis->month() == 11; }));
     screen->settle();
