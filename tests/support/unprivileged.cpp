@@ -1,11 +1,14 @@
 #include "support/unprivileged.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace test {
@@ -16,6 +19,18 @@ bool giveToUnprivileged(const QString& path) {
     return ::chown(QFile::encodeName(path).constData(), kUnprivilegedId, kUnprivilegedId) == 0;
 }
 
+// Whether a user without rights of its own can run `file`: it and every folder above it may be
+// entered by others. A checkout under a private folder (root's home) cannot be.
+bool othersCanRun(const QString& file) {
+    for (QString path = QFileInfo(file).absoluteFilePath();; path = QFileInfo(path).path()) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !(st.st_mode & S_IXOTH))
+            return false;
+        if (QFileInfo(path).isRoot())
+            return true;
+    }
+}
+
 } // namespace
 
 bool runWhereModesBind() {
@@ -24,6 +39,13 @@ bool runWhereModesBind() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const QString filter =
         QString::fromUtf8(info->test_suite_name()) + QLatin1Char('.') + QString::fromUtf8(info->name());
+    if (!othersCanRun(QCoreApplication::applicationFilePath())) {
+        // Root ignores the modes and nobody cannot reach this build: there is no user they bind.
+        ::testing::internal::AssertHelper(::testing::TestPartResult::kSkip, __FILE__, __LINE__,
+                                          "the user nobody cannot reach this build's folder, so file "
+                                          "modes cannot be tried here") = ::testing::Message();
+        return false;
+    }
     QTemporaryDir home;
     if (!home.isValid() || !giveToUnprivileged(home.path())) {
         ADD_FAILURE() << "cannot prepare a folder for the user nobody";
