@@ -1,5 +1,8 @@
 #include "ui/dialogs/shared_dialogs.h"
 
+#include "app/spawn.h"
+#include "ui/navigation/page_scope.h"
+
 #include <QCoroTimer>
 #include <QTimer>
 
@@ -38,6 +41,32 @@ QCoro::Task<ProgressDialog> startProgress(Dialogs& dialogs, QString text) {
     const auto timeout = qCoro(shown);
     co_await timeout.waitForTimeout();
     co_return std::move(dialog);
+}
+
+namespace {
+
+QCoro::Task<void> leaveQuestion(QPointer<QObject> editor, Dialogs* dialogs, bool* asking, QString title,
+                                QString message, std::function<void(bool)> answered) {
+    const PageGuard guard(editor);
+    *asking = true;
+    auto ask = askYesNo(*dialogs, QStringLiteral(u"Ne, neodcházet."), std::move(title),
+                        QStringLiteral(u"Ano, zahodit změny & odejít!"), std::move(message));
+    const std::optional<bool> answer = co_await std::move(ask);
+    if (!guard.alive())
+        co_return;
+    *asking = false;
+    answered(answer == true);
+}
+
+} // namespace
+
+void askLeaveEditor(QObject* editor, Dialogs& dialogs, bool* asking, QString title, QString message,
+                    std::function<void(bool leave)> answered, QString where) {
+    if (*asking)
+        return;
+    app::spawn(
+        leaveQuestion(editor, &dialogs, asking, std::move(title), std::move(message), std::move(answered)),
+        std::move(where));
 }
 
 } // namespace ui

@@ -3,7 +3,9 @@
 #include "ui/dialogs/dialogs.h"
 
 #include <QCoroTask>
+#include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace ui {
@@ -16,6 +18,12 @@ QCoro::Task<void> simpleDialog(Dialogs& dialogs, QString message, QString title,
 // nothing when the dialog was closed any other way. Callers act only on true.
 QCoro::Task<std::optional<bool>> askYesNo(Dialogs& dialogs, QString noLabel, QString title, QString yesLabel,
                                           QString body = {});
+
+// The question of an editor left with changes ("Ano, zahodit změny & odejít!" / "Ne, neodcházet."),
+// one at a time: `*asking` is set while it is up. `answered(leave)` runs once it is answered, only
+// while `editor` and its page are still there; a dismissed question counts as staying.
+void askLeaveEditor(QObject* editor, Dialogs& dialogs, bool* asking, QString title, QString message,
+                    std::function<void(bool leave)> answered, QString where);
 
 // An open progress dialog; closed by close() or when the handle goes away.
 class ProgressDialog {

@@ -66,28 +66,19 @@ void VyrobekEditorLogic::leave() {
             emit leaveAllowed();
             return;
         }
-        if (m_asking)
+        Dialogs* target = dialogs();
+        if (!target)
             return;
-        const auto run = [](QPointer<VyrobekEditorLogic> self) -> QCoro::Task<void> {
-            const PageGuard guard(self);
-            Dialogs* target = self->dialogs();
-            if (!target)
-                co_return;
-            self->m_asking = true;
-            auto ask =
-                askYesNo(*target, QStringLiteral(u"Ne, neodcházet."), QStringLiteral(u"Zahodit změny?"),
-                         QStringLiteral(u"Ano, zahodit změny & odejít!"),
-                         QStringLiteral(u"Výrobek byl změněn.\nChcete odejít bez uložení změn?"));
-            const std::optional<bool> answer = co_await std::move(ask);
-            if (!guard.alive())
-                co_return;
-            self->m_asking = false;
-            if (answer == true)
-                emit self->leaveAllowed();
-            else
-                emit self->keepEditing();
-        };
-        app::spawn(run(this), QStringLiteral("EditVyrobek.leave"));
+        askLeaveEditor(
+            this, *target, &m_asking, QStringLiteral(u"Zahodit změny?"),
+            QStringLiteral(u"Výrobek byl změněn.\nChcete odejít bez uložení změn?"),
+            [this](bool leave) {
+                if (leave)
+                    emit leaveAllowed();
+                else
+                    emit keepEditing();
+            },
+            QStringLiteral("EditVyrobek.leave"));
     });
 }
 

@@ -108,28 +108,19 @@ void VelkoobchodEditorLogic::leave() {
             emit leaveAllowed();
             return;
         }
-        if (m_asking)
+        Dialogs* target = dialogs();
+        if (!target)
             return;
-        const auto run = [](QPointer<VelkoobchodEditorLogic> self) -> QCoro::Task<void> {
-            const PageGuard guard(self);
-            Dialogs* target = self->dialogs();
-            if (!target)
-                co_return;
-            self->m_asking = true;
-            auto ask =
-                askYesNo(*target, QStringLiteral("Ne, neodcházet."), QStringLiteral("Velkoobchod byl změněn"),
-                         QStringLiteral("Ano, zahodit změny & odejít!"),
-                         QStringLiteral("Chcete odejít bez uložení změn?"));
-            const std::optional<bool> answer = co_await std::move(ask);
-            if (!guard.alive())
-                co_return;
-            self->m_asking = false;
-            if (answer == true)
-                emit self->leaveAllowed();
-            else
-                emit self->keepEditing();
-        };
-        app::spawn(run(this), QStringLiteral("EditVelkoobchod.leave"));
+        askLeaveEditor(
+            this, *target, &m_asking, QStringLiteral("Velkoobchod byl změněn"),
+            QStringLiteral("Chcete odejít bez uložení změn?"),
+            [this](bool leave) {
+                if (leave)
+                    emit leaveAllowed();
+                else
+                    emit keepEditing();
+            },
+            QStringLiteral("EditVelkoobchod.leave"));
     });
 }
 
