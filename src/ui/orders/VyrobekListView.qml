@@ -14,11 +14,11 @@ Item {
 
     property ObjednavkaCubit cubit
     property int kategorieId
-    readonly property VyrobekListModel model: listModel
+    readonly property VyrobekListModel model: vyrobkyModel
     readonly property alias listView: list
 
     VyrobekListModel {
-        id: listModel
+        id: vyrobkyModel
         cubit: view.cubit
         kategorie: view.kategorieId
         availableWidth: view.width
@@ -39,10 +39,10 @@ Item {
     VyrobekTableHeader {
         id: header
         objectName: "vyrobekTableHeader"
-        visible: listModel.table && list.count > 0
+        visible: vyrobkyModel.table && list.count > 0
         width: view.width
-        widths: listModel.widths
-        history: listModel.history
+        widths: vyrobkyModel.widths
+        history: vyrobkyModel.history
     }
 
     ListView {
@@ -53,87 +53,23 @@ Item {
         visible: count > 0
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        model: listModel
+        model: vyrobkyModel
         ScrollBar.vertical: ListScrollbar {}
 
-        delegate: Item {
-            id: entry
+        // The layout's rows; a change of layout makes the rows anew.
+        delegate: vyrobkyModel.table ? tableEntry : tileEntry
+    }
 
-            required property int index
-            required property bool heading
-            required property string nadpis
-            required property int vyrId
-            required property int number
-            required property bool striped
-            required property bool custom
-            required property string cislo
-            required property string nazev
-            required property string title
-            required property string details
-            required property string baleni
-            required property string ksKtn
-            required property string cena
-            required property string celkem
-            required property int count
-            required property string usual
-            required property bool editable
-
-            readonly property color stripe: striped ? MyColors.rowStripe : MyColors.rowBase
-
-            objectName: "vyrobek_" + (heading ? "nadpis_" + nadpis : vyrId)
-            width: ListView.view.width
-            height: loader.height
-
-            Loader {
-                id: loader
-                width: parent.width
-                sourceComponent: entry.heading ? separatorRow : (listModel.table ? tableRow : tileRow)
-            }
-
-            Component {
-                id: separatorRow
-                KategorieSeparator {
-                    text: entry.nadpis
-                }
-            }
-            Component {
-                id: tableRow
-                VyrobekTableRow {
-                    widths: listModel.widths
-                    history: listModel.history
-                    number: entry.number
-                    cislo: entry.cislo
-                    nazev: entry.nazev
-                    baleni: entry.baleni
-                    ksKtn: entry.ksKtn
-                    cena: entry.cena
-                    celkem: entry.celkem
-                    count: entry.count
-                    usual: entry.usual
-                    editable: entry.editable
-                    canEdit: listModel.canEdit
-                    custom: entry.custom
-                    baseColor: entry.stripe
-                    onCountRequested: (value) => listModel.changeCount(entry.vyrId, value)
-                    onEditRequested: listModel.edit(entry.vyrId)
-                }
-            }
-            Component {
-                id: tileRow
-                VyrobekTile {
-                    number: listModel.numbered ? entry.number : 0
-                    title: entry.title
-                    details: entry.details
-                    count: entry.count
-                    usual: entry.usual
-                    editable: entry.editable
-                    canEdit: listModel.canEdit
-                    custom: entry.custom
-                    baseColor: entry.stripe
-                    onCountRequested: (value) => listModel.changeCount(entry.vyrId, value)
-                    onEditRequested: listModel.edit(entry.vyrId)
-                }
-            }
+    Component {
+        id: tableEntry
+        VyrobekTableEntry {
+            listModel: vyrobkyModel
+        }
+    }
+    Component {
+        id: tileEntry
+        VyrobekTileEntry {
+            listModel: vyrobkyModel
         }
     }
 }

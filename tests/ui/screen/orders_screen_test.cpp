@@ -7,6 +7,7 @@
 #include "app/objednavka_cubit.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,6 +107,10 @@ protected:
         cubit.reset();
     }
     QQuickItem* item(const QString& name) { return screen->waitFor(name); }
+    bool shown(const QString& name) const {
+        QQuickItem* found = screen->find(name);
+        return found && found->isVisible();
+    }
     qint64 goods(qint64 id) const { return cubit->state().objednavka.zbozi()->value(id, -1); }
     void shots(const QString& name) {
         screen->settle();
@@ -143,7 +148,7 @@ TEST_F(OrdersScreen, TheCatalogueAsAListOpensCategoryPagesThatASwipeOrEscapeClos
     QQuickItem* page = item("seznamVyrobkuPage");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->property("title").toString(), "Pivo");
-    EXPECT_FALSE(screen->find("vyrobekTableHeader")); // 420 px: tiles
+    EXPECT_FALSE(shown("vyrobekTableHeader")); // 420 px: tiles
     shots("katalog_pivo_tiles_420");
 
     // Many small movements keep the page; one of 12 px closes it.
@@ -176,10 +181,10 @@ TEST_F(OrdersScreen, TheGridOfTilesAndATableOfAWideCategoryPage) {
 
     screen->click(item("kategorieTile_Drogerie"));
     ASSERT_TRUE(item("seznamVyrobkuPage"));
-    EXPECT_TRUE(item("vyrobekTableHeader"));
+    EXPECT_TRUE(screen->waitUntil([&] { return shown("vyrobekTableHeader"); }));
     shots("katalog_drogerie_table_1200");
     screen->resize(420, 720);
-    EXPECT_TRUE(screen->waitUntil([&] { return !screen->find("vyrobekTableHeader"); }));
+    EXPECT_TRUE(screen->waitUntil([&] { return !shown("vyrobekTableHeader"); }));
     shots("katalog_drogerie_tiles_420");
     screen->resize(1200, 720);
     screen->key(Qt::Key_Escape);
@@ -198,7 +203,7 @@ TEST_F(OrdersScreen, CountsChangeByTheCounterButtonsAndByKeysAndReachTheBadges) 
     screen->click(item("kategorie_Pivo"));
     QQuickItem* lezak = item("vyrobek_11");
     ASSERT_TRUE(lezak);
-    EXPECT_TRUE(item("vyrobekTableHeader"));
+    EXPECT_TRUE(screen->waitUntil([&] { return shown("vyrobekTableHeader"); }));
 
     screen->click(itemWithin(lezak, "countPlus"));
     screen->click(itemWithin(lezak, "countPlus"));
@@ -213,7 +218,7 @@ TEST_F(OrdersScreen, CountsChangeByTheCounterButtonsAndByKeysAndReachTheBadges) 
     EXPECT_EQ(goods(12), 1);
     screen->key(Qt::Key_Tab);
     EXPECT_TRUE(itemWithin(tmave, "countValue")->hasActiveFocus());
-    screen->key(Qt::Key_Return);
+    screen->key(Qt::Key_Space);
     QQuickItem* field = item("editNumberField");
     ASSERT_TRUE(field);
     EXPECT_TRUE(screen->waitUntil([&] { return field->hasActiveFocus(); }));

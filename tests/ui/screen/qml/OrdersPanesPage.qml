@@ -21,7 +21,7 @@ TarvikPage {
         width: page.pane === "wide" ? 320 : parent.width
         height: parent.height
         cubit: page.args.cubit
-        asList: page.args.asList
+        asList: page.args.asList ?? true
         selectsInPlace: page.pane === "wide"
         selectedId: page.chosen
         onKategorieChosen: (id) => page.chosen = id
