@@ -87,7 +87,7 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: view.asList ? kategorieModel : null
-            ScrollBar.vertical: ListScrollbar {}
+            ScrollBar.vertical: ListScrollbar { id: listScrollbar }
 
             delegate: Column {
                 id: entry
@@ -98,7 +98,7 @@ Item {
                 required property string icon
 
                 readonly property bool prehled: katId === -3 // the overview of ordered goods
-                width: ListView.view.width
+                width: list.width - listScrollbar.width
 
                 Item {
                     objectName: "kategorie_" + entry.jmeno
@@ -192,10 +192,11 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: view.asList ? null : kategorieModel
-            readonly property int columns: KatalogPanes.gridColumns(width)
-            cellWidth: width / columns
+            readonly property real tilesWidth: width - gridScrollbar.width
+            readonly property int columns: KatalogPanes.gridColumns(tilesWidth)
+            cellWidth: tilesWidth / columns
             cellHeight: cellWidth / 2
-            ScrollBar.vertical: ListScrollbar {}
+            ScrollBar.vertical: ListScrollbar { id: gridScrollbar }
 
             delegate: Item {
                 id: cell
