@@ -116,6 +116,8 @@ Item {
                         Accessible.name: entry.jmeno
                         Accessible.description: entry.count !== 0 ? "Objednaných výrobků: " + entry.count : ""
                         onClicked: view.open(entry.katId)
+                        Keys.onReturnPressed: view.open(entry.katId)
+                        Keys.onEnterPressed: view.open(entry.katId)
 
                         background: Rectangle {
                             color: tap.highlighted ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
@@ -219,6 +221,8 @@ Item {
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: cell.jmeno
                     onClicked: view.open(cell.katId)
+                    Keys.onReturnPressed: view.open(cell.katId)
+                    Keys.onEnterPressed: view.open(cell.katId)
 
                     background: Rectangle {
                         radius: 12

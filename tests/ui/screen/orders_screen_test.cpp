@@ -161,6 +161,12 @@ TEST_F(OrdersScreen, TheCatalogueAsAListOpensCategoryPagesThatASwipeOrEscapeClos
     ASSERT_TRUE(item("seznamVyrobkuPage"));
     screen->key(Qt::Key_Escape);
     ASSERT_TRUE(depthIs(2));
+
+    // Enter on a focused category opens it too.
+    itemWithin(item("kategorie_Drogerie"), "kategorieTap")->forceActiveFocus(Qt::TabFocusReason);
+    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(depthIs(3));
+    EXPECT_EQ(screen->topPage()->property("title").toString(), "Drogerie");
 }
 
 TEST_F(OrdersScreen, APaneMadeAnewShowsTheHoldersSearchAndItsCategories) {
