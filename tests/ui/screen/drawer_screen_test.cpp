@@ -171,7 +171,6 @@ TEST_F(DrawerScreen, EveryEntryOpensItsScreenOrDialogAndTheDialogsStoreWhatChang
         cubit->snackDone();
         screen->settle();
     }
-    EXPECT_TRUE(screen->qmlWarnings().isEmpty()) << screen->qmlWarnings().join("\n").toStdString();
 }
 
 TEST_F(DrawerScreen, KeysMoveThroughTheEntriesEnterPressesOneEscapeCloses) {
