@@ -84,6 +84,7 @@ Rectangle {
                 bottomPadding: 2
                 text: tile.title
                 contentColor: Theme.primary
+                Accessible.description: "Upravit výrobek"
                 contentItem: Text {
                     text: titleButton.text
                     font: Theme.bodyLarge
