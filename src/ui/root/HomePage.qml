@@ -15,9 +15,17 @@ FocusScope {
     id: home
     objectName: "homePage"
 
+    // The first frame of the home screen has been shown.
+    property bool shown: false
+
     HomeLogic { id: logic }
 
-    FirstFrame { onShown: logic.shown() }
+    FirstFrame {
+        onShown: {
+            home.shown = true
+            logic.shown()
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -127,9 +135,12 @@ FocusScope {
             Item {
                 id: tab
                 required property var modelData
+                // Made when its tab is first opened, or in the background once the home screen is
+                // shown: the first frame builds the cards tab only.
                 Loader {
                     anchors.fill: parent
-                    active: tab.modelData.page !== ""
+                    active: tab.modelData.page !== "" && (home.shown || tab.SwipeView.isCurrentItem)
+                    asynchronous: !tab.SwipeView.isCurrentItem
                     source: tab.modelData.page
                 }
                 Text {
