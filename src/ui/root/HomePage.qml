@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Tarvik.Cards
 import Tarvik.Controls
 import Tarvik.Root
@@ -32,6 +31,13 @@ FocusScope {
         color: Theme.surface
     }
 
+    ElevationShadow {
+        anchors.fill: header
+        z: 1
+        elevation: 4
+        fullWidth: true
+    }
+
     Rectangle {
         id: header
         anchors.left: parent.left
@@ -40,8 +46,6 @@ FocusScope {
         height: bar.height + tabs.height
         color: Theme.appBarBackground
         z: 1
-        layer.enabled: true
-        layer.effect: ElevationEffect { elevation: 4; fullWidth: true }
 
         AppBar {
             id: bar
