@@ -16,7 +16,8 @@ Rectangle {
     signal backClicked()
     default property alias actions: actionRow.data
 
-    readonly property color foreground: Theme.appBarForeground
+    // The title's and the icons' colour; a page may set its own with its own background (color).
+    property color foreground: Theme.appBarForeground
 
     implicitHeight: 64
     color: Theme.appBarBackground
