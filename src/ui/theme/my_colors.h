@@ -43,6 +43,7 @@ inline constexpr QRgb red500 = 0xFFF44336;
 inline constexpr QRgb green400 = 0xFF66BB6A;
 inline constexpr QRgb green500 = 0xFF4CAF50;
 inline constexpr QRgb grey500 = 0xFF9E9E9E;
+inline constexpr QRgb grey600 = 0xFF757575;
 inline constexpr QRgb orangeA200 = 0xFFFFAB40;
 inline constexpr QRgb blue500 = 0xFF2196F3;
 inline constexpr QRgb white = 0xFFFFFFFF;
