@@ -16,7 +16,7 @@ Rectangle {
     signal backClicked()
     default property alias actions: actionRow.data
 
-    // Text and icons; a bar in another colour (a category's) sets its own.
+    // Text and icons; a bar in another colour (a category's, the order editor's) sets its own.
     property color foreground: Theme.appBarForeground
 
     implicitHeight: 64

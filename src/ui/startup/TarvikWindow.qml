@@ -58,6 +58,7 @@ ApplicationWindow {
                 "/velkoobchody/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodyPage.qml",
                 "/vo/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodPage.qml",
                 "/edit_vyrobek/": "qrc:/Tarvik/Orders/EditVyrobekPage.qml",
+                "/edit_objed/": "qrc:/Tarvik/OrderEditor/EditObjednavkaPage.qml",
                 "/seznam_vyrobku/": "qrc:/Tarvik/Orders/SeznamVyrobkuPage.qml",
                 "/historie/": "qrc:/Tarvik/History/HistoriePage.qml",
                 "/souhrn/": "qrc:/Tarvik/History/SouhrnPage.qml",

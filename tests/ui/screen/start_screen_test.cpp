@@ -1,6 +1,7 @@
 // The program's start against the stand-in server: the login, the onboarding of the demo account,
 // the home screen with its badges, the first-run welcome and tour, and the journal sent at start.
 #include "cycle_fixture.h"
+#include "ui/navigation/order_editor.h"
 #include "ui/screen/screen.h"
 #include "ui/startup/startup.h"
 #include "ui/theme/theme.h"
@@ -102,6 +103,8 @@ TEST_F(StartScreen, ANewUserLogsInAsTheDemoUserAndSeesTheHomeScreenWithTheDemosD
     startServer({QStringLiteral("--demo-date"), QStringLiteral("2024-04-30")});
     run(DB::pushIntoJournal(QStringLiteral("chyba minulého běhu")));
     start();
+    // The program's order editor is installed for the screens that open orders.
+    EXPECT_NE(ui::orderEditor(), nullptr);
 
     // The journal of the earlier run went out before the screens started, and is empty now.
     EXPECT_TRUE(serverCalls().contains(QStringLiteral("chyba minulého běhu")));
