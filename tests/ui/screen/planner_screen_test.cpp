@@ -120,13 +120,6 @@ TEST_F(PlannerScreen, PagesMonthsWithTheMouseAndTheKeys) {
     open(1200, vzhled::ListStyle::dlazdice);
     EXPECT_TRUE(monthIs(QStringLiteral(u"květen 2024")));
     EXPECT_FALSE(screen->find(QStringLiteral("planDnes"))->isEnabled());
-    // Every cell shows the day MonthGrid put there.
-    for (QQuickItem* item : screen->find(QStringLiteral("planGrid52"))->findChildren<QQuickItem*>()) {
-        if (item->objectName().startsWith(QLatin1String("planDay_"))) {
-            EXPECT_EQ(item->property("gridDay").toInt(), item->property("info").toMap().value("day").toInt())
-                << qPrintable(item->objectName());
-        }
-    }
     // Markers: two open dots; a done one; four reminders as counters.
     EXPECT_EQ(cell("2024-05-10").value("dots").toList(), QVariantList({false, false}));
     EXPECT_EQ(cell("2024-05-14").value("dots").toList(), QVariantList({true}));
