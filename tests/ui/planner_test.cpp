@@ -59,12 +59,14 @@ TEST(PlannerRules, SixWeeksFromMondayTheNeighboursHidden) {
         const char* month;
         const char* firstShown;
         int daysInMonth;
+        int weeks;
     };
     // January 2024 and February 2021 start on a Monday; February 2024 is a leap month.
-    for (const Case& c : {Case{"2024-01-01", "2024-01-01", 31}, Case{"2024-02-01", "2024-01-29", 29},
-                          Case{"2023-02-01", "2023-01-30", 28}, Case{"2021-02-01", "2021-02-01", 28},
-                          Case{"2024-09-01", "2024-08-26", 30}, Case{"2024-12-01", "2024-11-25", 31}}) {
+    for (const Case& c : {Case{"2024-01-01", "2024-01-01", 31, 5}, Case{"2024-02-01", "2024-01-29", 29, 5},
+                          Case{"2023-02-01", "2023-01-30", 28, 5}, Case{"2021-02-01", "2021-02-01", 28, 4},
+                          Case{"2024-09-01", "2024-08-26", 30, 6}, Case{"2024-12-01", "2024-11-25", 31, 6}}) {
         const QDate month = isoDay(c.month);
+        EXPECT_EQ(plan::weekRows(month), c.weeks) << c.month;
         const QList<plan::DayCell> cells = plan::dayCells(month, QDate(), QDate(), {});
         ASSERT_EQ(cells.size(), 42);
         EXPECT_EQ(cells.first().date, isoDay(c.firstShown)) << c.month;

@@ -15,7 +15,8 @@ FocusScope {
     required property PlanovacLogic logic
     readonly property real rowHeight: 58
 
-    implicitHeight: header.height + weekdays.height + 6 * rowHeight
+    // As tall as the shown month's weeks.
+    implicitHeight: header.height + weekdays.height + months.height
     activeFocusOnTab: true
 
     Keys.onPressed: (event) => {
@@ -128,7 +129,8 @@ FocusScope {
         objectName: "planMonths"
         anchors.top: weekdays.bottom
         width: parent.width
-        height: 6 * calendar.rowHeight
+        height: calendar.logic.weekRows * calendar.rowHeight
+        Behavior on height { NumberAnimation { duration: 150 } }
         clip: true
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem

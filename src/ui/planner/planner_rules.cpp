@@ -47,6 +47,13 @@ QDate pagedDay(QDate month, QDate today, const DayRange& range) {
     return range.clamp(first == monthOf(today) ? today : first);
 }
 
+int weekRows(QDate month) {
+    const QDate first = monthOf(month);
+    if (!first.isValid())
+        return 6;
+    return (first.dayOfWeek() - 1 + first.daysInMonth() + 6) / 7;
+}
+
 DayMarkers dayMarkers(const QList<Poznamka>& day) {
     DayMarkers markers;
     for (const Poznamka& p : day) {

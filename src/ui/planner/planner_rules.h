@@ -28,6 +28,9 @@ QDate monthOfPage(int page, const DayRange& range);
 // month's first day; within the range.
 QDate pagedDay(QDate month, QDate today, const DayRange& range);
 
+// The weeks of the grid that hold days of `month`: 4 to 6.
+int weekRows(QDate month);
+
 // The markers of one day: a dot per reminder (its done flag, in list order) for up to three, else
 // counters of the done and the open ones (a counter of 0 is left out).
 struct DayMarkers {

@@ -37,6 +37,8 @@ class PlanovacLogic : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariantList monthPages READ monthPages NOTIFY pageCountChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY revisionChanged)
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY revisionChanged)
+    // The weeks the shown month takes in the grid.
+    Q_PROPERTY(int weekRows READ weekRows NOTIFY revisionChanged)
     Q_PROPERTY(bool canPagePrev READ canPagePrev NOTIFY revisionChanged)
     Q_PROPERTY(bool canPageNext READ canPageNext NOTIFY revisionChanged)
     Q_PROPERTY(bool dnesEnabled READ dnesEnabled NOTIFY revisionChanged)
@@ -62,6 +64,7 @@ public:
     QVariantList monthPages() const;
     int currentPage() const;
     QString monthTitle() const;
+    int weekRows() const { return plan::weekRows(focused()); }
     bool canPagePrev() const { return currentPage() > 0; }
     bool canPageNext() const { return currentPage() < pageCount() - 1; }
     bool dnesEnabled() const;

@@ -64,13 +64,17 @@ protected:
             test::ScreenOptions{.width = width, .height = 800, .cubit = cubit.get(), .root = true});
         ASSERT_TRUE(screen->waitFor(QStringLiteral("homeTabs")));
         clickName(QStringLiteral("tabPlanovac"));
-        QQuickItem* calendar = screen->waitFor(QStringLiteral("planCalendar"));
+        ASSERT_TRUE(screen->waitFor(QStringLiteral("planCalendar")));
+        onTab();
+    }
+
+    // Waits until the home screen's pages have slid to the planner's tab.
+    void onTab() {
+        QQuickItem* calendar = screen->find(QStringLiteral("planCalendar"));
         ASSERT_TRUE(calendar);
-        // The home screen's pages slide to the tab.
         ASSERT_TRUE(screen->waitUntil([&] { return calendar->mapToScene(QPointF(0, 0)).x() == 8; }));
         screen->settle();
     }
-
     QString text(const QString& name) const {
         QQuickItem* item = screen->find(name);
         return item ? item->property("text").toString() : QStringLiteral("<none>");
@@ -238,7 +242,7 @@ TEST_F(PlannerScreen, NarrowLayoutTilesAndTable) {
     EXPECT_TRUE(screen->find(QStringLiteral("planTile0")));
     EXPECT_FALSE(screen->find(QStringLiteral("planRow0")));
     screen->resize(690, 900);
-    screen->settle();
+    onTab();
     ASSERT_TRUE(screen->waitFor(QStringLiteral("planRow0")));
     bothThemes(QStringLiteral("planner_day_table_stacked"));
     // An empty day says how to add a reminder.
