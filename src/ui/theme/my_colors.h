@@ -42,6 +42,7 @@ inline constexpr QRgb red400 = 0xFFEF5350;
 inline constexpr QRgb red500 = 0xFFF44336;
 inline constexpr QRgb green400 = 0xFF66BB6A;
 inline constexpr QRgb green500 = 0xFF4CAF50;
+inline constexpr QRgb grey400 = 0xFFBDBDBD;
 inline constexpr QRgb grey500 = 0xFF9E9E9E;
 inline constexpr QRgb grey600 = 0xFF757575;
 inline constexpr QRgb orangeA200 = 0xFFFFAB40;
