@@ -40,8 +40,7 @@ void takeParts(Op& op, OpParts& p) {
             p.gid = value.text();
             break;
         case PartKind::Origin:
-            if (const QString* origin = value.text())
-                p.origin = keptOrigin(*origin);
+            p.origin = value.text();
             break;
         case PartKind::Ts:
             if (double ts = 0; value.toDouble(ts))
@@ -119,7 +118,7 @@ void applyParts(FoldState& state, OpParts& p) {
 void checkParts(OpParts& p) {
     if (!p.gid && !p.gidUtf8)
         typeError("the operation's \"gid\" is not a text");
-    if (p.origin.isNull())
+    if (!p.origin)
         typeError("the operation's \"origin\" is not a text");
     if (!p.kind)
         typeError("the operation's \"kind\" is not a text");
@@ -132,7 +131,7 @@ void checkParts(OpParts& p) {
 
 void applyCheckedParts(FoldState& state, OpParts& p) {
     const double ts = *p.ts;
-    const KeptOrigin origin = p.origin;
+    const QString& origin = *p.origin;
     const QString& kind = *p.kind;
 
     // Texts the registers take are copied into the state's arena.

@@ -69,21 +69,14 @@ std::uint64_t FoldState::hashOf(std::string_view utf8) {
     return h ^ (h >> 32);
 }
 
-inline bool FoldState::matches(const Slot& slot, std::string_view utf8, std::uint64_t hash) const {
-    if (slot.hash != hash)
-        return false;
-    if (utf8.size() <= kInlineKey)
-        return slot.size == utf8.size() && sameBytes(slot.bytes, utf8.data(), utf8.size());
-    return bytesOf(keyOf(entries()[slot.position - 1].first)) == utf8;
-}
-
-inline std::size_t FoldState::slotOf(std::string_view utf8, std::uint64_t hash) const {
-    const std::size_t mask = m_store->index.size() - 1;
-    for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
-        const Slot& slot = m_store->index[i];
-        if (slot.position == 0 || matches(slot, utf8, hash))
-            return i;
-    }
+inline auto FoldState::matcher(std::string_view utf8, std::uint64_t hash) {
+    return [utf8, hash](const Slot& slot) {
+        if (slot.hashed != hash)
+            return false;
+        if (utf8.size() <= kInlineKey)
+            return slot.size == utf8.size() && sameBytes(slot.bytes, utf8.data(), utf8.size());
+        return bytesOf(keyOf(slot.entry->first)) == utf8;
+    };
 }
 
 qsizetype FoldState::indexOf(const QString& gid) const {
@@ -91,9 +84,9 @@ qsizetype FoldState::indexOf(const QString& gid) const {
 }
 
 qsizetype FoldState::indexOfUtf8(std::string_view gid) const {
-    if (m_store->index.empty())
-        return -1;
-    return qsizetype(m_store->index[slotOf(gid, hashOf(gid))].position) - 1;
+    const std::uint64_t hash = hashOf(gid);
+    const Slot* slot = m_store->index.find(hash, matcher(gid, hash));
+    return slot ? qsizetype(slot->position) - 1 : -1;
 }
 
 Ent* FoldState::find(const QString& gid) {
@@ -108,13 +101,8 @@ const Ent* FoldState::find(const QString& gid) const {
 
 std::pair<Ent*, bool> FoldState::findOrInsert(const QString& gid) {
     const QByteArray utf8 = keyOf(gid);
-    if (m_store->index.empty())
-        grow();
     const std::uint64_t hash = hashOf(bytesOf(utf8));
-    const std::size_t i = slotOf(bytesOf(utf8), hash);
-    if (m_store->index[i].position != 0)
-        return {&m_store->index[i].entry->second, false};
-    return insertAt(i, bytesOf(utf8), hash, gid);
+    return findOrInsert(bytesOf(utf8), hash, [&gid] { return gid; });
 }
 
 std::pair<Ent*, bool> FoldState::findOrInsertUtf8(std::string_view gid) {
@@ -122,66 +110,43 @@ std::pair<Ent*, bool> FoldState::findOrInsertUtf8(std::string_view gid) {
 }
 
 std::pair<Ent*, bool> FoldState::findOrInsertUtf8(std::string_view gid, std::uint64_t hash) {
-    if (m_store->index.empty())
-        grow();
-    const std::size_t i = slotOf(gid, hash);
-    if (m_store->index[i].position != 0)
-        return {&m_store->index[i].entry->second, false};
-    return insertAt(i, gid, hash, textOfUtf8(gid));
+    return findOrInsert(gid, hash, [gid] { return textOfUtf8(gid); });
 }
 
-std::pair<Ent*, bool> FoldState::insertAt(std::size_t i, std::string_view utf8, std::uint64_t hash,
-                                          QString gid) {
-    entries().emplace_back(std::piecewise_construct, std::forward_as_tuple(std::move(gid)),
+template <typename MakeGid>
+std::pair<Ent*, bool> FoldState::findOrInsert(std::string_view utf8, std::uint64_t hash, MakeGid&& makeGid) {
+    const auto [slot, added] = m_store->index.findOrAdd(hash, matcher(utf8, hash));
+    if (!added)
+        return {&slot->entry->second, false};
+    entries().emplace_back(std::piecewise_construct, std::forward_as_tuple(makeGid()),
                            std::forward_as_tuple(&m_store->arena));
-    Slot& slot = m_store->index[i];
-    slot.hash = hash;
-    slot.entry = &entries().back();
-    slot.position = std::uint32_t(entries().size());
+    slot->hashed = hash;
+    slot->entry = &entries().back();
+    slot->position = std::uint32_t(entries().size());
     if (utf8.size() <= kInlineKey) {
-        slot.size = std::uint8_t(utf8.size());
-        std::memcpy(slot.bytes, utf8.data(), utf8.size());
+        slot->size = std::uint8_t(utf8.size());
+        std::memcpy(slot->bytes, utf8.data(), utf8.size());
     }
-    Ent* ent = &entries().back().second;
-    if (2 * entries().size() > m_store->index.size())
-        grow();
-    return {ent, true};
+    return {&slot->entry->second, true};
 }
 
 std::uint64_t FoldState::prefetchUtf8(std::string_view gid) const {
     const std::uint64_t hash = hashOf(gid);
-    if (!m_store->index.empty())
-        __builtin_prefetch(&m_store->index[std::size_t(hash) & (m_store->index.size() - 1)]);
+    if (const Slot* slot = m_store->index.home(hash))
+        __builtin_prefetch(slot);
     return hash;
 }
 
 const Ent* FoldState::prefetchEntity(std::uint64_t hash) const {
-    if (m_store->index.empty())
+    const Slot* slot = m_store->index.home(hash);
+    if (!slot || slot->hashed != hash || !slot->entry)
         return nullptr;
-    const Slot& slot = m_store->index[std::size_t(hash) & (m_store->index.size() - 1)];
-    if (slot.hash != hash || !slot.entry)
-        return nullptr;
-    prefetchBytes(&slot.entry->second, sizeof(Ent));
-    return &slot.entry->second;
+    prefetchBytes(&slot->entry->second, sizeof(Ent));
+    return &slot->entry->second;
 }
 
 void FoldState::reserve(std::size_t n) {
-    std::size_t wanted = 16;
-    while (wanted < 2 * n)
-        wanted *= 2;
-    if (wanted <= m_store->index.size())
-        return;
-    std::pmr::vector<Slot> old = std::move(m_store->index);
-    m_store->index.assign(wanted, Slot{});
-    const std::size_t mask = wanted - 1;
-    for (const Slot& slot : old) {
-        if (slot.position == 0)
-            continue;
-        std::size_t i = std::size_t(slot.hash) & mask;
-        while (m_store->index[i].position != 0)
-            i = (i + 1) & mask;
-        m_store->index[i] = slot;
-    }
+    m_store->index.reserve(n);
 }
 
 std::string_view FoldState::keep(std::string_view bytes) {
@@ -190,10 +155,6 @@ std::string_view FoldState::keep(std::string_view bytes) {
     char* copy = static_cast<char*>(m_store->arena.allocate(bytes.size(), 1));
     std::memcpy(copy, bytes.data(), bytes.size());
     return std::string_view(copy, bytes.size());
-}
-
-void FoldState::grow() {
-    reserve(std::max<std::size_t>(16, m_store->index.size()));
 }
 
 } // namespace synchro

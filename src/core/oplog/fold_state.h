@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/oplog/ent.h"
+#include "core/oplog/flat_table.h"
 #include "core/oplog/reused_blocks.h"
 
 #include <QString>
@@ -78,19 +79,22 @@ private:
 
     static constexpr std::size_t kInlineKey = 19;
     struct Slot {
-        std::uint64_t hash = 0;
+        std::uint64_t hashed = 0;
         Entry* entry = nullptr;     // so that a lookup reads no list of the entries
         std::uint32_t position = 0; // of the entry + 1; 0: empty
         std::uint8_t size = 0;      // of the gid's UTF-8 when it is inline
         char bytes[kInlineKey] = {};
+
+        bool isEmpty() const { return position == 0; }
+        std::uint64_t hash() const { return hashed; }
     };
 
     static std::uint64_t hashOf(std::string_view utf8);
-    // The slot of gid, or the empty slot where it would go.
-    std::size_t slotOf(std::string_view utf8, std::uint64_t hash) const;
-    bool matches(const Slot& slot, std::string_view utf8, std::uint64_t hash) const;
-    std::pair<Ent*, bool> insertAt(std::size_t slot, std::string_view utf8, std::uint64_t hash, QString gid);
-    void grow();
+    // The test of a slot that holds the gid of this UTF-8 and hash.
+    static auto matcher(std::string_view utf8, std::uint64_t hash);
+    // The entity of the gid of this UTF-8 and hash; makeGid() gives the text of a new one.
+    template <typename MakeGid>
+    std::pair<Ent*, bool> findOrInsert(std::string_view utf8, std::uint64_t hash, MakeGid&& makeGid);
 
     // The fold's blocks and what lives in them, declared so that the entities go first and the blocks
     // last.
@@ -98,7 +102,7 @@ private:
         ReusedBlocks blocks;
         std::pmr::monotonic_buffer_resource arena{64 * 1024, &blocks};
         std::pmr::deque<Entry> entries{&arena};
-        std::pmr::vector<Slot> index{&blocks}; // of the gids: a power of two, at most half full
+        FlatTable<Slot> index{16, &blocks}; // of the gids
     };
     std::pmr::deque<Entry>& entries() { return m_store->entries; }
     const std::pmr::deque<Entry>& entries() const { return m_store->entries; }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/oplog/cell.h"
-#include "core/oplog/kept_origins.h"
 #include "core/oplog/value.h"
 
 #include <QString>
@@ -25,14 +24,15 @@ inline bool stampGt(double aTs, const QString& aOrigin, double bTs, const QStrin
         return true;
     return aTs == bTs && aOrigin > bOrigin;
 }
-// The same for kept origins, which are equal when they are the same pointer.
-inline bool stampGt(double aTs, KeptOrigin aOrigin, double bTs, KeptOrigin bOrigin) {
-    if (aTs > bTs)
-        return true;
-    return aTs == bTs && aOrigin != bOrigin && aOrigin.text() > bOrigin.text();
-}
 inline bool stampGt(const Stamp& a, const Stamp& b) {
     return stampGt(a.ts, a.origin, b.ts, b.origin);
+}
+
+// to = text, counting no reference when to holds the same text already: the registers of one device
+// share its text, and most writes find it there.
+inline void shareText(QString& to, const QString& text) {
+    if (to.isNull() != text.isNull() || to.constData() != text.constData() || to.size() != text.size())
+        to = text;
 }
 
 // Last-writer-wins register: of two writes the one with the greater stamp stays; an equal stamp is
@@ -43,18 +43,17 @@ public:
     const Cell& cell() const { return m_value; }
     Value value() const { return m_value.toValue(); }
     double ts() const { return m_ts; }
-    KeptOrigin writer() const { return m_origin; }
     // Null while unset.
-    const QString& origin() const { return m_origin.text(); }
+    const QString& origin() const { return m_origin; }
     std::optional<Stamp> stamp() const {
         if (!isSet())
             return std::nullopt;
-        return Stamp{m_ts, m_origin.text()};
+        return Stamp{m_ts, m_origin};
     }
     bool isNewerThan(const Lww& other) const { return stampGt(m_ts, m_origin, other.m_ts, other.m_origin); }
 
     // Returns whether the register took the write.
-    bool write(Cell&& v, KeptOrigin byOrigin, double atTs) {
+    bool write(Cell&& v, const QString& byOrigin, double atTs) {
         if (!takes(byOrigin, atTs))
             return false;
         // An equal text is kept: edits rewrite every field, and most fields stay as they were.
@@ -67,7 +66,7 @@ public:
     }
 
     // The same, the bytes of a borrowed value copied by keep (see Cell::rebase) instead of owned.
-    template <typename Keep> bool write(Cell&& v, KeptOrigin byOrigin, double atTs, Keep&& keep) {
+    template <typename Keep> bool write(Cell&& v, const QString& byOrigin, double atTs, Keep&& keep) {
         if (!takes(byOrigin, atTs))
             return false;
         if (!m_value.sameText(v)) {
@@ -82,19 +81,22 @@ public:
     Value takeValue() { return m_value.takeValue(); }
 
     // Whether a write with this stamp would be taken.
-    bool takes(KeptOrigin byOrigin, double atTs) const {
+    bool takes(const QString& byOrigin, double atTs) const {
         return !isSet() || stampGt(atTs, byOrigin, m_ts, m_origin);
     }
 
 private:
-    void setStamp(KeptOrigin byOrigin, double atTs) {
+    void setStamp(const QString& byOrigin, double atTs) {
         m_ts = atTs;
-        m_origin = byOrigin;
+        if (byOrigin.isNull())
+            m_origin = QStringLiteral(""); // a set stamp
+        else
+            shareText(m_origin, byOrigin);
     }
 
     Cell m_value;
     double m_ts = 0;
-    KeptOrigin m_origin; // null while unset
+    QString m_origin; // null while unset
 };
 
 // The two registers of one order line: whether it exists, and its quantity.

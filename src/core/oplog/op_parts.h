@@ -2,7 +2,6 @@
 
 #include "core/oplog/cell.h"
 #include "core/oplog/fold.h"
-#include "core/oplog/kept_origins.h"
 #include "core/oplog/op_envelope.h"
 #include "core/oplog/value.h"
 #include "core/oplog/written_forms.h"
@@ -24,7 +23,7 @@ struct OpParts {
     const QString* gid = nullptr;
     std::optional<std::string_view> gidUtf8; // instead of gid, from the reader of texts
     std::uint64_t gidHash = 0;               // of gidUtf8, as FoldState::prefetchUtf8 gave it
-    KeptOrigin origin;
+    const QString* origin = nullptr;
     const QString* kind = nullptr;
     const QString* etype = nullptr;
     std::optional<double> ts; // none: missing or not a number
@@ -48,7 +47,7 @@ struct OpParts {
     // canonical when it is compared.
     std::string epochForm;
     Cell epochTs;
-    KeptOrigin epochOrigin;
+    QString epochOrigin;
     std::string linekeyForm;
     const written::Linekey* writtenLinekey = nullptr;
     std::string_view snapshotText;
@@ -58,8 +57,7 @@ struct OpParts {
 
     // Empties every part, keeping the capacity of the field list.
     void clear() {
-        gid = kind = etype = nullptr;
-        origin = KeptOrigin();
+        gid = origin = kind = etype = nullptr;
         gidUtf8.reset();
         ts.reset();
         fieldsIsMap = false;

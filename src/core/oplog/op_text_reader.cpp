@@ -4,7 +4,6 @@
 #include "core/oplog/fingerprint.h"
 #include "core/oplog/json_reader.h"
 #include "core/oplog/json_scanner.h"
-#include "core/oplog/kept_origins.h"
 #include "core/oplog/known_texts.h"
 #include "core/oplog/op_parts.h"
 #include "core/oplog/prefetch.h"
@@ -24,32 +23,32 @@
 
 namespace synchro {
 
-namespace {
-
-// The last few device identifiers read, found again without the lock of the kept ones.
-class RecentOrigins {
+// The last few device identifiers read, each one text that the registers it stamps share.
+class OpTextReader::Origins {
 public:
-    KeptOrigin get(std::string_view bytes) {
+    const QString& get(std::string_view bytes) {
         // A slot not filled yet holds no origin, and its empty bytes would match an empty identifier.
         for (const Entry& e : m_entries)
-            if (!e.origin.isNull() && e.bytes.size() == bytes.size() &&
+            if (!e.text.isNull() && e.bytes.size() == bytes.size() &&
                 sameBytes(e.bytes.data(), bytes.data(), bytes.size()))
-                return e.origin;
+                return e.text;
         Entry& e = m_entries[m_next];
         m_next = (m_next + 1) % m_entries.size();
         e.bytes.assign(bytes);
-        e.origin = keptOrigin(bytes);
-        return e.origin;
+        e.text = bytes.empty() ? QStringLiteral("") : textOfUtf8(bytes);
+        return e.text;
     }
 
 private:
     struct Entry {
         std::string bytes;
-        KeptOrigin origin;
+        QString text;
     };
     std::array<Entry, 8> m_entries;
     std::size_t m_next = 0;
 };
+
+namespace {
 
 // The keys of an operation, as this program writes them.
 const json::KeyTable<OpKey>& writtenOpKeys() {
@@ -66,6 +65,9 @@ const json::KeyTable<OpKey>& writtenOpKeys() {
 
 class OpTextReader::Impl {
 public:
+    explicit Impl(Origins& origins)
+        : m_origins(origins) {}
+
     // Reads a text into the parts, which borrow its bytes, and checks them: every error of the text
     // comes from here. previous is the entity of the text read before, whose lists are loaded into
     // the cache meanwhile.
@@ -192,7 +194,7 @@ private:
         const char* start = s.cursor();
         std::string_view origin;
         if (written::readEpoch(s, m_parts.epochForm, m_parts.epochTs, origin)) {
-            m_parts.epochOrigin = m_origins.get(origin);
+            shareText(m_parts.epochOrigin, m_origins.get(origin));
             return;
         }
         m_parts.epochForm.clear();
@@ -300,12 +302,14 @@ private:
         m_parts.gidHash = m_state->prefetchUtf8(*m_parts.gidUtf8);
     }
 
-    KeptOrigin readOrigin(json::Scanner& s) {
+    const QString* readOrigin(json::Scanner& s) {
         if (s.valueStart() != '"') {
             s.skipValue(1);
-            return {};
+            return nullptr;
         }
-        return m_origins.get(bytesOf(s.scanString(), m_text));
+        // A copy of the cache's text, which the next text may let go while this one waits.
+        shareText(m_origin, m_origins.get(bytesOf(s.scanString(), m_text)));
+        return &m_origin;
     }
 
     // A value as a register holds it; a text without escapes borrows the bytes of the text being read.
@@ -412,7 +416,8 @@ private:
     std::string m_gid; // a gid's decoded escapes
     QString m_kind;    // a kind that is not a known text
     QString m_etype;   // likewise
-    RecentOrigins m_origins;
+    Origins& m_origins;
+    QString m_origin; // of this text
     written::LinekeyCache m_linekeys;
     BytesMap<QString> m_names; // unknown field names
     std::string m_key;         // decoded keys
@@ -420,7 +425,8 @@ private:
 };
 
 OpTextReader::OpTextReader()
-    : m_impls{std::make_unique<Impl>(), std::make_unique<Impl>()} {}
+    : m_origins(std::make_unique<Origins>())
+    , m_impls{std::make_unique<Impl>(*m_origins), std::make_unique<Impl>(*m_origins)} {}
 
 OpTextReader::~OpTextReader() = default;
 

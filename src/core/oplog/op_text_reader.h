@@ -31,7 +31,11 @@ public:
                     qsizetype count = std::numeric_limits<qsizetype>::max());
 
 private:
+    class Origins;
     class Impl;
+    // The device identifiers read, shared by both readers so that the registers of one device share
+    // one text.
+    std::unique_ptr<Origins> m_origins;
     // Two readers in turn: a text is applied once the next one has been read, so that its entity has
     // come into the cache by then, and its parts stay as they were read meanwhile.
     std::unique_ptr<Impl> m_impls[2];

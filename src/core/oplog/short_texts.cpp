@@ -24,47 +24,20 @@ std::uint64_t ShortTexts::hashOf(const Key& key) {
 }
 
 const QString& ShortTexts::text(std::string_view bytes) {
-    if (2 * (m_size + 1) > m_slots.size())
-        grow();
     const Key key = keyOf(bytes);
-    const std::size_t mask = m_slots.size() - 1;
-    std::size_t i = std::size_t(hashOf(key)) & mask;
-    while (!(m_slots[i].key == Key{})) {
-        if (m_slots[i].key == key)
-            return m_slots[i].text;
-        i = (i + 1) & mask;
+    const std::uint64_t hash = hashOf(key);
+    if (m_table.size() >= kMaxTexts)
+        m_table.clear();
+    const auto [slot, added] = m_table.findOrAdd(hash, [&key](const Slot& s) { return s.key == key; });
+    if (added) {
+        slot->key = key;
+        slot->text = textOfUtf8(bytes);
     }
-    ++m_size;
-    m_slots[i].key = key;
-    m_slots[i].text = textOfUtf8(bytes);
-    return m_slots[i].text;
+    return slot->text;
 }
 
 void ShortTexts::reserve(std::size_t n) {
-    std::size_t wanted = 256;
-    while (wanted < 2 * std::min(n, kMaxTexts))
-        wanted *= 2;
-    if (m_size == 0 && m_slots.size() < wanted)
-        m_slots = std::pmr::vector<Slot>(wanted, m_slots.get_allocator());
-}
-
-void ShortTexts::grow() {
-    if (m_size >= kMaxTexts) {
-        m_slots.assign(m_slots.size(), Slot{});
-        m_size = 0;
-        return;
-    }
-    std::pmr::vector<Slot> old = std::move(m_slots);
-    m_slots = std::pmr::vector<Slot>(std::max<std::size_t>(256, 2 * old.size()), old.get_allocator());
-    const std::size_t mask = m_slots.size() - 1;
-    for (Slot& slot : old) {
-        if (slot.key == Key{})
-            continue;
-        std::size_t i = std::size_t(hashOf(slot.key)) & mask;
-        while (!(m_slots[i].key == Key{}))
-            i = (i + 1) & mask;
-        m_slots[i] = std::move(slot);
-    }
+    m_table.reserve(std::min(n, kMaxTexts));
 }
 
 } // namespace synchro

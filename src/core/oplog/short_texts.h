@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/oplog/cell.h"
+#include "core/oplog/flat_table.h"
 
 #include <QString>
 
@@ -19,11 +20,11 @@ public:
     static constexpr std::size_t kMaxTexts = 1 << 16;
 
     explicit ShortTexts(std::pmr::memory_resource* memory = std::pmr::get_default_resource())
-        : m_slots(memory) {}
+        : m_table(256, memory) {}
 
     // The text of bytes, which hold valid UTF-8 of 1 to Cell::kInline bytes.
     const QString& text(std::string_view bytes);
-    // Room for n texts (up to kMaxTexts) in a table that holds none yet.
+    // Room for n texts (up to kMaxTexts).
     void reserve(std::size_t n);
 
 private:
@@ -34,13 +35,14 @@ private:
     struct Slot {
         Key key;
         QString text;
+
+        bool isEmpty() const { return key == Key{}; }
+        std::uint64_t hash() const { return hashOf(key); }
     };
     static Key keyOf(std::string_view bytes);
     static std::uint64_t hashOf(const Key& key);
-    void grow();
 
-    std::pmr::vector<Slot> m_slots; // a power of two, at most half full
-    std::size_t m_size = 0;
+    FlatTable<Slot> m_table;
 };
 
 } // namespace synchro

@@ -1,9 +1,8 @@
 #pragma once
 
+#include "core/oplog/flat_table.h"
 #include "core/oplog/json_scanner.h"
 
-#include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
@@ -19,12 +18,13 @@ public:
 
     enum class Of { Keys, Texts };
     explicit KeyTable(Of of = Of::Keys)
-        : m_colon(of == Of::Keys) {}
+        : m_keys(2 * kMostKeys)
+        , m_colon(of == Of::Keys) {}
 
     // Adds a key of plain ASCII without quotes or backslashes; false when it is too long or too short
     // (a text of one byte), already there, or the table is full.
     bool add(std::string_view key, Payload payload) {
-        if (key.size() + m_colon < 2 || key.size() > kLongest || m_count == kSlots / 2)
+        if (key.size() + m_colon < 2 || key.size() > kLongest || m_keys.size() == kMostKeys)
             return false;
         Entry e;
         e.length = std::uint8_t(key.size() + 2 + m_colon);
@@ -40,13 +40,11 @@ public:
             e.masks[i] = bytes == 8 ? ~std::uint64_t(0) : (std::uint64_t(1) << (8 * bytes)) - 1;
         }
         e.payload = payload;
-        std::size_t slot = slotOf(e.words[0]);
-        for (; m_slots[slot].length != 0; slot = (slot + 1) % kSlots)
-            if (sameKey(m_slots[slot], e))
-                return false;
-        m_slots[slot] = e;
-        ++m_count;
-        return true;
+        const auto [slot, added] =
+            m_keys.findOrAdd(e.hash(), [&e](const Entry& other) { return sameKey(other, e); });
+        if (added)
+            *slot = e;
+        return added;
     }
 
     // At an opening quote: the payload of the key (with its colon) or text the bytes are, p then
@@ -56,14 +54,11 @@ public:
             return nullptr;
         std::uint64_t w[3];
         std::memcpy(w, p, sizeof w);
-        for (std::size_t slot = slotOf(w[0]); m_slots[slot].length != 0; slot = (slot + 1) % kSlots) {
-            const Entry& e = m_slots[slot];
-            if (matches(e, w)) {
-                p += e.length;
-                return &e.payload;
-            }
-        }
-        return nullptr;
+        const Entry* e = m_keys.find(hashOf(w[0]), [&w](const Entry& entry) { return matches(entry, w); });
+        if (!e)
+            return nullptr;
+        p += e->length;
+        return &e->payload;
     }
     // The same at the scanner's cursor, which moves past the bytes taken.
     const Payload* take(Scanner& s) const {
@@ -75,20 +70,21 @@ public:
     }
 
 private:
-    static constexpr std::size_t kSlots = 128;
+    static constexpr std::size_t kMostKeys = 64;
+    // By the first four bytes, which every entry has: the quote and a key's first three bytes or a
+    // short one's closing quote and colon.
+    static std::uint64_t hashOf(std::uint64_t firstWord) {
+        return (std::uint64_t(std::uint32_t(firstWord)) * 0x9e3779b97f4a7c15ULL) >> 32;
+    }
     struct Entry {
         std::uint64_t words[3] = {};
         std::uint64_t masks[3] = {};
         std::uint8_t length = 0; // 0: an empty slot
         Payload payload{};
-    };
 
-    // By the first four bytes, which every entry has: the quote and a key's first three bytes or a
-    // short one's closing quote and colon.
-    static std::size_t slotOf(std::uint64_t firstWord) {
-        const auto head = std::uint32_t(firstWord);
-        return (head * 0x9e3779b1u) >> (32 - std::countr_zero(kSlots));
-    }
+        bool isEmpty() const { return length == 0; }
+        std::uint64_t hash() const { return hashOf(words[0]); }
+    };
     // Most keys fill one word or two: the words after them are not compared.
     static bool matches(const Entry& e, const std::uint64_t (&w)[3]) {
         if ((w[0] ^ e.words[0]) & e.masks[0])
@@ -104,9 +100,8 @@ private:
                a.words[2] == b.words[2];
     }
 
-    std::array<Entry, kSlots> m_slots{};
-    std::size_t m_count = 0;
-    std::size_t m_colon; // 1 for keys
+    FlatTable<Entry> m_keys; // never grows: at most kMostKeys
+    std::size_t m_colon;     // 1 for keys
 };
 
 } // namespace synchro::json

@@ -1,6 +1,5 @@
 #include "core/oplog/canon.h"
 #include "core/oplog/fold.h"
-#include "core/oplog/kept_origins.h"
 #include "core/oplog/materialise.h"
 
 #include "support/coro.h"
@@ -97,8 +96,8 @@ TEST(Merge, StampOrder) {
 TEST(Merge, RegisterKeepsTheGreaterStampAndIgnoresAnEqualOne) {
     Lww r;
     EXPECT_FALSE(r.stamp());
-    const KeptOrigin a = keptOrigin(kA);
-    const KeptOrigin b = keptOrigin(kB);
+    const QString& a = kA;
+    const QString& b = kB;
     EXPECT_TRUE(r.write(Cell::text("first"), a, 5));
     EXPECT_FALSE(r.write(Cell::text("same stamp"), a, 5));
     EXPECT_FALSE(r.write(Cell::text("older"), b, 4));
@@ -107,23 +106,15 @@ TEST(Merge, RegisterKeepsTheGreaterStampAndIgnoresAnEqualOne) {
     EXPECT_EQ(r.stamp(), (Stamp{5, kB}));
 }
 
-TEST(Merge, KeptOriginsAreOneCopyPerIdentifierFromEitherForm) {
-    const KeptOrigin a = keptOrigin(kA);
-    EXPECT_EQ(keptOrigin(kA.toStdString()), a);
-    // Found by its text, not by sharing kA's data.
-    EXPECT_EQ(keptOrigin(QString::fromUtf8(kA.toUtf8())), a);
-    EXPECT_EQ(a.text(), kA);
-    EXPECT_NE(keptOrigin(kB), a);
-    // An empty origin is a set stamp: its kept text is empty, not null.
-    EXPECT_EQ(keptOrigin(QString()), keptOrigin(std::string_view()));
-    EXPECT_FALSE(keptOrigin(QString()).text().isNull());
+// An empty origin, null or not, is a set stamp, the least at its time.
+TEST(Merge, AnEmptyOriginIsASetStamp) {
     Lww r;
-    EXPECT_TRUE(r.write(Cell::integer(1), keptOrigin(QString()), 5));
+    EXPECT_TRUE(r.write(Cell::integer(1), QString(), 5));
     EXPECT_TRUE(r.isSet());
-    EXPECT_FALSE(r.write(Cell::integer(2), keptOrigin(QStringLiteral("")), 5));
-    // At equal times no origin is the least, as the null text is.
-    EXPECT_TRUE(stampGt(0, a, 0, KeptOrigin()));
-    EXPECT_FALSE(stampGt(0, KeptOrigin(), 0, a));
+    EXPECT_FALSE(r.origin().isNull());
+    EXPECT_FALSE(r.write(Cell::integer(2), QStringLiteral(""), 5));
+    EXPECT_TRUE(stampGt(0, kA, 0, QString()));
+    EXPECT_FALSE(stampGt(0, QString(), 0, kA));
     EXPECT_TRUE(r.isNewerThan(Lww()));
 }
 
