@@ -6,7 +6,10 @@
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QCoroTask>
+#include <QElapsedTimer>
+#include <QFutureWatcher>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -15,6 +18,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 namespace remote {
@@ -46,14 +50,14 @@ struct ReplyDeleter {
     }
 };
 
-QNetworkRequest makeRequest(const QUrl& url) {
+QNetworkRequest makeRequest(const QUrl& url, const QSslConfiguration& tls) {
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
     // One connection per call, closed after it.
     request.setRawHeader(QByteArrayLiteral("Connection"), QByteArrayLiteral("close"));
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setSslConfiguration(tlsConfiguration());
+    request.setSslConfiguration(tls);
     return request;
 }
 
@@ -64,8 +68,25 @@ QCoro::Task<XmlRpcValue> MyXmlRpc::call(QUrl url, QString methodName, XmlRpcList
     Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
     const QByteArray body = convertMethodCall(methodName, params);
     const QString where = url.toString();
+    const auto timeoutError = [&] {
+        return TimeoutError(
+            QStringLiteral("No reply from %1 within %2 ms").arg(where).arg(timeLimit.count()));
+    };
 
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(networkAccess().post(makeRequest(url), body));
+    // The limit holds from here: the first call of the program may still wait for the TLS settings.
+    QElapsedTimer started;
+    started.start();
+    const QFuture<QSslConfiguration> tls = tlsConfiguration();
+    if (!tls.isFinished()) {
+        QFutureWatcher<QSslConfiguration> built;
+        built.setFuture(tls);
+        co_await qCoro(&built, &QFutureWatcherBase::finished, timeLimit);
+        if (!tls.isFinished())
+            throw timeoutError();
+    }
+
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(
+        networkAccess().post(makeRequest(url, tls.result()), body));
     QNetworkReply* r = reply.get();
     bool timedOut = false;
     bool tooLarge = false;
@@ -88,7 +109,8 @@ QCoro::Task<XmlRpcValue> MyXmlRpc::call(QUrl url, QString methodName, XmlRpcList
             qCDebug(lcRemote).noquote()
                 << "MyXmlRpc.call: " + methodName + " TLS error from " + where + ": " + e.errorString();
     });
-    limit.start(timeLimit);
+    limit.start(
+        std::max(timeLimit - std::chrono::milliseconds(started.elapsed()), std::chrono::milliseconds(0)));
 
     co_await r;
     limit.stop();
@@ -98,7 +120,7 @@ QCoro::Task<XmlRpcValue> MyXmlRpc::call(QUrl url, QString methodName, XmlRpcList
                               .arg(where)
                               .arg(maxReplyBytes / (1024 * 1024)));
     if (timedOut)
-        throw TimeoutError(QStringLiteral("No reply from %1 within %2 ms").arg(where).arg(timeLimit.count()));
+        throw timeoutError();
 
     const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && status.toInt() != 200)

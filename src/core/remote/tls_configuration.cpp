@@ -2,7 +2,11 @@
 
 #include "core/remote/remote_log.h"
 
+#include <QPromise>
 #include <QSslCertificate>
+#include <QThreadPool>
+
+#include <memory>
 
 namespace remote {
 
@@ -23,9 +27,19 @@ QSslConfiguration makeConfiguration() {
 
 } // namespace
 
-QSslConfiguration tlsConfiguration() {
-    static const QSslConfiguration config = makeConfiguration();
-    return config;
+QFuture<QSslConfiguration> tlsConfiguration() {
+    static const QFuture<QSslConfiguration> built = [] {
+        auto promise = std::make_shared<QPromise<QSslConfiguration>>();
+        promise->start();
+        QFuture<QSslConfiguration> future = promise->future();
+        // The global pool is waited for when the application ends, so the build never outlives it.
+        QThreadPool::globalInstance()->start([promise] {
+            promise->addResult(makeConfiguration());
+            promise->finish();
+        });
+        return future;
+    }();
+    return built;
 }
 
 } // namespace remote

@@ -122,7 +122,7 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: AppCubit.visibleKarty
-            footer: Item { width: 1; height: 100 }
+            bottomMargin: 100
             ScrollBar.vertical: ListScrollbar { id: scrollbar }
 
             Connections {

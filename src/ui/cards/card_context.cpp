@@ -5,14 +5,10 @@
 #include "ui/navigation/navigator.h"
 #include "ui/state/app_cubit_qml.h"
 
-#include <QQmlEngine>
-
 namespace ui {
 
 Pages* pagesOf(QObject* object) {
-    QQmlEngine* engine = object ? qmlEngine(object) : nullptr;
-    return engine ? engine->singletonInstance<Navigator*>(qmlTypeId("Tarvik.Navigation", 1, 0, "Navigator"))
-                  : nullptr;
+    return Navigator::of(object);
 }
 
 Dialogs* dialogsOf(QObject* object) {

@@ -36,10 +36,7 @@ Item {
         visible: count > 0
         clip: true
         boundsBehavior: Flickable.StopAtBounds
-        footer: Item {
-            width: 1
-            height: root.trailingHeight
-        }
+        bottomMargin: root.trailingHeight
         ScrollBar.vertical: ListScrollbar {}
     }
 }

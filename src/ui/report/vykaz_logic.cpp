@@ -13,8 +13,6 @@
 #include "ui/text/font_measurer.h"
 #include "ui/theme/ui_log.h"
 
-#include <QQmlEngine>
-
 namespace ui {
 
 VykazLogic::VykazLogic(QObject* parent)
@@ -180,9 +178,7 @@ Dialogs* VykazLogic::dialogs() const {
 Pages* VykazLogic::pages() const {
     if (m_pages)
         return m_pages;
-    QQmlEngine* engine = qmlEngine(this);
-    return engine ? engine->singletonInstance<Navigator*>(qmlTypeId("Tarvik.Navigation", 1, 0, "Navigator"))
-                  : nullptr;
+    return Navigator::of(const_cast<VykazLogic*>(this));
 }
 
 const TextMeasurer& VykazLogic::measurer() const {

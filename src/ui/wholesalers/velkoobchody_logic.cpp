@@ -9,8 +9,6 @@
 #include "ui/theme/ui_log.h"
 #include "ui/wholesalers/vos_rules.h"
 
-#include <QQmlEngine>
-
 namespace ui {
 
 VelkoobchodyLogic::VelkoobchodyLogic(QObject* parent)
@@ -160,9 +158,7 @@ Dialogs* VelkoobchodyLogic::dialogs() const {
 Pages* VelkoobchodyLogic::pages() const {
     if (m_pages)
         return m_pages;
-    QQmlEngine* engine = qmlEngine(this);
-    return engine ? engine->singletonInstance<Navigator*>(qmlTypeId("Tarvik.Navigation", 1, 0, "Navigator"))
-                  : nullptr;
+    return Navigator::of(const_cast<VelkoobchodyLogic*>(this));
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 #include "core/remote/channel.h"
 #include "core/remote/my_xml_rpc.h"
 #include "core/remote/remote.h"
+#include "core/remote/tls_configuration.h"
 
 #include "canned_https_server.h"
 #include "support/coro.h"
@@ -50,6 +51,10 @@ protected:
 #ifndef TARVIK_DEV_CA
         GTEST_SKIP() << "needs a build that trusts the development authority (TARVIK_DEV_CA)";
 #endif
+        // Built once per program and counted against the first call's limit: reading the system's
+        // authorities takes seconds in a sanitized build under load, which the time limits of
+        // these tests are not about.
+        tlsConfiguration().waitForFinished();
     }
 };
 
@@ -138,9 +143,11 @@ TEST_F(MyXmlRpcCall, ServerThatNeverAnswersHitsTheTimeLimit) {
     server.neverRespond();
     QElapsedTimer clock;
     clock.start();
-    const std::exception_ptr e = failureOf(ping(server.url(), 400ms));
+    // Long enough for the handshake with the server on this thread under load, so that the call
+    // is shown waiting for an answer that never comes.
+    const std::exception_ptr e = failureOf(ping(server.url(), 1s));
     EXPECT_TRUE(is<TimeoutError>(e)) << errorText(e).toStdString();
-    EXPECT_GE(clock.elapsed(), 350);
+    EXPECT_GE(clock.elapsed(), 950);
     EXPECT_LT(clock.elapsed(), 5000);
     EXPECT_EQ(server.requests().size(), 1);
     EXPECT_EQ(Remote::err2Msg(e), offline);

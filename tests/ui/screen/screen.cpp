@@ -27,10 +27,13 @@ template <typename T> T* singleton(QQmlEngine& engine, const char* module, const
 QStringList* warnings = nullptr;
 QtMessageHandler previousHandler = nullptr;
 
+// Besides the messages that name a QML file, the engine's own ones ("QQmlComponent: Component is
+// not ready") name no file and no category but still mean that a part of the screen is missing.
 void recordQmlWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     const bool fromQml = message.contains(QStringLiteral("qrc:/")) ||
                          message.contains(QStringLiteral("file:///")) ||
-                         message.startsWith(QStringLiteral("qml: ")) || QByteArray(context.category) == "qml";
+                         message.startsWith(QStringLiteral("qml: ")) ||
+                         message.startsWith(QStringLiteral("QQml")) || QByteArray(context.category) == "qml";
     if (warnings && type >= QtWarningMsg && fromQml)
         warnings->append(message);
     if (previousHandler)

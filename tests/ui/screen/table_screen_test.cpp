@@ -5,9 +5,13 @@
 #include "ui/theme/my_colors.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QQuickItem>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace ui;
 
@@ -48,9 +52,9 @@ class TableScreen : public ::testing::Test {
 protected:
     std::unique_ptr<test::Screen> screen;
 
-    QQuickItem* open(int width, int appTheme) {
+    QQuickItem* open(int width, int appTheme, int height = 600) {
         screen = std::make_unique<test::Screen>(
-            test::ScreenOptions{.width = width, .height = 600, .appTheme = appTheme});
+            test::ScreenOptions{.width = width, .height = height, .appTheme = appTheme});
         const QList<Objednavka> list = orders();
         const QList<KartaCol> cols =
             objedTableCols(fontMeasurer(), list,
@@ -113,6 +117,33 @@ TEST_F(TableScreen, NarrowWindow) {
     // 750 holds the card page's threshold and the columns once TO and VO give way.
     EXPECT_TRUE(showKartaTable(true, 750, 656, m_cols)) << kartaTableMinWidth(m_cols);
     screen->screenshot("table_card_orders_light_750");
+}
+
+TEST_F(TableScreen, TheLastRowScrollsClearOfTheTrailingSpace) {
+    ASSERT_TRUE(open(1200, 0, 320));
+    QQuickItem* list = screen->waitFor("buildListView");
+    ASSERT_TRUE(list);
+    const QPointF middle = list->mapToScene(QPointF(list->width() / 2, list->height() / 2));
+    for (int turn = 0; turn < 10; ++turn) {
+        QWheelEvent wheel(middle, middle, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&screen->window(), &wheel);
+        screen->pause(30);
+    }
+    ASSERT_TRUE(screen->waitUntil([list] { return !list->property("moving").toBool(); }));
+    QQuickItem* last = screen->waitFor("orderRow3");
+    ASSERT_TRUE(last);
+    // The page asks for 140 px after the last row, clear of the floating buttons; the rows alone
+    // would fit the list with 48 px to spare and not scroll at all. (The wheel stops 20 px short of
+    // the end the list bounds itself to.)
+    const auto clearance = [list, last] {
+        return list->height() - last->mapToItem(list, QPointF(0, last->height())).y();
+    };
+    EXPECT_GE(clearance(), 100);
+    list->setProperty("contentY", 1000);
+    QMetaObject::invokeMethod(list, "returnToBounds");
+    EXPECT_TRUE(screen->waitUntil([&clearance] { return std::abs(clearance() - 140) < 1; })) << clearance();
+    screen->screenshot("table_card_orders_scrolled_end");
 }
 
 } // namespace
