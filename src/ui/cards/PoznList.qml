@@ -66,27 +66,12 @@ Item {
             onTapped: reminders.logic.editPozn(index)
 
             KartaTableNumber { index: row.index }
-            Row {
-                KartaTableAction {
-                    objectName: "poznEdit" + row.index
-                    iconName: "edit"
-                    tooltip: "Upravit"
-                    onClicked: reminders.logic.editPozn(row.index)
-                }
-                KartaTableAction {
-                    objectName: (row.done ? "poznReopen" : "poznDone") + row.index
-                    iconName: row.done ? "highlight_off" : "check"
-                    tooltip: row.done ? "Zrušit potvrzení" : "Označit jako hotovou"
-                    color: row.done ? MyColors.warning : MyColors.confirm
-                    onClicked: reminders.logic.setPoznStav(row.index, row.done ? 0 : 1)
-                }
-                KartaTableAction {
-                    objectName: "poznDelete" + row.index
-                    iconName: "delete_forever"
-                    tooltip: "Odstranit"
-                    color: MyColors.destructive
-                    onClicked: reminders.logic.deletePozn(row.index)
-                }
+            PoznActions {
+                index: row.index
+                done: row.done
+                onEdit: reminders.logic.editPozn(row.index)
+                onStavRequested: (stav) => reminders.logic.setPoznStav(row.index, stav)
+                onDeleteRequested: reminders.logic.deletePozn(row.index)
             }
             KartaTableState { flag: row.done; label: row.done ? "Hotová" : "Otevřená" }
             KartaTableText { objectName: "poznDate" + row.index; text: row.modelData.date }
@@ -101,58 +86,20 @@ Item {
         emptyText: "Žádné upomínky pro tuto kartu"
         trailingHeight: 140
         model: reminders.table ? [] : reminders.logic.poznamky
-        delegate: SwipePane {
+        delegate: PoznTile {
             id: pane
             required property int index
             required property var modelData
-            readonly property bool done: modelData.stav !== 0
             objectName: "poznTile" + index
             width: ListView.view.width
-            text: modelData.title !== "" ? modelData.title : modelData.text
-            color: done ? MyColors.doneReminderRow : MyColors.openReminderTile
-            paneFraction: 1 / 3
-            actions: [
-                { iconName: "delete_forever", color: MyColors.destructive, tooltip: "Odstranit",
-                  run: () => reminders.logic.deletePozn(pane.index) },
-                done
-                ? { iconName: "highlight_off", color: MyColors.warning, tooltip: "Zrušit potvrzení",
-                    run: () => reminders.logic.setPoznStav(pane.index, 0) }
-                : { iconName: "check", color: MyColors.confirm, tooltip: "Označit jako hotovou",
-                    run: () => reminders.logic.setPoznStav(pane.index, 1) }
-            ]
-            ToolTip.visible: hovered && !pressed
-            ToolTip.text: "Upomínka. Klepnutím upomínku otevřete. Zatažením za levý okraj otevřete menu s dalšími akcemi."
-            ToolTip.timeout: 3000
-            ToolTip.delay: 800
+            title: modelData.title
+            body: modelData.text
+            done: modelData.stav !== 0
+            tooltip: "Upomínka. Klepnutím upomínku otevřete. Zatažením za levý okraj otevřete menu s dalšími akcemi."
             onClicked: reminders.logic.editPozn(index)
+            onDeleteRequested: reminders.logic.deletePozn(index)
+            onStavRequested: (stav) => reminders.logic.setPoznStav(index, stav)
 
-            SwipeBar {
-                width: pane.width
-                height: texts.implicitHeight + 20
-                Column {
-                    id: texts
-                    x: 20
-                    y: 10
-                    width: pane.width - 36
-                    Text {
-                        width: parent.width
-                        elide: Text.ElideRight
-                        text: pane.modelData.title
-                        font: Theme.bodyLarge
-                        color: Theme.onSurface
-                    }
-                    Text {
-                        visible: pane.modelData.text !== ""
-                        width: parent.width
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 3
-                        elide: Text.ElideRight
-                        text: pane.modelData.text
-                        font: Theme.bodyMedium
-                        color: Theme.onSurfaceVariant
-                    }
-                }
-            }
             TourTarget {
                 key: pane.index === 0 ? "karta_first_pozn" : ""
                 scope: reminders.tourScope

@@ -120,7 +120,7 @@ FocusScope {
         // The other tabs' pages; a tab without one shows its name.
         Repeater {
             model: [
-                { name: "Plánovač", page: "" },
+                { name: "Plánovač", page: "qrc:/Tarvik/Planner/PlanovacPage.qml" },
                 { name: "Odesílání objednávek", page: "qrc:/Tarvik/Sending/UploadObjednavkyPage.qml" },
                 { name: "Výkaz", page: "qrc:/Tarvik/Report/VykazPage.qml" }
             ]

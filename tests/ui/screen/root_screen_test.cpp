@@ -271,14 +271,19 @@ TEST_F(RootScreen, TheHelpButtonToursTheOpenTabAndEveryEndingIsReported) {
     EXPECT_FALSE(scope->active());
     EXPECT_EQ(ends.last(), ui::TourScope::End::Finished);
 
-    // The planner tab: its first step, then the calendar, which no control wears yet.
+    // The planner tab on a day without reminders: four steps, ending at the new reminder's button.
     screen->click(screen->find(QStringLiteral("tabPlanovac")));
     screen->settle();
     screen->click(screen->find(QStringLiteral("helpButton")));
     EXPECT_TRUE(screen->waitUntil([&] { return scope->stepKey() == ui::help_keys::p1_planovac_icon; }));
+    for (const QString& key :
+         {ui::help_keys::p1_calendar, ui::help_keys::p1_seznam_pozn, ui::help_keys::p1_float_pozn}) {
+        screen->click(screen->find(QStringLiteral("tourNext")));
+        EXPECT_EQ(scope->stepKey(), key);
+    }
     screen->click(screen->find(QStringLiteral("tourNext")));
     EXPECT_FALSE(scope->active());
-    EXPECT_EQ(ends.last(), ui::TourScope::End::CutShort);
+    EXPECT_EQ(ends.last(), ui::TourScope::End::Finished);
 
     // A tour whose screen goes away ends too.
     screen->click(screen->find(QStringLiteral("helpButton")));
