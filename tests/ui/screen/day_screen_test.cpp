@@ -1,7 +1,8 @@
 // A representative's whole day in the program against the stand-in server, with the mouse and the
 // keys only: the first start and login, the welcome and its tour, a customer found and a reminder
-// added on the card, an order taken, sent and seen confirmed, the month's report seen and sent,
-// a wholesaler added and the dark theme chosen; then the database and the server's call log.
+// added on the card, an order taken, sent and seen confirmed, the month's report seen and sent, a
+// reminder planned in the calendar and marked done, a wholesaler added and the dark theme chosen;
+// then the database, the server's call log and the operations the server received.
 // Each step saves a screenshot (screenshots/day_NN_<step>.png).
 #include "core/misc/money.h"
 #include "ui/navigation/navigator.h"
@@ -29,6 +30,8 @@ const QString kKarta = QStringLiteral(u"Potraviny Kubíček");
 const QString kTomorrow = QStringLiteral("2024-05-02");
 const QString kZavoz = QStringLiteral("2024-05-03"); // a Friday of ISO week 18
 const QString kReminder = QStringLiteral(u"Přivézt ceník letní akce");
+const QString kPlannedDay = QStringLiteral("2024-05-09");
+const QString kPlanned = QStringLiteral(u"Objednat vzorky kávy na ochutnávku");
 const QString kWholesaler = QStringLiteral(u"Nápoje Telč");
 const QString kWholesalerMail = QStringLiteral("objednavky@napoje-telc.example");
 constexpr qint64 kSleva = 5;
@@ -126,6 +129,7 @@ protected:
             QGuiApplication::sendEvent(&screen->window(), &wheel);
             screen->settle();
         }
+        screen->screenshot(QStringLiteral("day_no_row_") + prefix);
         ADD_FAILURE() << "no row of " << qPrintable(prefix) << " came into view";
         return nullptr;
     }
@@ -355,6 +359,66 @@ protected:
         closeMessageBar();
     }
 
+    // The done flags of the reminders the calendar marks on a day.
+    QVariantList dayDots(const QString& iso) {
+        QQuickItem* cell = screen->find(QStringLiteral("planDay_") + iso);
+        return cell ? cell->property("info").toMap().value("dots").toList() : QVariantList();
+    }
+
+    // The planner: the card's reminder marked on tomorrow; a reminder without a card planned on a
+    // day picked in the calendar, then marked done in the day's list.
+    void planReminderAndMarkDone() {
+        openTab(QStringLiteral("tabPlanovac"), QStringLiteral("planovacPage"));
+        EXPECT_TRUE(screen->waitUntil([&] { return dayDots(kTomorrow).contains(false); }))
+            << qPrintable(QVariant(dayDots(kTomorrow)).toString());
+        click(QStringLiteral("planDay_") + kPlannedDay);
+        ASSERT_TRUE(screen->waitUntil([&] {
+            return text(QStringLiteral("planDayTitle")) == QStringLiteral(u"čtvrtek, 9. května 2024");
+        }));
+        snap(QStringLiteral("planner_day"));
+        click(QStringLiteral("newPoznBezKarty"));
+        pageShown(QStringLiteral("editPoznamkaPage"));
+        EXPECT_EQ(text(QStringLiteral("poznamkaHeading")), QStringLiteral("Bez karty"));
+        EXPECT_EQ(text(QStringLiteral("poznamkaDate")), QStringLiteral(u"čtvrtek, 9. května 2024"));
+        ASSERT_TRUE(
+            screen->waitUntil([&] { return item(QStringLiteral("poznamkaText"))->hasActiveFocus(); }));
+        screen->type(kPlanned);
+        snap(QStringLiteral("planner_reminder"));
+        click(QStringLiteral("editPoznamkaSave"));
+        ASSERT_TRUE(screen->waitUntil([&] { return screen->pageDepth() == 1; }));
+        screen->waitForPages();
+        // Done by its button in the table, or from the pane a tile shows when dragged to the right.
+        const bool table = item(QStringLiteral("planDayList"))->property("asTable").toBool();
+        const QString prefix = table ? QStringLiteral("planRow") : QStringLiteral("planTile");
+        QQuickItem* row = rowWith(QStringLiteral("planDayList"), prefix, [](QQuickItem* r) {
+            return r->property("poznamka").toString() == kPlanned;
+        });
+        ASSERT_TRUE(row);
+        snap(QStringLiteral("planner_planned"));
+        if (table) {
+            click(QStringLiteral("planDone") + row->objectName().mid(prefix.size()));
+        } else {
+            const QPoint from = row->mapToScene(QPointF(8, row->height() / 2)).toPoint();
+            QTest::mousePress(&screen->window(), Qt::LeftButton, {}, from);
+            for (int dx = 10; dx <= 300; dx += 10)
+                QTest::mouseMove(&screen->window(), from + QPoint(dx, 0), 10);
+            QTest::mouseRelease(&screen->window(), Qt::LeftButton, {}, from + QPoint(300, 0));
+            screen->settle();
+            snap(QStringLiteral("planner_swiped"));
+            click(QStringLiteral("swipeAction_check"));
+        }
+        const auto plannedStav = [&] {
+            for (const Poznamka& p : run(DB::getPoznamky({.date_from = kPlannedDay, .date_to = kPlannedDay})))
+                if (p.poznamka() == kPlanned)
+                    return p.stav();
+            return qint64(-1);
+        };
+        ASSERT_TRUE(screen->waitUntil([&] { return plannedStav() == 1; }));
+        EXPECT_TRUE(screen->waitUntil([&] { return dayDots(kPlannedDay).contains(true); }));
+        screen->settle();
+        snap(QStringLiteral("planner_done"));
+    }
+
     // A new wholesaler in the list's editor, saved by Enter in its last field.
     void addWholesaler() {
         pageShown(QStringLiteral("velkoobchodyPage"));
@@ -401,6 +465,7 @@ TEST_F(RepresentativesDay, FromTheFirstStartToTheDarkThemeWithTheMouseAndTheKeys
     ASSERT_NO_FATAL_FAILURE(sendOrder());
     ASSERT_NO_FATAL_FAILURE(seeConfirmedOnCard());
     ASSERT_NO_FATAL_FAILURE(seeAndSendReport());
+    ASSERT_NO_FATAL_FAILURE(planReminderAndMarkDone());
     // Until the drawer has its entries, its pages open by their routes.
     screen->navigator().open(ui::route::velkoobchody, {});
     ASSERT_NO_FATAL_FAILURE(addWholesaler());
@@ -415,6 +480,13 @@ TEST_F(RepresentativesDay, FromTheFirstStartToTheDarkThemeWithTheMouseAndTheKeys
     ASSERT_NE(reminder, reminders.end());
     EXPECT_EQ(reminder->date_final(), kTomorrow);
     EXPECT_EQ(reminder->stav(), 0);
+
+    const QList<Poznamka> planned = run(DB::getPoznamky({.date_from = kPlannedDay, .date_to = kPlannedDay}));
+    const auto done = std::find_if(planned.begin(), planned.end(),
+                                   [](const Poznamka& p) { return p.poznamka() == kPlanned; });
+    ASSERT_NE(done, planned.end());
+    EXPECT_EQ(done->stav(), 1);
+    EXPECT_FALSE(done->karta().has_value());
 
     ASSERT_TRUE(order);
     const QList<Objednavka> found = run(DB::getObjednavky({.ids = QList<qint64>{order->id_objed()}}));
