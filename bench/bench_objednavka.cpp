@@ -3,101 +3,18 @@
 #include "app/objednavka_cubit.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
+#include "order_fixture.h"
 
 #include "support/coro.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <memory>
 
 namespace {
 
-constexpr qint64 kKategorie = 40;
-constexpr qint64 kHistorie = 10; // the default history size
-constexpr qint64 kPolozekNaObjednavku = 30;
-
-const std::array<const char*, 10> kDruh = {"Pivo",     "Limonáda", "Minerálka", "Džus", "Sirup",
-                                           "Čokoláda", "Sušenky",  "Bonbóny",   "Káva", "Čaj"};
-const std::array<const char*, 8> kBaleni = {"0,5 l", "1,5 l", "0,33 l", "250 g",
-                                            "100 g", "1 kg",  "6 ks",   "2 l"};
-
-// A database with catalogue 1 of n products in 40 categories and a card with ten confirmed orders of
-// thirty products each.
-class OrderFixture {
-public:
-    explicit OrderFixture(qint64 n) {
-        DB::useDatabase(DB::openAt(m_dir.filePath(QStringLiteral("tarvik.release.db"))));
-        db::TosBatch batch;
-        batch.insert(QStringLiteral("tobjed"),
-                     {{qint64(1), 1700000000.0, QStringLiteral("Velký katalog"), qint64(1), qint64(5)}});
-        db::TosRows kategorie;
-        for (qint64 k = 1; k <= kKategorie; ++k)
-            kategorie.push_back({k, (k * 7) % kKategorie,
-                                 QStringLiteral("Kategorie %1 %2")
-                                     .arg(QString::fromUtf8(kDruh[std::size_t(k % 10)]))
-                                     .arg(k)});
-        batch.insert(QStringLiteral("kategorie"), kategorie);
-        db::TosRows vyrobky;
-        db::TosRows placements;
-        for (qint64 id = 1; id <= n; ++id) {
-            vyrobky.push_back({id, 10000 + id,
-                               QStringLiteral("%1 %2 druh %3")
-                                   .arg(QString::fromUtf8(kDruh[std::size_t(id % 10)]),
-                                        QString::fromUtf8(kBaleni[std::size_t(id % 8)]))
-                                   .arg(id),
-                               QString::fromUtf8(kBaleni[std::size_t(id % 8)]), QStringLiteral("12"),
-                               1000 + (id * 37) % 9000});
-            placements.push_back({qint64(1), 1 + id % kKategorie, id, id});
-        }
-        batch.insert(QStringLiteral("vyrobek"), vyrobky);
-        batch.insert(QStringLiteral("to_kategorie"), placements);
-        test::run(DB::updateTOS(batch));
-
-        const Karta karta(KartaFields{.jmeno = QStringLiteral("Potraviny U Nádraží")});
-        const qint64 idKarty =
-            test::run(DB::run([karta](db::Sql& sql) { return db::saveKarta(sql, karta); }));
-        m_karta = *test::run(DB::getKarta(idKarty, true));
-        m_vo = *test::run(DB::getVelkoobchod(1));
-        const TObjed simple = *test::run(DB::getSimpleTO(1));
-        for (qint64 o = 0; o < kHistorie; ++o) {
-            Zbozi zbozi;
-            for (qint64 i = 0; i < kPolozekNaObjednavku; ++i)
-                zbozi.insert(1 + (o * 13 + i * 61) % n, 1 + (o + i) % 6);
-            test::run(DB::saveObjednavka(Objednavka(ObjednavkaFields{
-                .karta = m_karta,
-                .to = simple,
-                .velkoobchod = m_vo,
-                .zbozi = zbozi,
-                .date_zavozu = QStringLiteral("2024-04-%1").arg(o + 1, 2, 10, QLatin1Char('0')),
-                .stav = 1})));
-        }
-        m_to = test::run(DB::getFullTO(simple));
-    }
-    ~OrderFixture() { DB::useDatabase(nullptr); }
-
-    // A new order of the catalogue with a few goods entered.
-    Objednavka nova() const {
-        Zbozi zbozi;
-        for (qint64 id = 1; id <= 20; ++id)
-            zbozi.insert(id * 3, 1);
-        return Objednavka(ObjednavkaFields{.karta = m_karta, .to = m_to, .velkoobchod = m_vo, .zbozi = zbozi})
-            .withRefreshedCena();
-    }
-
-    std::unique_ptr<ObjednavkaCubit> open() const {
-        return std::make_unique<ObjednavkaCubit>(nova(), kHistorie, false, ListStyle::tabulka,
-                                                 VyrSort::jmeno);
-    }
-
-private:
-    QTemporaryDir m_dir;
-    Karta m_karta;
-    Velkoobchod m_vo;
-    TObjed m_to;
-};
+using bench::OrderFixture;
 
 // The holder built on the full catalogue (index, sort, publish) and its history loaded and applied.
 void BM_OpenOrder(benchmark::State& state) {
@@ -144,5 +61,31 @@ void BM_ChangeZbozi(benchmark::State& state) {
         state.SkipWithError("a step published nothing");
 }
 BENCHMARK(BM_ChangeZbozi)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// The save of a new order of n lines as the order editor saves it: the order row, its goods and the
+// recorded operations (one a line) in one transaction, on the disk when it returns.
+void BM_SaveOrder(benchmark::State& state) {
+    const OrderFixture fixture(2000);
+    Zbozi zbozi;
+    for (qint64 i = 0; i < state.range(0); ++i)
+        zbozi.insert(1 + i * 7, 1 + i % 5);
+    const Objednavka order = Objednavka(ObjednavkaFields{.karta = fixture.karta(),
+                                                         .to = fixture.to(),
+                                                         .velkoobchod = fixture.velkoobchod(),
+                                                         .zbozi = zbozi,
+                                                         .date_zavozu = QStringLiteral("2024-05-02"),
+                                                         .obch_zastupce = QStringLiteral("novak")})
+                                 .withRefreshedCena()
+                                 .withOstatniFixedUp();
+    double visit = 1714557600.0;
+    for (auto _ : state) {
+        visit += 1.0; // a new order's key holds its visit time
+        test::run(DB::saveObjednavka(order.stampedNavsteva(visit)));
+    }
+    const qint64 lines = test::run(DB::countRows(QStringLiteral("objed_zbozi")));
+    if (lines < state.range(0) * qint64(state.iterations()))
+        state.SkipWithError("lines missing");
+}
+BENCHMARK(BM_SaveOrder)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

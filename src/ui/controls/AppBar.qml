@@ -16,7 +16,8 @@ Rectangle {
     signal backClicked()
     default property alias actions: actionRow.data
 
-    readonly property color foreground: Theme.appBarForeground
+    // Text and icons; a bar in another colour (a category's, the order editor's) sets its own.
+    property color foreground: Theme.appBarForeground
 
     implicitHeight: 64
     color: Theme.appBarBackground

@@ -18,7 +18,8 @@ Item {
         objectName: "buildListEmpty"
         visible: list.count === 0
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, parent.width - 32)
+        // The full width, centred: a width taken from the wrapped text's own would loop.
+        width: Math.max(0, parent.width - 32)
         text: root.emptyText
         font.family: Theme.bodyMedium.family
         font.pixelSize: 16

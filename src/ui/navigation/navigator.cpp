@@ -1,5 +1,7 @@
 #include "ui/navigation/navigator.h"
 
+#include <QQmlEngine>
+
 namespace ui {
 
 Navigator::Navigator(QObject* parent)
@@ -10,6 +12,12 @@ QCoro::Task<std::optional<QVariant>> Navigator::push(QString route, QVariantMap 
     const int id = m_replies.open();
     emit pushRequested(id, route, args);
     co_return co_await m_replies.wait(id);
+}
+
+Navigator* Navigator::of(QObject* object) {
+    QQmlEngine* engine = object ? qmlEngine(object) : nullptr;
+    return engine ? engine->singletonInstance<Navigator*>(qmlTypeId("Tarvik.Navigation", 1, 0, "Navigator"))
+                  : nullptr;
 }
 
 void Navigator::pop() {

@@ -11,25 +11,13 @@
 
 namespace ui {
 
-namespace {
-
-QString describe(const Vyrobek& v) {
-    return QStringLiteral("Vyrobek(id: %1, cislo: %2, jmeno: %3, obsah_baleni: %4, ks_ktn: %5, cena: %6)")
-        .arg(v.id())
-        .arg(v.cislo() ? QString::number(*v.cislo()) : QStringLiteral("null"), v.jmeno(), v.obsah_baleni(),
-             v.ks_ktn())
-        .arg(v.cena());
-}
-
-} // namespace
-
 VyrobekEditorLogic::VyrobekEditorLogic(QObject* parent)
     : QObject(parent)
     , m_opened(VyrobekForm::of(Vyrobek()))
     , m_form(m_opened) {}
 
 void VyrobekEditorLogic::componentComplete() {
-    qCDebug(lcUi).noquote() << QStringLiteral("EditVyrobekPage: ") + describe(m_opened.opened);
+    qCDebug(lcUi).noquote() << QStringLiteral("EditVyrobekPage: ") + describeVyrobek(m_opened.opened);
 }
 
 void VyrobekEditorLogic::setArgs(const QVariantMap& args) {
@@ -53,7 +41,7 @@ void VyrobekEditorLogic::save() {
         const std::optional<Vyrobek> value = m_form.current();
         if (!value)
             return;
-        qCDebug(lcUi).noquote() << QStringLiteral("EditVyrobekPage: ret ") + describe(*value);
+        qCDebug(lcUi).noquote() << QStringLiteral("EditVyrobekPage: ret ") + describeVyrobek(*value);
         emit closeRequested(QVariant::fromValue(*value));
     });
 }

@@ -25,6 +25,14 @@ QString cenaText(qint64 cena) {
     return QString::number(cena / 100);
 }
 
+QString describeVyrobek(const Vyrobek& v) {
+    return QStringLiteral("Vyrobek(id: %1, cislo: %2, jmeno: %3, obsah_baleni: %4, ks_ktn: %5, cena: %6)")
+        .arg(v.id())
+        .arg(v.cislo() ? QString::number(*v.cislo()) : QStringLiteral("null"), v.jmeno(), v.obsah_baleni(),
+             v.ks_ktn())
+        .arg(v.cena());
+}
+
 QString cisloText(const std::optional<qint64>& cislo) {
     return cislo ? QString::number(*cislo) : QString();
 }

@@ -16,6 +16,9 @@ QString cenaText(qint64 cena);
 // The number field's first text: the number, "" when the product has none.
 QString cisloText(const std::optional<qint64>& cislo);
 
+// A product in the debug log's lines.
+QString describeVyrobek(const Vyrobek& v);
+
 // The custom product editor's fields over the product it opened with.
 struct VyrobekForm {
     Vyrobek opened;

@@ -2,7 +2,12 @@
 
 #include "app/spawn.h"
 #include "core/misc/money.h"
+#include "ui/navigation/navigator.h"
+#include "ui/navigation/vyrobek_page.h"
+#include "ui/orders/katalog_panes.h"
+#include "ui/orders/vyrobek_form.h"
 #include "ui/text/font_measurer.h"
+#include "ui/theme/ui_log.h"
 
 namespace ui {
 
@@ -14,6 +19,8 @@ QList<int> contentRoles() {
         roles << role;
     return roles;
 }
+
+const QString kEditTitle = QStringLiteral(u"Upravit Ostatní Výrobek");
 
 } // namespace
 
@@ -114,8 +121,9 @@ void VyrobekListModel::rebuild() {
         const ObjednavkaState& state = m_cubit->state();
         // The products and their order follow the catalogue, the custom lines and the history, and in
         // the overview the goods; a counter step changes none of them elsewhere.
-        SourceKey key{m_kategorie, state.objednavka.to(), state.objednavka.ostatni(), state.historieData,
-                      m_kategorie == app::kKatPrehled ? state.objednavka.zbozi() : std::nullopt};
+        SourceKey key{m_kategorie, state.objednavka.to(), state.objednavka.ostatni(), state.historieData, {}};
+        if (m_kategorie == app::kKatPrehled && state.objednavka.zbozi())
+            key.goods = state.objednavka.zbozi()->keys();
         if (!m_sourceKey || !(*m_sourceKey == key)) {
             m_source = vyrobekListFor(state, m_kategorie, m_cubit->vyrSort());
             m_sourceKey = std::move(key);
@@ -142,6 +150,13 @@ void VyrobekListModel::rebuild() {
     measure();
     if (wasHistory != history() || wasNumbered != numbered())
         emit sourceChanged();
+    std::optional<Kategorie> kategorie =
+        m_cubit ? kategorieById(m_cubit->state(), m_kategorie) : std::optional<Kategorie>();
+    const QString jmeno = kategorie ? kategorie->jmeno() : QString();
+    if (jmeno != m_kategorieJmeno) {
+        m_kategorieJmeno = jmeno;
+        emit kategorieJmenoChanged();
+    }
 }
 
 void VyrobekListModel::measure() {
@@ -150,15 +165,35 @@ void VyrobekListModel::measure() {
     for (const VyrobekRow& r : std::as_const(m_rows))
         if (!r.heading)
             vyrobky << r.vyrobek;
-    if (vyrobky == m_measuredVyrobky && !vyrobky.isEmpty())
-        return;
-    m_measuredVyrobky = vyrobky;
-    const VyrTableWidths next = measureVyrTable(m_measurer ? *m_measurer : fontMeasurer(), vyrobky,
-                                                int(m_source.identifiers.size()), m_textScale);
-    if (next != m_widths) {
-        m_widths = next;
-        emit widthsChanged();
+    if (vyrobky != m_measuredVyrobky || vyrobky.isEmpty()) {
+        m_measuredVyrobky = vyrobky;
+        const VyrTableWidths next = measureVyrTable(m_measurer ? *m_measurer : fontMeasurer(), vyrobky,
+                                                    int(m_source.identifiers.size()), m_textScale);
+        if (next != m_widths) {
+            m_widths = next;
+            emit widthsChanged();
+        }
     }
+    updateTable();
+}
+
+void VyrobekListModel::setAvailableWidth(double width) {
+    if (width == m_availableWidth)
+        return;
+    m_availableWidth = width;
+    updateTable();
+}
+
+void VyrobekListModel::updateTable() {
+    const bool table = showTable(m_availableWidth);
+    if (table != m_table) {
+        m_table = table;
+        emit tableChanged();
+    }
+}
+
+bool VyrobekListModel::canEdit() const {
+    return m_kategorie == app::kKatOstatni && m_cubit && !m_cubit->searchOnly();
 }
 
 QVariantMap VyrobekListModel::widthsVariant() const {
@@ -180,6 +215,40 @@ void VyrobekListModel::changeCount(qint64 vyrId, qint64 count) {
             return;
         m_cubit->changeZbozi(vyrId, count);
     });
+}
+
+void VyrobekListModel::edit(qint64 vyrId) {
+    app::guardEntry(QStringLiteral("VyrobekListModel.edit"), [&] {
+        const auto at = m_index.constFind(vyrId);
+        if (!canEdit() || m_editing || at == m_index.cend())
+            return;
+        app::spawn(runEdit(this, m_rows[*at].vyrobek), QStringLiteral("VyrobekListModel.edit"));
+    });
+}
+
+Pages* VyrobekListModel::pages() const {
+    return m_pages ? m_pages : Navigator::of(const_cast<VyrobekListModel*>(this));
+}
+
+QCoro::Task<void> VyrobekListModel::runEdit(QPointer<VyrobekListModel> self, Vyrobek vyrobek) {
+    Pages* pages = self->pages();
+    if (!pages)
+        co_return;
+    // The edit belongs to the holder, which takes nothing once its editor closed; the list may be
+    // gone by then (a pane shown anew), the edit is not.
+    const QPointer<ObjednavkaCubit> cubit = self->m_cubit;
+    self->m_editing = true;
+    auto edit = editVyrobek(*pages, kEditTitle, vyrobek);
+    const std::optional<Vyrobek> edited = co_await std::move(edit);
+    if (self)
+        self->m_editing = false;
+    if (!edited) {
+        qCDebug(lcUi) << "dialog ostatni: null";
+        co_return;
+    }
+    qCDebug(lcUi).noquote() << QStringLiteral("dialog ostatni: vybrano ") + describeVyrobek(*edited);
+    if (cubit)
+        cubit->changeOstatniVyrobek(*edited);
 }
 
 } // namespace ui

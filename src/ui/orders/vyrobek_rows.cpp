@@ -43,7 +43,7 @@ VyrobekListSource vyrobekListFor(const ObjednavkaState& state, qint64 katId, Vyr
         std::stable_sort(source.identifiers.begin(), source.identifiers.end(),
                          [&compare](qint64 a, qint64 b) { return compare(a, b) < 0; });
         source.numbered = true;
-    } else {
+    } else if (katId >= 0 || katId == app::kKatOstatni) {
         source.identifiers = o.getVyrobkyFor(katId, sort);
     }
     return source;

@@ -27,7 +27,7 @@ struct VyrobekListSource {
 
 // The list of a category of the editor's panes: a real category's products by the sort, the custom
 // products (-1), the history with its headings and usual quantities (-2), or the ordered goods in
-// product order, numbered (-3).
+// product order, numbered (-3); nothing for any other negative id.
 VyrobekListSource vyrobekListFor(const ObjednavkaState& state, qint64 katId, VyrSort sort);
 
 // A row of the list: a section heading, or a product with its place in its section and in the list.

@@ -57,6 +57,8 @@ ApplicationWindow {
                 "/velkoobchody/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodyPage.qml",
                 "/vo/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodPage.qml",
                 "/edit_vyrobek/": "qrc:/Tarvik/Orders/EditVyrobekPage.qml",
+                "/edit_objed/": "qrc:/Tarvik/OrderEditor/EditObjednavkaPage.qml",
+                "/seznam_vyrobku/": "qrc:/Tarvik/Orders/SeznamVyrobkuPage.qml",
                 "/historie/": "qrc:/Tarvik/History/HistoriePage.qml",
                 "/souhrn/": "qrc:/Tarvik/History/SouhrnPage.qml",
                 "/karta/": "qrc:/Tarvik/Cards/KartaDetailPage.qml"

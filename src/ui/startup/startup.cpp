@@ -10,6 +10,8 @@
 #include "core/remote/remote_errors.h"
 #include "ui/db_failure/db_failure_logic.h"
 #include "ui/dialogs/dialog_service.h"
+#include "ui/navigation/navigator.h"
+#include "ui/order_editor/program_order_editor.h"
 #include "ui/startup/framework_errors.h"
 #include "ui/startup/portrait_lock.h"
 #include "ui/startup/program_shell.h"
@@ -36,6 +38,8 @@ Startup::Startup(remote::Channel channel, std::shared_ptr<app::Timers> timers)
 }
 
 Startup::~Startup() {
+    if (m_orderEditor && orderEditor() == m_orderEditor.get())
+        setOrderEditor(nullptr);
     app::useEmergencyServer(nullptr);
 }
 
@@ -73,6 +77,11 @@ QCoro::Task<void> Startup::run(QQmlEngine& engine, QQuickWindow& window, bool pl
         engine.singletonInstance<DialogService*>(qmlTypeId("Tarvik.Dialogs", 1, 0, "DialogService")));
     m_cubit->setShell(m_shell);
     installAppCubit(engine, *m_cubit);
+    const QPointer<Navigator> navigator =
+        engine.singletonInstance<Navigator*>(qmlTypeId("Tarvik.Navigation", 1, 0, "Navigator"));
+    m_orderEditor = std::make_unique<ProgramOrderEditor>([navigator]() -> Pages* { return navigator.data(); },
+                                                         m_cubit.get());
+    setOrderEditor(m_orderEditor.get());
     window.setProperty("rootMode", true);
     lockPhonesToPortrait(window);
 }

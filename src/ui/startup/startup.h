@@ -18,6 +18,7 @@ class QQuickWindow;
 namespace ui {
 
 class DbFailureLogic;
+class ProgramOrderEditor;
 class ProgramShell;
 
 // The program's start: the SQLite check, the window, the tour scopes, the error hook, the upload of
@@ -54,6 +55,7 @@ private:
     std::shared_ptr<ProgramShell> m_shell;
     std::unique_ptr<AppCubit> m_cubit;
     std::unique_ptr<DbFailureLogic> m_dbFailure;
+    std::unique_ptr<ProgramOrderEditor> m_orderEditor;
 };
 
 } // namespace ui

@@ -56,6 +56,7 @@ class MyColorsQml : public QObject {
     Q_PROPERTY(QColor calendarToday READ calendarToday CONSTANT)
     Q_PROPERTY(QColor calendarSelected READ calendarSelected CONSTANT)
     Q_PROPERTY(QColor weekendDay READ weekendDay CONSTANT)
+    Q_PROPERTY(QColor usualQuantity READ usualQuantity CONSTANT) // a product's usual quantity
     Q_PROPERTY(QColor tourBubble READ tourBubble CONSTANT)
     Q_PROPERTY(QColor onTourBubble READ onTourBubble CONSTANT)
     Q_PROPERTY(QColor dialogScrim READ dialogScrim CONSTANT)
@@ -99,6 +100,7 @@ public:
     QColor calendarToday() const { return QColor::fromRgba(material::grey400); }
     QColor calendarSelected() const { return QColor::fromRgba(material::grey600); }
     QColor weekendDay() const { return QColor::fromRgba(material::red500); }
+    QColor usualQuantity() const { return QColor::fromRgba(material::grey600); }
     QColor tourBubble() const { return QColor::fromRgba(material::white); }
     QColor onTourBubble() const { return QColor::fromRgba(material::black); }
     QColor dialogScrim() const { return scrim(dialogScrimOpacity); }

@@ -1,5 +1,6 @@
 // The program's start against the stand-in server: the login, the onboarding of the demo account,
 // the home screen with its badges, the first-run welcome and tour, and the journal sent at start.
+#include "ui/navigation/order_editor.h"
 #include "ui/screen/program_screen.h"
 #include "ui/theme/theme.h"
 #include "ui/tour/help_keys.h"
@@ -21,6 +22,8 @@ TEST_F(StartScreen, ANewUserLogsInAsTheDemoUserAndSeesTheHomeScreenWithTheDemosD
     startServer({QStringLiteral("--demo-date"), QStringLiteral("2024-04-30")});
     run(DB::pushIntoJournal(QStringLiteral("chyba minulého běhu")));
     start();
+    // The program's order editor is installed for the screens that open orders.
+    EXPECT_NE(ui::orderEditor(), nullptr);
 
     // The journal of the earlier run went out before the screens started, and is empty now.
     EXPECT_TRUE(serverCalls().contains(QStringLiteral("chyba minulého běhu")));
