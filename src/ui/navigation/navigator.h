@@ -17,7 +17,8 @@ class Navigator : public QObject, public Pages {
 
 public:
     explicit Navigator(QObject* parent = nullptr);
-    // The navigator of the engine that shows `object`; nullptr outside an engine.
+
+    // The Navigator of the engine that shows `object`, nullptr outside an engine.
     static Navigator* of(QObject* object);
 
     QCoro::Task<std::optional<QVariant>> push(QString route, QVariantMap args = {}) override;

@@ -25,6 +25,7 @@ inline const QString nastaveniVzhledu = QStringLiteral("/nastaveni_vzhledu/");
 inline const QString editUsername = QStringLiteral("/edit_username/");
 inline const QString karta = QStringLiteral("/karta/");                  // KartaDetail
 inline const QString editKarta = QStringLiteral("/edit_karta/");         // EditKartaPage
+inline const QString newKarta = QStringLiteral("/new_karta/");           // EditKartaPage on a new card
 inline const QString editPoznamka = QStringLiteral("/edit_pozn/");       // EditPoznamkaPage
 inline const QString historie = QStringLiteral("/historie/");            // HistoriePage
 inline const QString souhrn = QStringLiteral("/souhrn/");                // SouhrnPage

@@ -87,7 +87,7 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: view.asList ? kategorieModel : null
-            ScrollBar.vertical: ListScrollbar {}
+            ScrollBar.vertical: ListScrollbar { id: listScrollbar }
 
             delegate: Column {
                 id: entry
@@ -98,7 +98,7 @@ Item {
                 required property string icon
 
                 readonly property bool prehled: katId === -3 // the overview of ordered goods
-                width: ListView.view.width
+                width: list.width - listScrollbar.width
 
                 Item {
                     objectName: "kategorie_" + entry.jmeno
@@ -116,6 +116,8 @@ Item {
                         Accessible.name: entry.jmeno
                         Accessible.description: entry.count !== 0 ? "Objednaných výrobků: " + entry.count : ""
                         onClicked: view.open(entry.katId)
+                        Keys.onReturnPressed: view.open(entry.katId)
+                        Keys.onEnterPressed: view.open(entry.katId)
 
                         background: Rectangle {
                             color: tap.highlighted ? Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.12)
@@ -192,10 +194,11 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: view.asList ? null : kategorieModel
-            readonly property int columns: KatalogPanes.gridColumns(width)
-            cellWidth: width / columns
+            readonly property real tilesWidth: width - gridScrollbar.width
+            readonly property int columns: KatalogPanes.gridColumns(tilesWidth)
+            cellWidth: tilesWidth / columns
             cellHeight: cellWidth / 2
-            ScrollBar.vertical: ListScrollbar {}
+            ScrollBar.vertical: ListScrollbar { id: gridScrollbar }
 
             delegate: Item {
                 id: cell
@@ -218,6 +221,8 @@ Item {
                     focusPolicy: Qt.StrongFocus
                     Accessible.name: cell.jmeno
                     onClicked: view.open(cell.katId)
+                    Keys.onReturnPressed: view.open(cell.katId)
+                    Keys.onEnterPressed: view.open(cell.katId)
 
                     background: Rectangle {
                         radius: 12

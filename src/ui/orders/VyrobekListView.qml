@@ -16,12 +16,14 @@ Item {
     property int kategorieId
     readonly property VyrobekListModel model: vyrobkyModel
     readonly property alias listView: list
+    // The rows keep clear of the scrollbar.
+    readonly property real rowWidth: width - scrollbar.width
 
     VyrobekListModel {
         id: vyrobkyModel
         cubit: view.cubit
         kategorie: view.kategorieId
-        availableWidth: view.width
+        availableWidth: view.rowWidth
     }
 
     Text {
@@ -40,7 +42,7 @@ Item {
         id: header
         objectName: "vyrobekTableHeader"
         visible: vyrobkyModel.table && list.count > 0
-        width: view.width
+        width: view.rowWidth
         widths: vyrobkyModel.widths
         history: vyrobkyModel.history
     }
@@ -54,7 +56,7 @@ Item {
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         model: vyrobkyModel
-        ScrollBar.vertical: ListScrollbar {}
+        ScrollBar.vertical: ListScrollbar { id: scrollbar }
 
         // The layout's rows; a change of layout makes the rows anew.
         delegate: vyrobkyModel.table ? tableEntry : tileEntry
@@ -63,12 +65,14 @@ Item {
     Component {
         id: tableEntry
         VyrobekTableEntry {
+            width: view.rowWidth
             listModel: vyrobkyModel
         }
     }
     Component {
         id: tileEntry
         VyrobekTileEntry {
+            width: view.rowWidth
             listModel: vyrobkyModel
         }
     }

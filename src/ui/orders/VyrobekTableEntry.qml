@@ -25,7 +25,6 @@ Item {
     required property bool editable
 
     objectName: "vyrobek_" + (heading ? "nadpis_" + nadpis : vyrId)
-    width: ListView.view ? ListView.view.width : 0
     height: heading ? separator.implicitHeight : row.implicitHeight
 
     KategorieSeparator {

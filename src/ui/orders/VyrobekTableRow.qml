@@ -67,7 +67,7 @@ Rectangle {
                 Accessible.description: row.canEdit ? "Upravit výrobek" : ""
                 onClicked: row.editRequested()
 
-                ToolTip.visible: nazevText.truncated && nazevHover.hovered
+                ToolTip.visible: nazevHover.hovered
                 ToolTip.text: row.nazev
                 ToolTip.delay: 600
 

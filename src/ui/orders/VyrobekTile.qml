@@ -77,12 +77,14 @@ Rectangle {
                 objectName: "vyrobekTitle"
                 visible: tile.canEdit
                 width: Math.min(implicitWidth, parent.width)
-                leftPadding: 4
-                rightPadding: 4
-                topPadding: 4
-                bottomPadding: 4
+                implicitHeight: implicitContentHeight + topPadding + bottomPadding
+                leftPadding: 0
+                rightPadding: 8
+                topPadding: 2
+                bottomPadding: 2
                 text: tile.title
                 contentColor: Theme.primary
+                Accessible.description: "Upravit výrobek"
                 contentItem: Text {
                     text: titleButton.text
                     font: Theme.bodyLarge

@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Controls.Material.impl
 import Tarvik.Cards
 import Tarvik.Controls
+import Tarvik.Drawer
 import Tarvik.Root
 import Tarvik.State
 import Tarvik.Theme
@@ -168,21 +169,9 @@ FocusScope {
         TourTarget { key: "float_help_button"; item: helpButton; shape: TourTarget.Circle }
     }
 
-    Drawer {
+    MyDrawer {
         id: drawer
         objectName: "homeDrawer"
-        edge: Qt.RightEdge
-        width: Math.min(320, home.width * 0.8)
         height: home.height
-        Material.background: Theme.surfaceContainerLow
-
-        Text {
-            anchors.left: parent.left
-            anchors.top: parent.top
-            anchors.margins: 24
-            text: "Tarvik 2"
-            font: Theme.titleLarge
-            color: Theme.onSurface
-        }
     }
 }

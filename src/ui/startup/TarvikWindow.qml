@@ -53,6 +53,7 @@ ApplicationWindow {
                 "/nastaveni_vzhledu/": "qrc:/Tarvik/Appearance/NastaveniVzhleduPage.qml",
                 "/edit_username/": "qrc:/Tarvik/Login/EditUsernamePage.qml",
                 "/edit_karta/": "qrc:/Tarvik/CardEditors/EditKartaPage.qml",
+                "/new_karta/": "qrc:/Tarvik/CardEditors/EditKartaPage.qml",
                 "/edit_pozn/": "qrc:/Tarvik/CardEditors/EditPoznamkaPage.qml",
                 "/velkoobchody/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodyPage.qml",
                 "/vo/": "qrc:/Tarvik/Wholesalers/EditVelkoobchodPage.qml",

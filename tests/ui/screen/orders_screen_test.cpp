@@ -161,6 +161,27 @@ TEST_F(OrdersScreen, TheCatalogueAsAListOpensCategoryPagesThatASwipeOrEscapeClos
     ASSERT_TRUE(item("seznamVyrobkuPage"));
     screen->key(Qt::Key_Escape);
     ASSERT_TRUE(depthIs(2));
+
+    // Enter on a focused category opens it too.
+    itemWithin(item("kategorie_Drogerie"), "kategorieTap")->forceActiveFocus(Qt::TabFocusReason);
+    screen->key(Qt::Key_Return);
+    ASSERT_TRUE(depthIs(3));
+    EXPECT_EQ(screen->topPage()->property("title").toString(), "Drogerie");
+}
+
+TEST_F(OrdersScreen, APaneMadeAnewShowsTheHoldersSearchAndItsCategories) {
+    QVariantMap args{{"pane", "kategorie"}, {"asList", true}};
+    open(args, 420);
+    screen->click(item("kategorieSearch"));
+    screen->type(QStringLiteral("pivo"));
+    EXPECT_EQ(cubit->state().lastQuery, "pivo");
+    screen->key(Qt::Key_Escape); // the page goes; the holder keeps its search
+    ASSERT_TRUE(depthIs(1));
+    args.insert(QStringLiteral("cubit"), QVariant::fromValue<QObject*>(cubit.get()));
+    ASSERT_TRUE(screen->showPage(test::testQml("OrdersPanesPage.qml"), args));
+    EXPECT_EQ(item("kategorieSearch")->property("text").toString(), "pivo");
+    EXPECT_EQ(item("kategorieList")->property("count").toInt(), 3); // -2, -1 and Pivo
+    EXPECT_TRUE(item("kategorie_Pivo"));
 }
 
 TEST_F(OrdersScreen, TheGridOfTilesAndATableOfAWideCategoryPage) {
