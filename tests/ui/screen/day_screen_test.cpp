@@ -5,9 +5,6 @@
 // then the database, the server's call log and the operations the server received.
 // Each step saves a screenshot (screenshots/day_NN_<step>.png).
 #include "core/misc/money.h"
-#include "ui/navigation/navigator.h"
-#include "ui/navigation/order_editor.h"
-#include "ui/navigation/pages.h"
 #include "ui/screen/program_screen.h"
 #include "ui/theme/theme.h"
 #include "ui/tour/help_keys.h"
@@ -36,54 +33,12 @@ const QString kWholesaler = QStringLiteral(u"Nápoje Telč");
 const QString kWholesalerMail = QStringLiteral("objednavky@napoje-telc.example");
 constexpr qint64 kSleva = 5;
 
-// Stands in for the order editor: saves a new order of three products of the first catalogue with
-// a discount and a delivery date, as the editor saves what the user took.
-class OrderTaker final : public ui::OrderEditor {
-public:
-    std::optional<qint64> saved;
-
-    QCoro::Task<std::optional<bool>> editObjednavka(std::optional<Objednavka> objednavka,
-                                                    Karta karta) override {
-        if (objednavka)
-            co_return std::nullopt;
-        auto readSimple = DB::getSimpleTO(1);
-        const std::optional<TObjed> simple = co_await std::move(readSimple);
-        auto readFull = DB::getFullTO(*simple);
-        const TObjed to = co_await std::move(readFull);
-        auto readVo = DB::getVelkoobchod(2);
-        const std::optional<Velkoobchod> vo = co_await std::move(readVo);
-        const QList<qint64> products = to.vyrid2vyrobek()->keys();
-        const Zbozi zbozi{{products[0], 2}, {products[1], 6}, {products[2], 12}};
-        const Objednavka order = Objednavka(ObjednavkaFields{.karta = std::move(karta),
-                                                             .to = to,
-                                                             .velkoobchod = *vo,
-                                                             .zbozi = zbozi,
-                                                             .time_navstevy = misc::clock().seconds(),
-                                                             .date_zavozu = kZavoz,
-                                                             .sleva = kSleva})
-                                     .withRefreshedCena();
-        auto save = DB::saveObjednavka(order);
-        saved = co_await std::move(save);
-        co_return true;
-    }
-};
-
 class RepresentativesDay : public test::ProgramScreen {
 protected:
     int shots = 0;
     std::map<std::string, int> demoKinds; // on the server before the day began
-    OrderTaker orderTaker;
     qint64 idKarty = -1;
     std::optional<Objednavka> order; // as saved
-
-    void SetUp() override {
-        ProgramScreen::SetUp();
-        ui::setOrderEditor(&orderTaker);
-    }
-    void TearDown() override {
-        ui::setOrderEditor(nullptr);
-        ProgramScreen::TearDown();
-    }
 
     // The window as it stands, as the next step's screenshot.
     void snap(const QString& step) {
@@ -108,30 +63,39 @@ protected:
         ASSERT_TRUE(screen->waitUntil([&] { return qAbs(shownPage->mapToScene(QPointF(0, 0)).x()) < 0.5; }));
         screen->settle();
     }
-    // The row named `prefix` + index that `is` picks, brought into the view of `list` with the mouse
-    // wheel when it lies further down.
-    QQuickItem* rowWith(const QString& list, const QString& prefix,
-                        const std::function<bool(QQuickItem*)>& is) {
+    // The item `find` gives, brought into the view of `list` with the mouse wheel when it lies further
+    // down; nullptr when it does not come.
+    QQuickItem* inView(const QString& list, const std::function<QQuickItem*()>& find) {
         QQuickItem* area = item(list);
         if (!area)
             return nullptr;
         const QRectF shownRect = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
         for (int turn = 0; turn < 30; ++turn) {
-            for (int i = 0; i < 200; ++i) {
-                QQuickItem* row = screen->find(prefix + QString::number(i));
-                if (row && row->isVisible() && is(row) &&
-                    shownRect.contains(row->mapRectToScene(QRectF(0, 0, row->width(), row->height()))))
-                    return row;
-            }
+            QQuickItem* found = find();
+            if (found && found->isVisible() &&
+                shownRect.contains(found->mapRectToScene(QRectF(0, 0, found->width(), found->height()))))
+                return found;
             const QPointF at = shownRect.center();
             QWheelEvent wheel(at, screen->window().mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QGuiApplication::sendEvent(&screen->window(), &wheel);
             screen->settle();
         }
-        screen->screenshot(QStringLiteral("day_no_row_") + prefix);
-        ADD_FAILURE() << "no row of " << qPrintable(prefix) << " came into view";
+        screen->screenshot(QStringLiteral("day_not_in_view_") + list);
+        ADD_FAILURE() << "nothing came into view in " << qPrintable(list);
         return nullptr;
+    }
+    // The row named `prefix` + index that `is` picks, brought into the view of `list`.
+    QQuickItem* rowWith(const QString& list, const QString& prefix,
+                        const std::function<bool(QQuickItem*)>& is) {
+        return inView(list, [&]() -> QQuickItem* {
+            for (int i = 0; i < 200; ++i) {
+                QQuickItem* row = screen->find(prefix + QString::number(i));
+                if (row && row->isVisible() && is(row))
+                    return row;
+            }
+            return nullptr;
+        });
     }
     // Closes the message bar on screen with its close icon, as a person does when it covers a button.
     void closeMessageBar() {
@@ -260,14 +224,75 @@ protected:
         snap(QStringLiteral("card_reminder"));
     }
 
-    // A new order from the card: several products with a discount and a delivery date, saved.
+    // The visible item of that name inside another one.
+    static QQuickItem* inside(QQuickItem* parent, const QString& name) {
+        return test::childNamed(parent, name);
+    }
+    // Presses the counter's plus of a product row of the order editor `times` times.
+    void plus(qint64 vyrId, int times) {
+        const QString name = QStringLiteral("vyrobek_%1").arg(vyrId);
+        QQuickItem* row = inView(QStringLiteral("vyrobkyList"), [&] { return screen->find(name); });
+        ASSERT_TRUE(row) << vyrId;
+        for (int i = 0; i < times; ++i)
+            screen->click(inside(row, QStringLiteral("countPlus")));
+    }
+    bool gone(const QString& name) {
+        return screen->waitUntil([&] {
+            QQuickItem* i = screen->find(name);
+            return !i || !i->isVisible();
+        });
+    }
+
+    // A new order from the card in the order editor: products of two categories by their counters'
+    // plus, a discount, a delivery date and another wholesaler; saved.
     void takeOrder() {
         click(QStringLiteral(u"kartaTab_Objednávky"));
+        const QList<Objednavka> before = run(DB::getObjednavky({.karta = karta(idKarty)}));
         click(QStringLiteral("fab_new_objed"));
-        ASSERT_TRUE(screen->waitUntil([&] { return orderTaker.saved.has_value(); }));
-        const QList<Objednavka> orders = run(DB::getObjednavky({.ids = QList<qint64>{*orderTaker.saved}}));
-        ASSERT_EQ(orders.size(), 1);
-        order = run(DB::loadFullObjed(orders.first()));
+        pageShown(QStringLiteral("editObjednavkaPage"));
+        EXPECT_EQ(text(QStringLiteral("objednavkaJmeno")), kKarta);
+        EXPECT_EQ(text(QStringLiteral("tileZavozValue")), QStringLiteral(u"středa, 1. května 2024"));
+        click(QStringLiteral(u"kategorie_Praní"));
+        ASSERT_NO_FATAL_FAILURE(plus(1, 2));
+        ASSERT_NO_FATAL_FAILURE(plus(3, 1));
+        snap(QStringLiteral("order_prani"));
+        click(QStringLiteral(u"kategorie_Mytí nádobí"));
+        ASSERT_NO_FATAL_FAILURE(plus(15, 3));
+
+        click(QStringLiteral("tileCenaButton"));
+        ASSERT_TRUE(item(QStringLiteral("dialogSleva")));
+        click(QStringLiteral("quick_5"));
+        click(QStringLiteral("dialogOk"));
+        ASSERT_TRUE(gone(QStringLiteral("dialogSleva")));
+        click(QStringLiteral("tileZavozButton"));
+        ASSERT_TRUE(item(QStringLiteral("datePickerDialog")));
+        screen->settle();
+        click(QStringLiteral("day_") + kZavoz);
+        click(QStringLiteral("datePickerOk"));
+        ASSERT_TRUE(gone(QStringLiteral("datePickerDialog")));
+        EXPECT_EQ(text(QStringLiteral("tileZavozValue")), QStringLiteral(u"pátek, 3. května 2024"));
+        click(QStringLiteral("tileVOButton"));
+        ASSERT_TRUE(item(QStringLiteral("dialogPickSel")));
+        screen->settle();
+        click(QStringLiteral("pickSelRow1"));
+        ASSERT_TRUE(gone(QStringLiteral("dialogPickSel")));
+        EXPECT_EQ(text(QStringLiteral("tileVOValue")), QStringLiteral(u"Velkoobchod Vysočina"));
+        click(QStringLiteral(u"kategorie_Přehled zboží"));
+        screen->settle();
+        snap(QStringLiteral("order_taken"));
+
+        click(QStringLiteral("editObjednavkaSave"));
+        ASSERT_TRUE(gone(QStringLiteral("editObjednavkaPage")));
+        screen->waitForPages();
+        QList<Objednavka> after;
+        ASSERT_TRUE(screen->waitUntil([&] {
+            after = run(DB::getObjednavky({.karta = karta(idKarty)}));
+            return after.size() == before.size() + 1;
+        }));
+        for (const Objednavka& o : after)
+            if (std::none_of(before.begin(), before.end(),
+                             [&](const Objednavka& b) { return b.id_objed() == o.id_objed(); }))
+                order = run(DB::loadFullObjed(o, false));
         ASSERT_TRUE(order);
         // The card lists the new order, unsent.
         EXPECT_TRUE(
@@ -415,8 +440,30 @@ protected:
         };
         ASSERT_TRUE(screen->waitUntil([&] { return plannedStav() == 1; }));
         EXPECT_TRUE(screen->waitUntil([&] { return dayDots(kPlannedDay).contains(true); }));
+        if (!table) { // the tile's pane closes
+            const QString name = row->objectName();
+            EXPECT_TRUE(screen->waitUntil([&] {
+                QQuickItem* tile = screen->find(name);
+                QObject* swipe = tile ? tile->property("swipe").value<QObject*>() : nullptr;
+                return swipe && qAbs(swipe->property("position").toReal()) < 0.001;
+            }));
+        }
         screen->settle();
         snap(QStringLiteral("planner_done"));
+    }
+
+    // Opens the drawer by the menu button and presses one of its entries; the drawer closes.
+    void fromDrawer(const QString& entry, const QString& shot = {}) {
+        click(QStringLiteral("menuButton"));
+        QQuickItem* drawer = item(QStringLiteral("homeDrawer"));
+        ASSERT_TRUE(drawer);
+        QObject* popup = drawer->parent();
+        ASSERT_TRUE(screen->waitUntil([&] { return popup->property("opened").toBool(); }));
+        screen->settle();
+        if (!shot.isEmpty())
+            snap(shot);
+        click(entry);
+        ASSERT_TRUE(screen->waitUntil([&] { return !popup->property("visible").toBool(); }));
     }
 
     // A new wholesaler in the list's editor, saved by Enter in its last field.
@@ -466,10 +513,9 @@ TEST_F(RepresentativesDay, FromTheFirstStartToTheDarkThemeWithTheMouseAndTheKeys
     ASSERT_NO_FATAL_FAILURE(seeConfirmedOnCard());
     ASSERT_NO_FATAL_FAILURE(seeAndSendReport());
     ASSERT_NO_FATAL_FAILURE(planReminderAndMarkDone());
-    // Until the drawer has its entries, its pages open by their routes.
-    screen->navigator().open(ui::route::velkoobchody, {});
+    ASSERT_NO_FATAL_FAILURE(fromDrawer(QStringLiteral("drawerVelkoobchody"), QStringLiteral("drawer")));
     ASSERT_NO_FATAL_FAILURE(addWholesaler());
-    screen->navigator().open(ui::route::nastaveniVzhledu, {});
+    ASSERT_NO_FATAL_FAILURE(fromDrawer(QStringLiteral("drawerVzhled")));
     ASSERT_NO_FATAL_FAILURE(switchToDark());
     EXPECT_TRUE(screen->unnamedControls().isEmpty()) << qPrintable(screen->unnamedControls().join(", "));
 
@@ -491,13 +537,14 @@ TEST_F(RepresentativesDay, FromTheFirstStartToTheDarkThemeWithTheMouseAndTheKeys
     ASSERT_TRUE(order);
     const QList<Objednavka> found = run(DB::getObjednavky({.ids = QList<qint64>{order->id_objed()}}));
     ASSERT_EQ(found.size(), 1);
-    const Objednavka stored = run(DB::loadFullObjed(found.first()));
+    const Objednavka stored = run(DB::loadFullObjed(found.first(), false));
     EXPECT_EQ(stored.stav(), 1);
     EXPECT_EQ(stored.karta().jmeno(), kKarta);
     EXPECT_EQ(stored.sleva(), kSleva);
     EXPECT_EQ(stored.date_zavozu(), kZavoz);
-    EXPECT_EQ(stored.zbozi(), order->zbozi());
-    EXPECT_EQ(stored.zbozi()->size(), 3);
+    EXPECT_EQ(stored.zbozi(), std::optional(Zbozi{{1, 2}, {3, 1}, {15, 3}}));
+    EXPECT_EQ(stored.cena(), 2 * 14990 + 14990 + 3 * 3490);
+    EXPECT_EQ(stored.velkoobchod().jmeno(), QStringLiteral(u"Velkoobchod Vysočina"));
 
     QStringList wholesalers;
     for (const Velkoobchod& vo : run(DB::getVOs({.enabledOnly = true})))
