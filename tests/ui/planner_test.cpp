@@ -54,20 +54,19 @@ TEST(PlannerRules, RangeAndPages) {
     EXPECT_EQ(plan::pagedDay(isoDay("2020-01-01"), today, range), isoDay("2020-01-01"));
 }
 
-TEST(PlannerRules, GridStartsWithTheMonthBeforeAndHidesTheNeighbours) {
+TEST(PlannerRules, SixWeeksFromMondayTheNeighboursHidden) {
     struct Case {
         const char* month;
-        int leading;
         const char* firstShown;
         int daysInMonth;
+        int weeks;
     };
-    // January 2024 and February 2021 start on a Monday: a whole week before them, a hidden first row.
-    for (const Case& c : {Case{"2024-01-01", 7, "2023-12-25", 31}, Case{"2024-02-01", 3, "2024-01-29", 29},
-                          Case{"2023-02-01", 2, "2023-01-30", 28}, Case{"2021-02-01", 7, "2021-01-25", 28},
-                          Case{"2024-09-01", 6, "2024-08-26", 30}, Case{"2024-12-01", 6, "2024-11-25", 31}}) {
+    // January 2024 and February 2021 start on a Monday; February 2024 is a leap month.
+    for (const Case& c : {Case{"2024-01-01", "2024-01-01", 31, 5}, Case{"2024-02-01", "2024-01-29", 29, 5},
+                          Case{"2023-02-01", "2023-01-30", 28, 5}, Case{"2021-02-01", "2021-02-01", 28, 4},
+                          Case{"2024-09-01", "2024-08-26", 30, 6}, Case{"2024-12-01", "2024-11-25", 31, 6}}) {
         const QDate month = isoDay(c.month);
-        EXPECT_EQ(plan::leadingDays(month), c.leading) << c.month;
-        EXPECT_EQ(plan::firstRowHidden(month), c.leading == 7) << c.month;
+        EXPECT_EQ(plan::weekRows(month), c.weeks) << c.month;
         const QList<plan::DayCell> cells = plan::dayCells(month, QDate(), QDate(), {});
         ASSERT_EQ(cells.size(), 42);
         EXPECT_EQ(cells.first().date, isoDay(c.firstShown)) << c.month;
@@ -75,10 +74,13 @@ TEST(PlannerRules, GridStartsWithTheMonthBeforeAndHidesTheNeighbours) {
         const auto inMonth =
             std::count_if(cells.begin(), cells.end(), [](const auto& cell) { return cell.inMonth; });
         EXPECT_EQ(inMonth, c.daysInMonth) << c.month;
-        EXPECT_EQ(cells[c.leading].date, month) << c.month;
-        EXPECT_FALSE(cells[c.leading - 1].inMonth) << c.month;
-        EXPECT_TRUE(cells[c.leading + c.daysInMonth - 1].inMonth) << c.month;
-        EXPECT_FALSE(cells[c.leading + c.daysInMonth].inMonth) << c.month;
+        const int leading = int(isoDay(c.firstShown).daysTo(month));
+        EXPECT_EQ(cells[leading].date, month) << c.month;
+        if (leading > 0) {
+            EXPECT_FALSE(cells[leading - 1].inMonth) << c.month;
+        }
+        EXPECT_TRUE(cells[leading + c.daysInMonth - 1].inMonth) << c.month;
+        EXPECT_FALSE(cells[leading + c.daysInMonth].inMonth) << c.month;
     }
 }
 
@@ -125,7 +127,7 @@ TEST(PlannerRules, CellsAroundMonthEndsAndLeapDays) {
     const plan::DayCell march = at("2024-03-01");
     EXPECT_FALSE(march.inMonth);
     EXPECT_TRUE(march.markers.dots.isEmpty());
-    EXPECT_TRUE(march.name.isEmpty());
+    EXPECT_EQ(march.name, QStringLiteral(u"pátek, 1. března 2024"));
     EXPECT_TRUE(at("2024-02-03").weekend);
     EXPECT_TRUE(at("2024-02-04").weekend);
     EXPECT_FALSE(at("2024-02-05").weekend);

@@ -7,7 +7,7 @@ import Tarvik.Planner
 import Tarvik.Theme
 
 // The planner's month calendar: the month's title between the arrows with "Dnes", the Czech day
-// names from Monday, and the months as pages of a horizontal view, each a MonthGrid of PlanDayCells.
+// names from Monday, and the months as pages of a horizontal view, each a grid of PlanDayCells.
 // Swiping, the arrows and Page Up / Page Down page the months; the arrow keys move the selected day.
 FocusScope {
     id: calendar
@@ -15,7 +15,8 @@ FocusScope {
     required property PlanovacLogic logic
     readonly property real rowHeight: 58
 
-    implicitHeight: header.height + weekdays.height + 6 * rowHeight
+    // As tall as the shown month's weeks.
+    implicitHeight: header.height + weekdays.height + months.height
     activeFocusOnTab: true
 
     Keys.onPressed: (event) => {
@@ -128,14 +129,15 @@ FocusScope {
         objectName: "planMonths"
         anchors.top: weekdays.bottom
         width: parent.width
-        height: 6 * calendar.rowHeight
+        height: calendar.logic.weekRows * calendar.rowHeight
+        Behavior on height { NumberAnimation { duration: 150 } }
         clip: true
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
         highlightMoveDuration: 250
         boundsBehavior: Flickable.StopAtBounds
-        model: calendar.logic.pageCount
+        model: calendar.logic.monthPages
         currentIndex: -1
         preferredHighlightBegin: 0
         preferredHighlightEnd: width
@@ -151,36 +153,27 @@ FocusScope {
             id: monthPage
             required property int index
             readonly property var cells: calendar.logic.revision >= 0 ? calendar.logic.cells(index) : []
-            readonly property var month: calendar.logic.pageMonth(index)
             width: months.width
             height: months.height
             clip: true
 
-            MonthGrid {
+            Grid {
                 objectName: "planGrid" + monthPage.index
-                // A month that starts on a Monday begins with a whole week of the month before:
-                // that row stands above the page, so every month starts in the first row.
-                y: calendar.logic.firstRowHidden(monthPage.index) ? -calendar.rowHeight : 0
-                width: monthPage.width
-                height: 6 * calendar.rowHeight
-                padding: 0
-                spacing: 0
-                year: monthPage.month.year
-                month: monthPage.month.month
-                // qmllint disable type
-                locale: Qt.locale("cs_CZ")
-                // qmllint enable type
-                // Each place of the grid holds its day; the grid's positioner leaves no hidden gap.
-                delegate: Item {
-                    id: slot
-                    required property int index
-                    required property int day
-                    PlanDayCell {
-                        id: dayCell
-                        anchors.fill: parent
-                        gridDay: slot.day
-                        info: monthPage.cells[slot.index] ?? ({})
-                        onClicked: { calendar.logic.pickDay(dayCell.info.iso); calendar.forceActiveFocus() }
+                anchors.fill: parent
+                columns: 7
+                Repeater {
+                    model: monthPage.cells
+                    // Each place holds its day, a day of another month an empty place.
+                    Item {
+                        id: place
+                        required property var modelData
+                        width: monthPage.width / 7
+                        height: calendar.rowHeight
+                        PlanDayCell {
+                            anchors.fill: parent
+                            info: place.modelData
+                            onClicked: { calendar.logic.pickDay(place.modelData.iso); calendar.forceActiveFocus() }
+                        }
                     }
                 }
             }

@@ -12,13 +12,13 @@ T.AbstractButton {
 
     // A cell of PlanovacLogic.cells().
     property var info: ({})
-    // The day MonthGrid put in this place, which must be the cell's.
-    property int gridDay
     readonly property bool filled: info.today === true || info.selected === true
 
-    objectName: "planDay_" + (info.iso ?? "")
-    visible: info.inMonth === true
-    enabled: visible
+    objectName: shown ? "planDay_" + info.iso : ""
+    // Days of other months are not shown.
+    readonly property bool shown: info.inMonth === true
+    visible: shown
+    enabled: shown
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
     text: info.day ?? ""
@@ -122,7 +122,7 @@ T.AbstractButton {
                     anchors.centerIn: parent
                     text: parent.text
                     font: Theme.bodySmall
-                    color: MyColors.onColorFill
+                    color: Theme.onPrimary
                 }
             }
         }

@@ -106,6 +106,7 @@ Item {
             BuildList {
                 id: list
                 objectName: "planList"
+                visible: logic.day.count > 0
                 anchors.top: tableHeader.bottom
                 anchors.bottom: parent.bottom
                 width: parent.width

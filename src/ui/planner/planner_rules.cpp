@@ -47,24 +47,11 @@ QDate pagedDay(QDate month, QDate today, const DayRange& range) {
     return range.clamp(first == monthOf(today) ? today : first);
 }
 
-int leadingDays(QDate month) {
-    const int before = monthOf(month).dayOfWeek() - 1; // Qt numbers Monday 1 … Sunday 7
-    return before == 0 ? 7 : before;
-}
-
-QList<QDate> gridDays(QDate month) {
-    QList<QDate> days;
-    if (!month.isValid())
-        return days;
-    const QDate start = monthOf(month).addDays(-leadingDays(month));
-    days.reserve(42);
-    for (int i = 0; i < 42; ++i)
-        days.append(start.addDays(i));
-    return days;
-}
-
-bool firstRowHidden(QDate month) {
-    return month.isValid() && leadingDays(month) == 7;
+int weekRows(QDate month) {
+    const QDate first = monthOf(month);
+    if (!first.isValid())
+        return 6;
+    return (first.dayOfWeek() - 1 + first.daysInMonth() + 6) / 7;
 }
 
 DayMarkers dayMarkers(const QList<Poznamka>& day) {
@@ -92,16 +79,16 @@ QList<Poznamka> remindersOn(const QList<Poznamka>& month, QDate day) {
 QList<DayCell> dayCells(QDate month, QDate today, QDate focused, const QList<Poznamka>& reminders) {
     QList<DayCell> cells;
     const QDate first = monthOf(month);
-    for (const QDate& date : gridDays(month)) {
+    for (const QDate& date : monthGrid(month)) {
         DayCell cell{.date = date,
                      .inMonth = monthOf(date) == first,
                      .today = date == today,
                      .selected = date == focused,
                      .weekend = date.dayOfWeek() >= 6};
+        cell.name = misc::fmtCsLongDate(midnight(date)).value_or(QString());
         if (cell.inMonth) {
             const QList<Poznamka> day = remindersOn(reminders, date);
             cell.markers = dayMarkers(day);
-            cell.name = misc::fmtCsLongDate(midnight(date)).value_or(QString());
             if (!day.isEmpty())
                 cell.name += QStringLiteral(", ") + upominkyCount(int(day.size()));
         }

@@ -28,13 +28,8 @@ QDate monthOfPage(int page, const DayRange& range);
 // month's first day; within the range.
 QDate pagedDay(QDate month, QDate today, const DayRange& range);
 
-// The grid shows six weeks from Monday and always starts with days of the month before: from 1 to
-// 7 of them, a whole week when the month starts on a Monday.
-int leadingDays(QDate month);
-// The grid's days in order, 42 of them.
-QList<QDate> gridDays(QDate month);
-// A month that starts on a Monday has only days of the month before in the grid's first row.
-bool firstRowHidden(QDate month);
+// The weeks of the grid that hold days of `month`: 4 to 6.
+int weekRows(QDate month);
 
 // The markers of one day: a dot per reminder (its done flag, in list order) for up to three, else
 // counters of the done and the open ones (a counter of 0 is left out).
@@ -59,11 +54,12 @@ struct DayCell {
     bool selected = false;
     bool weekend = false;
     DayMarkers markers{};
-    QString name{}; // for screen readers: the day in words and its reminders
+    QString name{}; // for screen readers: the day in words and, in the month, its reminders
 
     friend bool operator==(const DayCell&, const DayCell&) = default;
 };
-// The cells of the grid of `month`, the selected one the calendar day of `focused`.
+// The cells of the grid of `month` (six weeks from the Monday on or before its first day), the
+// selected one the calendar day of `focused`.
 QList<DayCell> dayCells(QDate month, QDate today, QDate focused, const QList<Poznamka>& reminders);
 
 // "Dnes" takes the calendar back to today unless the focused day is today.

@@ -94,6 +94,10 @@ void PlanovacLogic::follow() {
 void PlanovacLogic::bump() {
     ++m_revision;
     emit revisionChanged();
+    if (const int count = pageCount(); count != m_pageCount) {
+        m_pageCount = count;
+        emit pageCountChanged();
+    }
 }
 
 void PlanovacLogic::refreshDay() {
@@ -122,6 +126,15 @@ DayRange PlanovacLogic::range() const {
 
 int PlanovacLogic::pageCount() const {
     return plan::pageCount(range());
+}
+
+QVariantList PlanovacLogic::monthPages() const {
+    QVariantList out;
+    const int count = pageCount();
+    out.reserve(count);
+    for (int page = 0; page < count; ++page)
+        out << page;
+    return out;
 }
 
 int PlanovacLogic::currentPage() const {
@@ -160,15 +173,6 @@ QVariantList PlanovacLogic::cells(int page) const {
     for (const plan::DayCell& cell : cells)
         out << cellValue(cell);
     return out;
-}
-
-bool PlanovacLogic::firstRowHidden(int page) const {
-    return plan::firstRowHidden(plan::monthOfPage(page, range()));
-}
-
-QVariantMap PlanovacLogic::pageMonth(int page) const {
-    const QDate month = plan::monthOfPage(page, range());
-    return {{QStringLiteral("year"), month.year()}, {QStringLiteral("month"), month.month() - 1}};
 }
 
 QVariantList PlanovacLogic::columns() const {

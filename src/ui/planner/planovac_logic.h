@@ -31,9 +31,14 @@ class PlanovacLogic : public QObject, public QQmlParserStatus {
     Q_INTERFACES(QQmlParserStatus)
     // Changes whenever the cells may have: the month's reminders, the focused day, the day of today.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
-    Q_PROPERTY(int pageCount READ pageCount NOTIFY revisionChanged)
+    // Changes only with the day of today: a new count rebuilds the calendar's pages.
+    Q_PROPERTY(int pageCount READ pageCount NOTIFY pageCountChanged)
+    // The pages' numbers, the calendar's model.
+    Q_PROPERTY(QVariantList monthPages READ monthPages NOTIFY pageCountChanged)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY revisionChanged)
     Q_PROPERTY(QString monthTitle READ monthTitle NOTIFY revisionChanged)
+    // The weeks the shown month takes in the grid.
+    Q_PROPERTY(int weekRows READ weekRows NOTIFY revisionChanged)
     Q_PROPERTY(bool canPagePrev READ canPagePrev NOTIFY revisionChanged)
     Q_PROPERTY(bool canPageNext READ canPageNext NOTIFY revisionChanged)
     Q_PROPERTY(bool dnesEnabled READ dnesEnabled NOTIFY revisionChanged)
@@ -56,8 +61,10 @@ public:
 
     int revision() const { return m_revision; }
     int pageCount() const;
+    QVariantList monthPages() const;
     int currentPage() const;
     QString monthTitle() const;
+    int weekRows() const { return plan::weekRows(focused()); }
     bool canPagePrev() const { return currentPage() > 0; }
     bool canPageNext() const { return currentPage() < pageCount() - 1; }
     bool dnesEnabled() const;
@@ -75,9 +82,6 @@ public:
     // The 42 cells of the month on `page`: {iso, day, inMonth, today, selected, weekend, dots (done
     // flags), doneCount, openCount, counters, name}. Only the shown month has its reminders.
     Q_INVOKABLE QVariantList cells(int page) const;
-    Q_INVOKABLE bool firstRowHidden(int page) const;
-    // The month on `page` as MonthGrid takes it: {year, month (January 0)}.
-    Q_INVOKABLE QVariantMap pageMonth(int page) const;
     // The day table's columns and whether the day list shows as a table `width` wide.
     Q_INVOKABLE QVariantList columns() const;
     Q_INVOKABLE bool showTable(double width, const QVariantList& cols) const;
@@ -121,6 +125,7 @@ public:
 
 signals:
     void revisionChanged();
+    void pageCountChanged();
     void dayChanged();
     void listStyleChanged();
     // The help tour asks for the top of the day's list.
@@ -146,6 +151,7 @@ private:
     PoznamkyModel m_day;
     QList<Poznamka> m_dayList;
     int m_revision = 0;
+    int m_pageCount = 0;
 };
 
 } // namespace ui

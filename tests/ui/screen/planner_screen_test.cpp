@@ -6,6 +6,7 @@
 #include "manual_timers.h"
 #include "support/coro.h"
 #include "ui/screen/screen.h"
+#include "ui/tour/help_keys.h"
 #include "ui/tour/tour_scope.h"
 
 #include <QQuickItem>
@@ -64,13 +65,17 @@ protected:
             test::ScreenOptions{.width = width, .height = 800, .cubit = cubit.get(), .root = true});
         ASSERT_TRUE(screen->waitFor(QStringLiteral("homeTabs")));
         clickName(QStringLiteral("tabPlanovac"));
-        QQuickItem* calendar = screen->waitFor(QStringLiteral("planCalendar"));
+        ASSERT_TRUE(screen->waitFor(QStringLiteral("planCalendar")));
+        onTab();
+    }
+
+    // Waits until the home screen's pages have slid to the planner's tab.
+    void onTab() {
+        QQuickItem* calendar = screen->find(QStringLiteral("planCalendar"));
         ASSERT_TRUE(calendar);
-        // The home screen's pages slide to the tab.
         ASSERT_TRUE(screen->waitUntil([&] { return calendar->mapToScene(QPointF(0, 0)).x() == 8; }));
         screen->settle();
     }
-
     QString text(const QString& name) const {
         QQuickItem* item = screen->find(name);
         return item ? item->property("text").toString() : QStringLiteral("<none>");
@@ -120,13 +125,6 @@ TEST_F(PlannerScreen, PagesMonthsWithTheMouseAndTheKeys) {
     open(1200, vzhled::ListStyle::dlazdice);
     EXPECT_TRUE(monthIs(QStringLiteral(u"květen 2024")));
     EXPECT_FALSE(screen->find(QStringLiteral("planDnes"))->isEnabled());
-    // Every cell shows the day MonthGrid put there.
-    for (QQuickItem* item : screen->find(QStringLiteral("planGrid52"))->findChildren<QQuickItem*>()) {
-        if (item->objectName().startsWith(QLatin1String("planDay_"))) {
-            EXPECT_EQ(item->property("gridDay").toInt(), item->property("info").toMap().value("day").toInt())
-                << qPrintable(item->objectName());
-        }
-    }
     // Markers: two open dots; a done one; four reminders as counters.
     EXPECT_EQ(cell("2024-05-10").value("dots").toList(), QVariantList({false, false}));
     EXPECT_EQ(cell("2024-05-14").value("dots").toList(), QVariantList({true}));
@@ -245,7 +243,7 @@ TEST_F(PlannerScreen, NarrowLayoutTilesAndTable) {
     EXPECT_TRUE(screen->find(QStringLiteral("planTile0")));
     EXPECT_FALSE(screen->find(QStringLiteral("planRow0")));
     screen->resize(690, 900);
-    screen->settle();
+    onTab();
     ASSERT_TRUE(screen->waitFor(QStringLiteral("planRow0")));
     bothThemes(QStringLiteral("planner_day_table_stacked"));
     // An empty day says how to add a reminder.
@@ -253,5 +251,46 @@ TEST_F(PlannerScreen, NarrowLayoutTilesAndTable) {
     EXPECT_TRUE(screen->waitUntil([&] {
         return text(QStringLiteral("planEmpty")).startsWith(QStringLiteral(u"Žádné upomínky pro tento den."));
     }));
+    expectClean();
+}
+
+TEST_F(PlannerScreen, TheTabsTourWalksTheCalendarTheDaysRemindersAndItsButton) {
+    open(1200, vzhled::ListStyle::dlazdice);
+    clickName(QStringLiteral("planDay_2024-05-10"));
+    ASSERT_TRUE(screen->waitFor(QStringLiteral("planTile1")));
+    ui::TourScope* scope =
+        screen->engine().singletonInstance<ui::Tours*>(qmlTypeId("Tarvik.Tour", 1, 0, "Tours"))->root();
+    clickName(QStringLiteral("helpButton"));
+    ASSERT_TRUE(screen->waitUntil([&] { return scope->stepKey() == ui::help_keys::p1_planovac_icon; }));
+    // The day's first reminder belongs to a card: six steps, its card's button among them.
+    EXPECT_EQ(scope->stepCount(), 6);
+    const QList<std::pair<QString, QString>> steps{
+        {ui::help_keys::p1_calendar, u"Hlavním prvkem panelu Plánovač je Plánovací kalendář."_qs},
+        {ui::help_keys::p1_seznam_pozn, u"Zde se zobrazuje seznam upomínek ke dni vybraném v kalendáři."_qs},
+        {ui::help_keys::p1_prvni_pozn, u"Klepnutím na upomínku otevřete okno"_qs},
+        {ui::help_keys::p1_prvni_pozn_karta, u"Tímto tlačítkem otevřete kartu"_qs},
+        {ui::help_keys::p1_float_pozn,
+         u"Tímto tlačítkem vytvoříte upomínku, která nepatří k žádné kartě"_qs}};
+    for (const auto& [key, start] : steps) {
+        clickName(QStringLiteral("tourNext"));
+        EXPECT_EQ(scope->stepKey(), key);
+        EXPECT_TRUE(text(QStringLiteral("tourBubbleText")).startsWith(start)) << qPrintable(key);
+        if (key == ui::help_keys::p1_prvni_pozn_karta) {
+            screen->screenshot(QStringLiteral("planner_tour_karta"));
+        }
+    }
+    clickName(QStringLiteral("tourNext"));
+    EXPECT_FALSE(scope->active());
+
+    // The card's button opens the reminder's card as a page; Escape comes back.
+    const int depth = screen->pageDepth();
+    clickName(QStringLiteral("planTileKarta0"));
+    ASSERT_TRUE(screen->waitFor(QStringLiteral("kartaPage")));
+    screen->waitForPages();
+    EXPECT_EQ(screen->topPage()->property("title").toString(),
+              QStringLiteral(u"Jednota, spotřební družstvo"));
+    screen->key(Qt::Key_Escape);
+    screen->waitForPages();
+    EXPECT_TRUE(screen->waitUntil([&] { return screen->pageDepth() == depth; }));
     expectClean();
 }
