@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Tarvik.Cards
 import Tarvik.Controls
 import Tarvik.State
@@ -34,19 +33,26 @@ ItemDelegate {
     ToolTip.text: "Klepnutím otevřete tuto kartu."
     ToolTip.delay: 800
 
-    background: Rectangle {
-        y: 2
-        width: row.width
-        height: row.height - 4
-        radius: 4
-        color: row.selected ? Theme.primaryContainer : (row.index % 2 === 0 ? MyColors.rowStripe : MyColors.rowBase)
-        layer.enabled: true
-        layer.effect: ElevationEffect { elevation: 2 }
-        StateLayer {
-            anchors.fill: parent
-            radius: parent.radius
-            control: row
-            tint: Theme.onSurface
+    background: Item {
+        ElevationShadow {
+            y: 2
+            width: row.width
+            height: row.height - 4
+            radius: 4
+            elevation: 2
+        }
+        Rectangle {
+            y: 2
+            width: row.width
+            height: row.height - 4
+            radius: 4
+            color: row.selected ? Theme.primaryContainer : (row.index % 2 === 0 ? MyColors.rowStripe : MyColors.rowBase)
+            StateLayer {
+                anchors.fill: parent
+                radius: parent.radius
+                control: row
+                tint: Theme.onSurface
+            }
         }
     }
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import Tarvik.Cards
 import Tarvik.Controls
 import Tarvik.Drawer
@@ -16,13 +15,28 @@ FocusScope {
     id: home
     objectName: "homePage"
 
+    // The first frame of the home screen has been shown.
+    property bool shown: false
+
     HomeLogic { id: logic }
 
-    FirstFrame { onShown: logic.shown() }
+    FirstFrame {
+        onShown: {
+            home.shown = true
+            logic.shown()
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
         color: Theme.surface
+    }
+
+    ElevationShadow {
+        anchors.fill: header
+        z: 1
+        elevation: 4
+        fullWidth: true
     }
 
     Rectangle {
@@ -33,8 +47,6 @@ FocusScope {
         height: bar.height + tabs.height
         color: Theme.appBarBackground
         z: 1
-        layer.enabled: true
-        layer.effect: ElevationEffect { elevation: 4; fullWidth: true }
 
         AppBar {
             id: bar
@@ -128,9 +140,12 @@ FocusScope {
             Item {
                 id: tab
                 required property var modelData
+                // Made when its tab is first opened, or in the background once the home screen is
+                // shown: the first frame builds the cards tab only.
                 Loader {
                     anchors.fill: parent
-                    active: tab.modelData.page !== ""
+                    active: tab.modelData.page !== "" && (home.shown || tab.SwipeView.isCurrentItem)
+                    asynchronous: !tab.SwipeView.isCurrentItem
                     source: tab.modelData.page
                 }
                 Text {

@@ -21,12 +21,23 @@ template <typename T, typename Signal> void assign(QObject* owner, T& field, T v
 RootLogic::RootLogic(QObject* parent)
     : QObject(parent) {}
 
+void RootLogic::classBegin() {
+    // Before the screen's bindings read the choice: a Loader that saw the default would build the
+    // login screen first.
+    attach();
+}
+
 void RootLogic::componentComplete() {
-    m_cubit = appCubitOf(this);
-    if (!m_cubit) {
+    if (!m_cubit)
+        attach();
+    if (!m_cubit)
         qCWarning(lcUi, "RootLogic: no AppCubit");
+}
+
+void RootLogic::attach() {
+    m_cubit = appCubitOf(this);
+    if (!m_cubit)
         return;
-    }
     connect(m_cubit, &AppCubit::stateChanged, this, &RootLogic::follow);
     follow();
 }

@@ -38,7 +38,7 @@ public:
     QString progressText() const { return m_progressText; }
     QVariant progressValue() const { return m_progressValue; }
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override;
 
 signals:
@@ -50,6 +50,8 @@ signals:
     void progressValueChanged();
 
 private:
+    // Follows the holder of the engine, once it is found.
+    void attach();
     void follow();
 
     QPointer<AppCubit> m_cubit;

@@ -49,12 +49,22 @@ UploadLogic::~UploadLogic() {
         m_cubit->regScroller(kTab, {});
 }
 
+void UploadLogic::classBegin() {
+    // Before the page's bindings choose the table or the tiles and their columns.
+    attach();
+}
+
 void UploadLogic::componentComplete() {
-    m_cubit = appCubitOf(this);
-    if (!m_cubit) {
+    if (!m_cubit)
+        attach();
+    if (!m_cubit)
         qCWarning(lcUi, "UploadLogic: no AppCubit");
+}
+
+void UploadLogic::attach() {
+    m_cubit = appCubitOf(this);
+    if (!m_cubit)
         return;
-    }
     const auto bump = [this] {
         ++m_revision;
         emit revisionChanged();
@@ -66,6 +76,8 @@ void UploadLogic::componentComplete() {
         if (self)
             emit self->scrollTopRequested();
     });
+    // Whatever read the columns before this read them without the orders and the list style.
+    bump();
 }
 
 bool UploadLogic::preferTables() const {

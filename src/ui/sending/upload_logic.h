@@ -17,7 +17,8 @@ class UploadLogic : public QObject, public QQmlParserStatus {
     Q_OBJECT
     QML_ELEMENT
     Q_INTERFACES(QQmlParserStatus)
-    // Changes whenever the unsent orders or the list style change: what the columns depend on.
+    // Changes when the holder is found and whenever the unsent orders or the list style change: what
+    // the columns depend on.
     Q_PROPERTY(int revision READ revision NOTIFY revisionChanged)
     Q_PROPERTY(bool preferTables READ preferTables NOTIFY revisionChanged)
 
@@ -47,7 +48,7 @@ public:
     Q_INVOKABLE void send();
     Q_INVOKABLE void confirm();
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override;
 
 signals:
@@ -56,6 +57,9 @@ signals:
     void scrollTopRequested();
 
 private:
+    // Follows the holder of the engine, once it is found.
+    void attach();
+
     QPointer<AppCubit> m_cubit;
     int m_revision = 0;
 };

@@ -23,12 +23,29 @@
 #include <QDebug>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <QCoroSignal>
 
 #include <optional>
 
 namespace ui {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr std::chrono::milliseconds kShowWindowAtLatest = 1s;
+
+// Until the holder has its first card list, or at most until the window shows anyway.
+QCoro::Task<void> cardsLoaded(AppCubit& cubit) {
+    if (cubit.state().allKarty)
+        co_return;
+    auto loaded = qCoro(&cubit, &AppCubit::allKartyChanged, kShowWindowAtLatest);
+    co_await std::move(loaded);
+}
+
+} // namespace
 
 Startup::Startup(remote::Channel channel, std::shared_ptr<app::Timers> timers)
     : m_channel(std::move(channel))
@@ -48,8 +65,12 @@ QCoro::Task<void> Startup::run(QQmlEngine& engine, QQuickWindow& window, bool pl
     const std::shared_ptr<AppEngine> syncEngine = AppEngine::program(m_channel);
     const std::shared_ptr<AppServer> server = m_server;
     DB::checkSqliteLibrary();
-    if (placeWindow)
+    if (placeWindow) {
+        // Hidden until its first frame can show the root screen; a start that takes longer (the
+        // journal's upload waits for the server) shows the window at the latest after a second.
         setupWindow(window);
+        QTimer::singleShot(kShowWindowAtLatest, &window, [shown = &window] { showWindow(*shown); });
+    }
     ensureEmbeddedShowcaseScope();
     installFrameworkErrorHook(engine);
     // The operation-log store writes its conflict lines into the journal itself.
@@ -66,6 +87,8 @@ QCoro::Task<void> Startup::run(QQmlEngine& engine, QQuickWindow& window, bool pl
         if (!shownWindow)
             co_return;
         if (failure) {
+            if (placeWindow)
+                showWindow(window);
             auto offer = offerWaysOn(window, failure);
             co_await std::move(offer);
             if (!shownWindow)
@@ -84,6 +107,14 @@ QCoro::Task<void> Startup::run(QQmlEngine& engine, QQuickWindow& window, bool pl
     setOrderEditor(m_orderEditor.get());
     window.setProperty("rootMode", true);
     lockPhonesToPortrait(window);
+    if (placeWindow) {
+        // The database thread has read the cards while the root screen was built: the first frame
+        // shows them.
+        auto cards = cardsLoaded(*m_cubit);
+        co_await std::move(cards);
+        if (shownWindow)
+            showWindow(window);
+    }
 }
 
 QCoro::Task<AppState> Startup::openDatabase(std::shared_ptr<AppEngine> syncEngine) {

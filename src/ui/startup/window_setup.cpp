@@ -29,6 +29,9 @@ void setupWindow(QWindow& window) {
     window.setPosition(centredWindowPosition(size, displayAreas(), primary, QCursor::pos()));
     window.setMinimumSize(QSize(750, 550));
     window.setTitle(QStringLiteral("Tarvik 2"));
+}
+
+void showWindow(QWindow& window) {
     window.show();
     window.requestActivate();
 }

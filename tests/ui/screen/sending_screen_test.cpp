@@ -212,6 +212,40 @@ TEST_F(SendingScreen, TilesAndTableLightAndDark) {
     EXPECT_FALSE(cubit->state().objednavkySelectedIds.contains(ids[2]));
 }
 
+// The tab's page is made in the background once the home screen is shown, already at its width: it
+// must choose the table or the tiles by that width, and choose again at every later width.
+TEST_F(SendingScreen, TheTableOrTheTilesFollowTheWidth) {
+    for (const char* jmeno : {"Potraviny U Lípy", "Pekárna Vrba"})
+        ids << addOrder(addKarta(QString::fromUtf8(jmeno)), "2024-05-06", Zbozi{{5, 2}}, 0, 0);
+    struct Case {
+        int openedAt;
+        QList<std::pair<int, bool>> widths; // a width, and whether the orders show as a table there
+    };
+    const Case cases[] = {
+        {1200, {{1200, true}, {420, false}, {1200, true}}},
+        {420, {{420, false}, {1200, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.openedAt);
+        screen.reset();
+        open(c.openedAt, 800);
+        // Made before its tab is opened.
+        ASSERT_TRUE(screen->waitUntil([&] { return screen->find("uploadObjednavkyPage") != nullptr; }));
+        openSendTab();
+        for (const auto& [width, table] : c.widths) {
+            SCOPED_TRACE(width);
+            if (screen->window().width() != width) {
+                screen->resize(width, 800);
+                placed();
+            }
+            ASSERT_TRUE(screen->waitFor(table ? "uploadRow0" : "uploadTile0"));
+            EXPECT_EQ(screen->find("uploadTableHeader")->isVisible(), table);
+            QQuickItem* other = screen->find(table ? "uploadTile0" : "uploadRow0");
+            EXPECT_TRUE(!other || !other->isVisible());
+        }
+    }
+}
+
 TEST_F(SendingScreen, HistoryAndSummaryLightAndDark) {
     const qint64 karta = addKarta("Drogerie Na Rohu");
     const qint64 first = addOrder(karta, "2024-05-06", Zbozi{{5, 3}, {6, 1}}, 0, 1);
