@@ -52,11 +52,11 @@ class MyColorsQml : public QObject {
     Q_PROPERTY(QColor reminderAction READ reminderAction CONSTANT) // the new-reminder buttons
     Q_PROPERTY(QColor onLightFill READ onLightFill CONSTANT)       // icons on a light fill
     Q_PROPERTY(QColor flagUnset READ flagUnset CONSTANT)
+    Q_PROPERTY(QColor usualQuantity READ usualQuantity CONSTANT) // a product's usual quantity
     // The planner's calendar: today's and the selected day's cells, weekend days.
     Q_PROPERTY(QColor calendarToday READ calendarToday CONSTANT)
     Q_PROPERTY(QColor calendarSelected READ calendarSelected CONSTANT)
     Q_PROPERTY(QColor weekendDay READ weekendDay CONSTANT)
-    Q_PROPERTY(QColor usualQuantity READ usualQuantity CONSTANT) // a product's usual quantity
     Q_PROPERTY(QColor tourBubble READ tourBubble CONSTANT)
     Q_PROPERTY(QColor onTourBubble READ onTourBubble CONSTANT)
     Q_PROPERTY(QColor dialogScrim READ dialogScrim CONSTANT)
@@ -97,10 +97,10 @@ public:
     QColor reminderAction() const { return QColor::fromRgba(material::blue500); }
     QColor onLightFill() const { return QColor::fromRgba(material::black87); }
     QColor flagUnset() const { return QColor::fromRgba(material::grey500); }
+    QColor usualQuantity() const { return QColor::fromRgba(material::grey600); }
     QColor calendarToday() const { return QColor::fromRgba(material::grey400); }
     QColor calendarSelected() const { return QColor::fromRgba(material::grey600); }
     QColor weekendDay() const { return QColor::fromRgba(material::red500); }
-    QColor usualQuantity() const { return QColor::fromRgba(material::grey600); }
     QColor tourBubble() const { return QColor::fromRgba(material::white); }
     QColor onTourBubble() const { return QColor::fromRgba(material::black); }
     QColor dialogScrim() const { return scrim(dialogScrimOpacity); }
