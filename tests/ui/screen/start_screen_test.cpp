@@ -1,102 +1,21 @@
 // The program's start against the stand-in server: the login, the onboarding of the demo account,
 // the home screen with its badges, the first-run welcome and tour, and the journal sent at start.
-#include "cycle_fixture.h"
 #include "ui/navigation/order_editor.h"
-#include "ui/screen/screen.h"
-#include "ui/startup/startup.h"
+#include "ui/screen/program_screen.h"
 #include "ui/theme/theme.h"
 #include "ui/tour/help_keys.h"
 
-#include <QDeadlineTimer>
-#include <QFile>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
 #include <gtest/gtest.h>
 
-using namespace std::chrono_literals;
 using test::run;
 
 namespace {
 
-QQuickItem* childNamed(QQuickItem* root, const QString& name) {
-    if (!root)
-        return nullptr;
-    for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == name)
-            return child;
-        if (QQuickItem* found = childNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-class StartScreen : public test::DevserverCycleTest {
-protected:
-    std::unique_ptr<test::Screen> screen;
-    std::unique_ptr<ui::Startup> startup;
-
-    // The program's start-up in a fresh window, to its end.
-    void start() {
-        screen = std::make_unique<test::Screen>();
-        startup = std::make_unique<ui::Startup>(channel(), timers);
-        test::Awaited<bool> run(runStartup());
-        ASSERT_TRUE(pumpUntil([&] { return run.done(); }));
-        screen->settle();
-    }
-    QCoro::Task<bool> runStartup() {
-        auto run = startup->run(screen->engine(), screen->window());
-        co_await std::move(run);
-        co_return true;
-    }
-    // Closes the program: the screens first, then the holder they bind to.
-    void quit() {
-        screen.reset();
-        test::settle();
-        startup.reset();
-    }
-    AppCubit& holder() { return *startup->cubit(); }
-
-    // Runs the event loop, the holder's timers included, until `done` holds.
-    bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 60000) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!done() && !deadline.hasExpired()) {
-            timers->advance(50ms);
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return done();
-    }
-    QQuickItem* shown(const QString& name) {
-        QQuickItem* item = nullptr;
-        pumpUntil([&] {
-            item = screen->find(name);
-            return item && item->isVisible();
-        });
-        return item;
-    }
-    QString text(const QString& name) {
-        QQuickItem* item = screen->find(name);
-        return item ? item->property("text").toString() : QStringLiteral("<none>");
-    }
-    void typeInto(const QString& field, const QString& text) {
-        screen->click(shown(field));
-        screen->type(text);
-    }
-    QString badge(const QString& tab) {
-        QQuickItem* item = childNamed(screen->find(tab), QStringLiteral("tabBadge"));
-        return item && item->isVisible() ? item->property("text").toString() : QString();
-    }
-    QString serverCalls() {
-        QFile f(serverDir.filePath(QStringLiteral("calls.jsonl")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-    }
-
-    void TearDown() override {
-        quit();
-        DevserverCycleTest::TearDown();
-    }
-};
+class StartScreen : public test::ProgramScreen {};
 
 TEST_F(StartScreen, ANewUserLogsInAsTheDemoUserAndSeesTheHomeScreenWithTheDemosData) {
     // The demo made the day before: one of its open reminders is due today.
