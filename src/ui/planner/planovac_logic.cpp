@@ -62,6 +62,12 @@ void PlanovacLogic::setCubit(AppCubit* cubit) {
     follow();
 }
 
+void PlanovacLogic::classBegin() {
+    // Before the page's bindings choose the table or the tiles.
+    if (!m_cubit)
+        setCubit(appCubitOf(this));
+}
+
 void PlanovacLogic::componentComplete() {
     if (!m_cubit)
         setCubit(appCubitOf(this));
@@ -87,6 +93,8 @@ void PlanovacLogic::follow() {
         if (self)
             emit self->scrollTopRequested();
     });
+    // Whatever read the properties before this read them without the holder.
+    emit listStyleChanged();
     refreshDay();
     bump();
 }

@@ -109,7 +109,7 @@ public:
     void setCubit(AppCubit* cubit);
     void setMeasurer(const TextMeasurer* measurer) { m_measurer = measurer; }
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override;
 
     // The flows, awaited by tests.

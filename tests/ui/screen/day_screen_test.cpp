@@ -412,26 +412,15 @@ protected:
         click(QStringLiteral("editPoznamkaSave"));
         ASSERT_TRUE(screen->waitUntil([&] { return screen->pageDepth() == 1; }));
         screen->waitForPages();
-        // Done by its button in the table, or from the pane a tile shows when dragged to the right.
-        const bool table = item(QStringLiteral("planDayList"))->property("asTable").toBool();
-        const QString prefix = table ? QStringLiteral("planRow") : QStringLiteral("planTile");
+        // The default list style shows the day as a table at this width; done by the row's button.
+        ASSERT_TRUE(item(QStringLiteral("planDayList"))->property("asTable").toBool());
+        const QString prefix = QStringLiteral("planRow");
         QQuickItem* row = rowWith(QStringLiteral("planDayList"), prefix, [](QQuickItem* r) {
             return r->property("poznamka").toString() == kPlanned;
         });
         ASSERT_TRUE(row);
         snap(QStringLiteral("planner_planned"));
-        if (table) {
-            click(QStringLiteral("planDone") + row->objectName().mid(prefix.size()));
-        } else {
-            const QPoint from = row->mapToScene(QPointF(8, row->height() / 2)).toPoint();
-            QTest::mousePress(&screen->window(), Qt::LeftButton, {}, from);
-            for (int dx = 10; dx <= 300; dx += 10)
-                QTest::mouseMove(&screen->window(), from + QPoint(dx, 0), 10);
-            QTest::mouseRelease(&screen->window(), Qt::LeftButton, {}, from + QPoint(300, 0));
-            screen->settle();
-            snap(QStringLiteral("planner_swiped"));
-            click(QStringLiteral("swipeAction_check"));
-        }
+        click(QStringLiteral("planDone") + row->objectName().mid(prefix.size()));
         const auto plannedStav = [&] {
             for (const Poznamka& p : run(DB::getPoznamky({.date_from = kPlannedDay, .date_to = kPlannedDay})))
                 if (p.poznamka() == kPlanned)
@@ -440,14 +429,6 @@ protected:
         };
         ASSERT_TRUE(screen->waitUntil([&] { return plannedStav() == 1; }));
         EXPECT_TRUE(screen->waitUntil([&] { return dayDots(kPlannedDay).contains(true); }));
-        if (!table) { // the tile's pane closes
-            const QString name = row->objectName();
-            EXPECT_TRUE(screen->waitUntil([&] {
-                QQuickItem* tile = screen->find(name);
-                QObject* swipe = tile ? tile->property("swipe").value<QObject*>() : nullptr;
-                return swipe && qAbs(swipe->property("position").toReal()) < 0.001;
-            }));
-        }
         screen->settle();
         snap(QStringLiteral("planner_done"));
     }

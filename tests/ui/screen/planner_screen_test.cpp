@@ -232,11 +232,42 @@ TEST_F(PlannerScreen, PickAddMarkDoneAndDelete) {
     expectClean();
 }
 
+TEST_F(PlannerScreen, WideWithTheDefaultListStyleShowsTheTable) {
+    open(1200, vzhled::ListStyle::tabulka); // "Tabulka, když se vejde", the default
+    clickName(QStringLiteral("planDay_2024-05-10"));
+    ASSERT_TRUE(screen->waitFor(QStringLiteral("planRow1")));
+    EXPECT_FALSE(screen->find(QStringLiteral("planTile0")));
+    EXPECT_TRUE(screen->find(QStringLiteral("planTableHeader"))->isVisible());
+    expectClean();
+}
+
 TEST_F(PlannerScreen, NarrowLayoutTilesAndTable) {
     open(420, vzhled::ListStyle::dlazdice);
     clickName(QStringLiteral("planDay_2024-05-10"));
     ASSERT_TRUE(screen->waitFor(QStringLiteral("planTile1")));
     bothThemes(QStringLiteral("planner_day_tiles_narrow"));
+    // A tile dragged to the right shows its pane; its check marks the reminder done and the pane closes.
+    QQuickItem* tile = screen->find(QStringLiteral("planTile0"));
+    const QString poznamka = tile->property("poznamka").toString();
+    const QPoint from = tile->mapToScene(QPointF(8, tile->height() / 2)).toPoint();
+    QTest::mousePress(&screen->window(), Qt::LeftButton, {}, from);
+    for (int dx = 10; dx <= 300; dx += 10)
+        QTest::mouseMove(&screen->window(), from + QPoint(dx, 0), 10);
+    QTest::mouseRelease(&screen->window(), Qt::LeftButton, {}, from + QPoint(300, 0));
+    screen->settle();
+    clickName(QStringLiteral("swipeAction_check"));
+    EXPECT_TRUE(screen->waitUntil([&] {
+        for (const Poznamka& p : run(DB::getPoznamky(
+                 {.date_from = QStringLiteral("2024-05-10"), .date_to = QStringLiteral("2024-05-10")})))
+            if (p.poznamka() == poznamka)
+                return p.stav() == 1;
+        return false;
+    }));
+    EXPECT_TRUE(screen->waitUntil([&] {
+        QQuickItem* shown = screen->find(QStringLiteral("planTile0"));
+        QObject* swipe = shown ? shown->property("swipe").value<QObject*>() : nullptr;
+        return swipe && qAbs(swipe->property("position").toReal()) < 0.001;
+    }));
     // Too narrow for the table: tiles stay.
     cubit->setListStyle(vzhled::ListStyle::tabulka);
     screen->settle();
