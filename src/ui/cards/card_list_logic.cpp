@@ -21,6 +21,12 @@ bool journaledNoMatch = false;
 CardListLogic::CardListLogic(QObject* parent)
     : QObject(parent) {}
 
+void CardListLogic::classBegin() {
+    // Before the search field's binding reads the query the list opens with.
+    if (!m_cubit)
+        setCubit(appCubitOf(this));
+}
+
 void CardListLogic::componentComplete() {
     if (!m_cubit)
         setCubit(appCubitOf(this));
@@ -32,7 +38,10 @@ void CardListLogic::setCubit(AppCubit* cubit) {
     m_cubit = cubit;
     if (!m_cubit)
         return;
-    m_initialQuery = m_cubit->state().lastQuery;
+    if (m_cubit->state().lastQuery != m_initialQuery) {
+        m_initialQuery = m_cubit->state().lastQuery;
+        emit initialQueryChanged();
+    }
     connect(m_cubit, &AppCubit::stateChanged, this, &CardListLogic::follow);
     // Replaces any earlier list's; a list that is gone jumps nowhere.
     m_cubit->regScroller(0, [self = QPointer<CardListLogic>(this)] {

@@ -29,8 +29,8 @@ class CardListLogic : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool hasPane READ hasPane NOTIFY paneChanged)
     Q_PROPERTY(QVariant paneKarta READ paneKarta NOTIFY paneChanged)
     Q_PROPERTY(QVariant paneKartaId READ paneKartaIdValue NOTIFY paneChanged)
-    // The search text the list opens with.
-    Q_PROPERTY(QString initialQuery READ initialQuery CONSTANT)
+    // The search text the list opens with; known once the holder is found.
+    Q_PROPERTY(QString initialQuery READ initialQuery NOTIFY initialQueryChanged)
 
 public:
     enum Body { Loading, EmptyDatabase, NoMatch, NoMatchWithoutQuery, List };
@@ -60,7 +60,7 @@ public:
     void setCubit(AppCubit* cubit);
     void setPages(Pages* pages) { m_pages = pages; }
 
-    void classBegin() override {}
+    void classBegin() override;
     void componentComplete() override;
 
     // The flows, awaited by tests; a card missing from the loaded cards starts nothing.
@@ -74,6 +74,7 @@ public:
 signals:
     void bodyChanged();
     void paneChanged();
+    void initialQueryChanged();
     // Before a tour of the tab: the list jumps to its top.
     void scrollTopRequested();
 

@@ -81,6 +81,11 @@ protected:
         if (change)
             change(start);
         makeCubit(std::move(start), timers);
+        show(width);
+    }
+    // A new root screen over the same holder.
+    void show(int width) {
+        screen.reset();
         screen = std::make_unique<test::Screen>(
             test::ScreenOptions{.width = width, .height = 800, .cubit = cubit.get(), .root = true});
         screen->setRoute(ui::route::editKarta, test::testQml("FakeEditorPage.qml"));
@@ -165,6 +170,23 @@ TEST_F(CardsScreen, CzechOrderAndSearchWithoutDiacritics) {
     clickName(QStringLiteral("kartySearchClear"));
     EXPECT_TRUE(screen->waitUntil([&] { return rowNames() == all; }));
     EXPECT_EQ(text(QStringLiteral("kartySearch")), QString());
+    expectClean();
+}
+
+TEST_F(CardsScreen, ARebuiltHomeScreenShowsTheSearchItsListIsFilteredBy) {
+    open(1200);
+    clickName(QStringLiteral("kartySearch"));
+    screen->type(QStringLiteral("capek"));
+    ASSERT_TRUE(screen->waitUntil([&] { return rowNames() == QStringList{u"Čapek, potraviny"_qs}; }));
+
+    show(1200);
+    EXPECT_EQ(text(QStringLiteral("kartySearch")), QStringLiteral("capek"));
+    EXPECT_EQ(rowNames(), QStringList{u"Čapek, potraviny"_qs});
+    // Typing on goes on from the shown text.
+    clickName(QStringLiteral("kartySearch"));
+    screen->key(Qt::Key_End);
+    screen->key(Qt::Key_Backspace);
+    EXPECT_TRUE(screen->waitUntil([&] { return state().lastQuery == QStringLiteral("cape"); }));
     expectClean();
 }
 
