@@ -150,7 +150,8 @@ public:
     QCoro::Task<void> sendSelectedObjeds();
     // "Potvrdit": the marked orders confirmed here only, without the server.
     QCoro::Task<void> confirmSelectedObjeds();
-    // Confirms the orders here (stav 1), then starts the reloads of the report and the unsent orders.
+    // Confirms the orders here (stav 1), then starts the reload of the panels, which every shown card
+    // follows.
     QCoro::Task<void> confirmObjeds(QList<qint64> ids);
     Q_INVOKABLE void startSendSelectedObjeds();
     Q_INVOKABLE void startConfirmSelectedObjeds();

@@ -121,8 +121,9 @@ QCoro::Task<void> AppCubit::confirmObjeds(QList<qint64> ids) {
     co_await std::move(write);
     if (!alive)
         co_return;
-    app::spawn(reloadVypis(), QStringLiteral("AppCubit.reloadVypis"));
-    app::spawn(reloadUnsent(), QStringLiteral("AppCubit.reloadUnsent"));
+    // Besides the report and the unsent list, every shown card follows the panels' reload: none may
+    // go on offering a confirmed order as unsent.
+    app::spawn(reloadPanely(), QStringLiteral("AppCubit.reloadPanely"));
 }
 
 void AppCubit::startSendSelectedObjeds() {

@@ -126,6 +126,7 @@ TEST_F(SendObjedsTest, TheMarkedOrdersAtThePressAreSentAndConfirmedWhateverIsMar
     AppCubit& c = prepare(QStringLiteral("jan"));
     mark({ids[0], ids[1]});
     const qsizetype before = calls("jan").size();
+    const int revision = state().dataRevision;
 
     c.startSendSelectedObjeds();
     // While the exports are read: one more order marked, one of the sent ones unmarked.
@@ -138,6 +139,7 @@ TEST_F(SendObjedsTest, TheMarkedOrdersAtThePressAreSentAndConfirmedWhateverIsMar
     EXPECT_EQ(stav(1), (QList<qint64>{ids[0], ids[1]}));
     EXPECT_EQ(unsentListed(), QList<qint64>{ids[2]});
     EXPECT_EQ(marked(), QList<qint64>{ids[2]}) << "the mark made during the send stays";
+    EXPECT_GT(state().dataRevision, revision) << "every shown card reloads";
     EXPECT_EQ(shell->dialogs, (QStringList{kProgressOpen, kProgressClose}));
     EXPECT_EQ(snackText(), kSent);
     EXPECT_TRUE(journal().isEmpty());

@@ -153,6 +153,81 @@ TEST_F(KartaDetailFlows, OrderActionsAskFirstAndOnlyYesChangesAnything) {
     EXPECT_EQ(editor.calls[1].idObjed, std::nullopt);
 }
 
+TEST_F(KartaDetailFlows, ShownCardsFollowOrdersSentOrConfirmedElsewhereInTheProgram) {
+    struct Case {
+        const char* what;
+        void (AppCubit::*press)();
+        QStringList serverCalls;
+    };
+    const std::vector<Case> cases = {
+        {"Odeslat", &AppCubit::startSendSelectedObjeds, {"confirm_OBJED"}},
+        {"Potvrdit", &AppCubit::startConfirmSelectedObjeds, {}},
+    };
+    const auto server = std::make_shared<test::FakeServer>();
+    cubit = std::make_unique<AppCubit>(startState(), engine, server, app::Timers::qt());
+    settle();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        server->calls.clear();
+        const Objednavka unsent = run(DB::getObjednavky({.karta = karta(idJednota), .stav = 0})).value(0);
+        ASSERT_NE(unsent.id_objed(), -1);
+        run(cubit->reloadPanely());
+        auto page = open(idJednota, false);
+        auto pane = open(idJednota, true);
+        ASSERT_EQ(stavy(*pane), QList<qint64>({0, 1}));
+
+        cubit->toggleObjed(unsent.id_objed());
+        (cubit.get()->*k.press)();
+        settle();
+
+        EXPECT_EQ(server->calls, k.serverCalls);
+        for (const KartaDetailLogic* shown : {page.get(), pane.get()}) {
+            EXPECT_EQ(stavy(*shown), QList<qint64>({1, 1}));
+            EXPECT_EQ(shown->objednavky().first().toMap().value("stav").toLongLong(), 1);
+        }
+        // Reopened for the next case.
+        run(DB::objednavkaStav(unsent));
+    }
+}
+
+TEST_F(KartaDetailFlows, AStaleListDeletesNoOrderThatIsNoLongerUnsent) {
+    struct Case {
+        const char* what;
+        std::function<void(const Objednavka&)> elsewhere;
+        QList<qint64> stored; // the card's orders' stav afterwards, newest first
+    };
+    const std::vector<Case> cases = {
+        {"confirmed on another device",
+         [](const Objednavka& o) { run(DB::objednavkaStavBatch({o.id_objed()})); },
+         {1, 1}},
+        {"deleted on another device", [](const Objednavka& o) { run(DB::rmObjednavka(o)); }, {1}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto logic = open(idJednota, false);
+        ASSERT_EQ(stavy(*logic), QList<qint64>({0, 1}));
+        const Objednavka unsent = logic->objednavkyList()->first();
+        k.elsewhere(unsent);
+        const qint64 ops = count("sync_oplog");
+
+        dialogs.answer(true);
+        logic->deleteObjed(0); // as the stale row's button does
+        settle();
+
+        QList<qint64> stored;
+        for (const Objednavka& o : run(DB::getObjednavky({.karta = karta(idJednota)})))
+            stored << o.stav();
+        EXPECT_EQ(stored, k.stored);
+        EXPECT_EQ(count("sync_oplog"), ops) << "nothing recorded";
+        ASSERT_TRUE(state().snack);
+        EXPECT_EQ(state().snack->text(),
+                  QStringLiteral(u"Objednávku nelze odstranit, protože už byla potvrzena nebo odstraněna."));
+        EXPECT_EQ(stavy(*logic), stored) << "the card shows what is stored";
+        if (&k != &cases.back())
+            run(DB::objednavkaStav(unsent)); // unsent again for the next case
+    }
+}
+
 TEST_F(KartaDetailFlows, ReminderActions) {
     auto logic = open(idJednota, false);
     const Poznamka poznamka = logic->poznamkyList()->at(0);

@@ -230,6 +230,17 @@ void rmObjednavka(Sql& sql, const Objednavka& objednavka) {
     });
 }
 
+bool rmUnsentObjednavka(Sql& sql, const Objednavka& objednavka) {
+    return sql.transaction([&objednavka](Sql& tx) {
+        const std::optional<Row> stored = tx.selectOne(
+            QStringLiteral("SELECT stav FROM objednavka WHERE id_objed = ?"), {objednavka.id_objed()});
+        if (!stored || stored->integer(u"stav").value_or(0) != 0)
+            return false;
+        rmObjednavka(tx, objednavka);
+        return true;
+    });
+}
+
 void objednavkaStav(Sql& sql, const Objednavka& objednavka) {
     sql.transaction([&objednavka](Sql& tx) {
         tx.execute(QStringLiteral("UPDATE objednavka SET stav = 0 WHERE id_objed = ?"),
@@ -322,6 +333,16 @@ QCoro::Task<void> DB::rmObjednavka(Objednavka objednavka) {
         db::rmObjednavka(sql, o);
         // A deleted confirmed order must leave the statements.
         db::caches(sql).vypisy.clear();
+    };
+    return call(remove, std::move(objednavka));
+}
+
+QCoro::Task<bool> DB::rmUnsentObjednavka(Objednavka objednavka) {
+    const auto remove = [](db::Sql& sql, const Objednavka& o) {
+        const bool removed = db::rmUnsentObjednavka(sql, o);
+        if (removed)
+            db::caches(sql).vypisy.clear();
+        return removed;
     };
     return call(remove, std::move(objednavka));
 }

@@ -51,6 +51,9 @@ misc::OrderedMap<qint64, qint64> saveOstatni(Sql& sql, const QList<Vyrobek>& ost
 void saveZbozi(Sql& sql, qint64 id_objed, const Zbozi& zbozi);
 void rmZbozi(Sql& sql, qint64 id_objed);
 void rmObjednavka(Sql& sql, const Objednavka& objednavka);
+// Deletes the order only while it is stored unsent (stav 0); false when it was confirmed or deleted
+// meanwhile, here or on another device, and nothing was deleted.
+bool rmUnsentObjednavka(Sql& sql, const Objednavka& objednavka);
 // Reopens a sent order (stav 0).
 void objednavkaStav(Sql& sql, const Objednavka& objednavka);
 // Confirms sent orders (stav 1).

@@ -421,9 +421,15 @@ QCoro::Task<void> KartaDetailLogic::deleteObjedFlow(Objednavka order) {
                              QStringLiteral("Skutečně chcete tuto objednávku odstranit?"));
     if (co_await std::move(question) != true)
         co_return;
-    co_await DB::rmObjednavka(std::move(order));
-    if (guard.alive())
-        co_await refreshObjed();
+    // The list may be older than the database: a confirmed order is never deleted from here.
+    auto remove = DB::rmUnsentObjednavka(std::move(order));
+    const bool removed = co_await std::move(remove);
+    if (!guard.alive())
+        co_return;
+    if (!removed && m_cubit)
+        m_cubit->errSnack(QStringLiteral("Objednávku nelze odstranit, protože už byla potvrzena nebo "
+                                         "odstraněna."));
+    co_await refreshObjed();
 }
 
 QCoro::Task<void> KartaDetailLogic::stornoObjedFlow(Objednavka order) {

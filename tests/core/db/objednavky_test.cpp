@@ -297,6 +297,40 @@ TEST_F(ObjednavkyTest, StateChangesRecordAndEmptyTheStatementCache) {
                                   QStringLiteral("order.open"), QStringLiteral("order.delete")}));
 }
 
+TEST_F(ObjednavkyTest, TheUnsentDeleteTakesOnlyAnOrderStillStoredUnsent) {
+    const qint64 unsent = run(DB::saveObjednavka(novaObjednavka().copyWith({.zbozi = Zbozi{{5, 1}}})));
+    const qint64 confirmed = run(
+        DB::saveObjednavka(novaObjednavka(QStringLiteral("2024-05-09")).copyWith({.zbozi = Zbozi{{5, 2}}})));
+    // Both read while unsent, as a shown list holds them.
+    const QList<Objednavka> shown = run(DB::getObjednavky({.newFirst = false}));
+    ASSERT_EQ(shown.size(), 2);
+    run(DB::objednavkaStavBatch({confirmed}));
+    const qsizetype kindsBefore = recordedKinds().size();
+
+    struct Case {
+        const char* what;
+        Objednavka stale;
+        bool removed;
+        QList<qint64> left;
+    };
+    const std::vector<Case> cases = {
+        {"confirmed meanwhile", shown[1], false, {unsent, confirmed}},
+        {"unsent", shown[0], true, {confirmed}},
+        {"deleted meanwhile", shown[0], false, {confirmed}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(run(DB::rmUnsentObjednavka(k.stale)), k.removed);
+        QList<qint64> left;
+        for (const Objednavka& o : run(DB::getObjednavky({.newFirst = false})))
+            left << o.id_objed();
+        EXPECT_EQ(left, k.left);
+    }
+    EXPECT_EQ(goodsRows(confirmed), (Goods{{5, 2}}));
+    EXPECT_EQ(goodsRows(unsent), Goods{});
+    EXPECT_EQ(recordedKinds().mid(kindsBefore), QStringList{QStringLiteral("order.delete")});
+}
+
 TEST_F(ObjednavkyTest, ExportCarriesTheHeaderStoredGoodsAndCustomProducts) {
     const Objednavka empty = novaObjednavka();
     const qint64 emptyKey = run(DB::saveObjednavka(empty));

@@ -330,20 +330,10 @@ protected:
         closeMessageBar();
     }
 
-    // Back on the cards tab, the card shows the order confirmed.
+    // Back on the cards tab, the card shows the order confirmed, without any other reload.
     void seeConfirmedOnCard() {
         openTab(QStringLiteral("tabKarty"), QStringLiteral("kartyTab"));
         EXPECT_EQ(text(QStringLiteral("kartaJmeno")), kKarta);
-        // The card follows the panels' reload, which the send's confirmation does not start: the
-        // representative synchronises, which also brings the day's changes to the server.
-        click(QStringLiteral("syncStatusButton"));
-        ASSERT_TRUE(pumpUntil([&] {
-            return !holder().state().isSyncing && holder().state().snack &&
-                   holder().state().snack->text().startsWith(QStringLiteral("Synchronizace dokončena."));
-        }));
-        screen->settle();
-        snap(QStringLiteral("synchronised"));
-        closeMessageBar();
         QQuickItem* row =
             rowWith(QStringLiteral("kartaDetailPane"), QStringLiteral("objedRow"), [&](QQuickItem* r) {
                 return r->property("modelData").toMap().value("id").toLongLong() == order->id_objed();
@@ -355,6 +345,16 @@ protected:
         EXPECT_TRUE(screen->waitUntil([&] { return visible(QStringLiteral("objedStorno") + index); }));
         screen->settle();
         snap(QStringLiteral("card_confirmed"));
+
+        // The representative synchronises, which brings the day's changes to the server.
+        click(QStringLiteral("syncStatusButton"));
+        ASSERT_TRUE(pumpUntil([&] {
+            return !holder().state().isSyncing && holder().state().snack &&
+                   holder().state().snack->text().startsWith(QStringLiteral("Synchronizace dokončena."));
+        }));
+        screen->settle();
+        snap(QStringLiteral("synchronised"));
+        closeMessageBar();
     }
 
     // The report of May: the order in its week and in the month's turnover; then the report is sent.
