@@ -71,15 +71,7 @@ protected:
             return i && i->isVisible();
         });
     }
-    void shots(const QString& name) {
-        screen->settle();
-        screen->screenshot(name + "_light");
-        cubit->setAppTheme(AppThemeEnum::dark);
-        screen->settle();
-        screen->screenshot(name + "_dark");
-        cubit->setAppTheme(AppThemeEnum::light);
-        screen->settle();
-    }
+    void shots(const QString& name) { screen->screenshotBothThemes(name, *cubit); }
 };
 
 TEST_F(CardEditorScreen, NewCardTypedAndSavedWithEnter) {

@@ -144,15 +144,7 @@ protected:
     bool editorGone() {
         return screen->waitUntil([&] { return !screen->find("editObjednavkaPage"); });
     }
-    void shots(const QString& name) {
-        screen->settle();
-        screen->screenshot(name + "_light");
-        cubit->setAppTheme(AppThemeEnum::dark);
-        screen->settle();
-        screen->screenshot(name + "_dark");
-        cubit->setAppTheme(AppThemeEnum::light);
-        screen->settle();
-    }
+    void shots(const QString& name) { screen->screenshotBothThemes(name, *cubit); }
     QList<Objednavka> storedOrders() { return run(DB::getObjednavky()); }
 };
 

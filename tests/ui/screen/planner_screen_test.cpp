@@ -105,14 +105,7 @@ protected:
                             page) < 0.5;
         }));
     }
-    void bothThemes(const QString& name) {
-        screen->screenshot(name + QStringLiteral("_light"));
-        cubit->setAppTheme(vzhled::AppThemeEnum::dark);
-        screen->settle();
-        screen->screenshot(name + QStringLiteral("_dark"));
-        cubit->setAppTheme(vzhled::AppThemeEnum::light);
-        screen->settle();
-    }
+    void bothThemes(const QString& name) { screen->screenshotBothThemes(name, *cubit); }
     void expectClean() {
         EXPECT_TRUE(screen->qmlWarnings().isEmpty()) << qPrintable(screen->qmlWarnings().join('\n'));
         EXPECT_TRUE(screen->unnamedControls().isEmpty()) << qPrintable(screen->unnamedControls().join('\n'));

@@ -1,5 +1,6 @@
 #include "ui/screen/screen.h"
 
+#include "app/app_cubit.h"
 #include "ui/dialogs/dialog_service.h"
 #include "ui/navigation/navigator.h"
 #include "ui/startup/ui_engine.h"
@@ -241,6 +242,14 @@ QString Screen::screenshot(const QString& name) {
     if (image.isNull() || !image.save(path))
         ADD_FAILURE() << "cannot save " << path.toStdString();
     return path;
+}
+
+void Screen::screenshotBothThemes(const QString& name, AppCubit& cubit) {
+    screenshot(name + QStringLiteral("_light"));
+    cubit.setAppTheme(vzhled::AppThemeEnum::dark);
+    screenshot(name + QStringLiteral("_dark"));
+    cubit.setAppTheme(vzhled::AppThemeEnum::light);
+    settle();
 }
 
 QQuickItem* Screen::openRoute(const QString& route, const QVariantMap& args) {

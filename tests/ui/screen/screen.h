@@ -77,6 +77,8 @@ public:
 
     // Saves the window as screenshots/<name>.png under the build tree; returns the file's path.
     QString screenshot(const QString& name);
+    // Saves <name>_light and <name>_dark, switching the holder's theme, and leaves it light.
+    void screenshotBothThemes(const QString& name, AppCubit& cubit);
 
     // Opens the page of a route through the Navigator, as the program opens its pages, and waits until
     // it stands still on top; returns it.

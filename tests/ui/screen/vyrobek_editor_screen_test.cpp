@@ -64,15 +64,7 @@ protected:
         screen->key(Qt::Key_Backspace);
         screen->type(text);
     }
-    void shots(const QString& name) {
-        screen->settle();
-        screen->screenshot(name + "_light");
-        cubit->setAppTheme(AppThemeEnum::dark);
-        screen->settle();
-        screen->screenshot(name + "_dark");
-        cubit->setAppTheme(AppThemeEnum::light);
-        screen->settle();
-    }
+    void shots(const QString& name) { screen->screenshotBothThemes(name, *cubit); }
 };
 
 TEST_F(VyrobekEditorScreen, ANameEditedByKeysKeepsThePriceAndEnterSavesIt) {
