@@ -104,20 +104,11 @@ QCoro::Task<void> EditKartaLogic::runSave(QPointer<EditKartaLogic> self, Karta k
             self->setBusy(on);
     });
     const QPointer<AppCubit> cubit = self->cubit();
-    std::exception_ptr failure;
-    try {
-        auto write = DB::saveKarta(std::move(karta));
-        co_await std::move(write);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        auto report = reportFailedWrite(cubit, failure, QStringLiteral("EditKarta.save"),
-                                        QStringLiteral(u"Kartu se nepodařilo uložit. Úpravy zůstávají "
-                                                       u"v editoru, zkuste to prosím znovu."));
-        co_await std::move(report);
+    auto write = writeOrReport(cubit, DB::saveKarta(std::move(karta)), QStringLiteral("EditKarta.save"),
+                               QStringLiteral(u"Kartu se nepodařilo uložit. Úpravy zůstávají "
+                                              u"v editoru, zkuste to prosím znovu."));
+    if (!co_await std::move(write))
         co_return;
-    }
     if (guard.alive())
         emit self->closeRequested(resultValue(EditKartaResult::savedChanges));
 }
@@ -181,20 +172,10 @@ QCoro::Task<void> EditKartaLogic::runDelete(QPointer<EditKartaLogic> self) {
             self->setBusy(on);
     });
     const QPointer<AppCubit> cubit = self->cubit();
-    std::exception_ptr failure;
-    try {
-        auto remove = DB::rmKarta(opened.id_karty());
-        co_await std::move(remove);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        auto report =
-            reportFailedWrite(cubit, failure, QStringLiteral("EditKarta.delete"),
-                              QStringLiteral(u"Kartu se nepodařilo smazat. Zkuste to prosím znovu."));
-        co_await std::move(report);
+    auto remove = writeOrReport(cubit, DB::rmKarta(opened.id_karty()), QStringLiteral("EditKarta.delete"),
+                                QStringLiteral(u"Kartu se nepodařilo smazat. Zkuste to prosím znovu."));
+    if (!co_await std::move(remove))
         co_return;
-    }
     if (guard.alive())
         emit self->closeRequested(resultValue(EditKartaResult::deleted));
 }

@@ -116,20 +116,12 @@ QCoro::Task<void> EditPoznamkaLogic::runSave(QPointer<EditPoznamkaLogic> self, P
             self->setBusy(on);
     });
     const QPointer<AppCubit> cubit = self->cubit();
-    std::exception_ptr failure;
-    try {
-        auto write = DB::savePoznamka(std::move(poznamka));
-        co_await std::move(write);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        auto report = reportFailedWrite(cubit, failure, QStringLiteral("EditPoznamka.save"),
-                                        QStringLiteral(u"Upomínku se nepodařilo uložit. Úpravy zůstávají "
-                                                       u"v editoru, zkuste to prosím znovu."));
-        co_await std::move(report);
+    auto write =
+        writeOrReport(cubit, DB::savePoznamka(std::move(poznamka)), QStringLiteral("EditPoznamka.save"),
+                      QStringLiteral(u"Upomínku se nepodařilo uložit. Úpravy zůstávají "
+                                     u"v editoru, zkuste to prosím znovu."));
+    if (!co_await std::move(write))
         co_return;
-    }
     if (guard.alive())
         emit self->closeRequested(QVariant(true));
 }

@@ -33,6 +33,23 @@ private:
 QCoro::Task<void> reportFailedWrite(QPointer<AppCubit> cubit, std::exception_ptr error, QString where,
                                     QString message);
 
+// Awaits an editor's write and answers whether it succeeded; a failure is reported as above.
+template <typename T>
+QCoro::Task<bool> writeOrReport(QPointer<AppCubit> cubit, QCoro::Task<T> write, QString where,
+                                QString message) {
+    std::exception_ptr failure;
+    try {
+        co_await std::move(write);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!failure)
+        co_return true;
+    auto report = reportFailedWrite(cubit, failure, std::move(where), std::move(message));
+    co_await std::move(report);
+    co_return false;
+}
+
 // The dialogs an editor asks through: the ones set for tests, else the engine's.
 Dialogs* editorDialogs(Dialogs* set, QObject* editor);
 

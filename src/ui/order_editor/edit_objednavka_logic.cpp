@@ -399,20 +399,12 @@ QCoro::Task<void> EditObjednavkaLogic::runSave(QPointer<EditObjednavkaLogic> sel
         co_return;
     }
     qCDebug(lcUi, "objednavka: odchod & ukladam zmeny");
-    std::exception_ptr failure;
-    try {
-        auto write = DB::saveObjednavka(self->edited().stampedNavsteva(misc::time()));
-        co_await std::move(write);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        auto report = reportFailedWrite(cubit, failure, QStringLiteral("EditObjednavka.save"),
-                                        QStringLiteral(u"Objednávku se nepodařilo uložit. Úpravy zůstávají v "
-                                                       u"editoru, zkuste to prosím znovu."));
-        co_await std::move(report);
+    auto write = writeOrReport(cubit, DB::saveObjednavka(self->edited().stampedNavsteva(misc::time())),
+                               QStringLiteral("EditObjednavka.save"),
+                               QStringLiteral(u"Objednávku se nepodařilo uložit. Úpravy zůstávají v "
+                                              u"editoru, zkuste to prosím znovu."));
+    if (!co_await std::move(write))
         co_return;
-    }
     if (guard.alive())
         emit self->closeRequested(QVariant(true));
 }

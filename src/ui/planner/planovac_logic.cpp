@@ -276,20 +276,11 @@ void PlanovacLogic::newPoznamkaBezKarty() {
 
 QCoro::Task<void> PlanovacLogic::setPoznStavFlow(Poznamka poznamka, qint64 stav) {
     const QPointer<AppCubit> cubit = m_cubit;
-    std::exception_ptr failure;
-    try {
-        auto write = DB::poznamkaStav(std::move(poznamka), stav);
-        co_await std::move(write);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        auto report =
-            reportFailedWrite(cubit, failure, QStringLiteral("Planovac.setPoznStav"),
-                              QStringLiteral(u"Upomínku se nepodařilo uložit. Zkuste to prosím znovu."));
-        co_await std::move(report);
+    auto write = writeOrReport(cubit, DB::poznamkaStav(std::move(poznamka), stav),
+                               QStringLiteral("Planovac.setPoznStav"),
+                               QStringLiteral(u"Upomínku se nepodařilo uložit. Zkuste to prosím znovu."));
+    if (!co_await std::move(write))
         co_return;
-    }
     if (cubit)
         co_await cubit->reloadPlan();
 }
@@ -303,20 +294,12 @@ QCoro::Task<void> PlanovacLogic::deletePoznFlow(Poznamka poznamka) {
                              QStringLiteral("Ano, odstranit!"));
     if (co_await std::move(question) != true)
         co_return;
-    std::exception_ptr failure;
-    try {
-        auto write = DB::rmPoznamka(std::move(poznamka));
-        co_await std::move(write);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        auto report = reportFailedWrite(cubit, failure, QStringLiteral("Planovac.deletePozn"),
-                                        QStringLiteral(u"Upomínku se nepodařilo odstranit. Zkuste to prosím "
-                                                       u"znovu."));
-        co_await std::move(report);
+    auto write =
+        writeOrReport(cubit, DB::rmPoznamka(std::move(poznamka)), QStringLiteral("Planovac.deletePozn"),
+                      QStringLiteral(u"Upomínku se nepodařilo odstranit. Zkuste to prosím "
+                                     u"znovu."));
+    if (!co_await std::move(write))
         co_return;
-    }
     if (cubit)
         co_await cubit->reloadPlan();
 }
