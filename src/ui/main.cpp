@@ -1,5 +1,6 @@
 #include "app/spawn.h"
 #include "core/remote/channel.h"
+#include "ui/startup/graphics_warmup.h"
 #include "ui/startup/startup.h"
 #include "ui/startup/ui_engine.h"
 
@@ -9,6 +10,7 @@
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
+    const ui::GraphicsWarmup graphics;
     ui::prepareQml();
 
     // Declared before the engine: the holder it makes outlives the screens that bind to it.

@@ -5,33 +5,23 @@ import Tarvik.Dialogs
 Item {
     id: host
 
+    // Each kind's file, compiled on its first use: the start of the program builds none of them.
     readonly property var kinds: ({
-        simple: simpleDialog,
-        yesNo: yesNoDialog,
-        sleva: slevaDialog,
-        minSleva: minSlevaDialog,
-        marze: marzeDialog,
-        editNumber: editNumberDialog,
-        editText: editTextDialog,
-        date: dateDialog,
-        monthYear: monthYearDialog,
-        pickSel: pickSelDialog,
-        toLimit: toLimitDialog
+        simple: "SimpleDialog.qml",
+        yesNo: "AskYesNoDialog.qml",
+        sleva: "DialogSleva.qml",
+        minSleva: "DialogMinSleva.qml",
+        marze: "DialogMarze.qml",
+        editNumber: "DialogEditNumber.qml",
+        editText: "DialogEditText.qml",
+        date: "DatePickerDialog.qml",
+        monthYear: "DialogMonthYear.qml",
+        pickSel: "DialogPickSel.qml",
+        toLimit: "DialogTOLimit.qml"
     })
+    // Made components by file.
+    property var components: ({})
     property var progressDialogs: ({})
-
-    Component { id: simpleDialog; SimpleDialog {} }
-    Component { id: yesNoDialog; AskYesNoDialog {} }
-    Component { id: slevaDialog; DialogSleva {} }
-    Component { id: minSlevaDialog; DialogMinSleva {} }
-    Component { id: marzeDialog; DialogMarze {} }
-    Component { id: editNumberDialog; DialogEditNumber {} }
-    Component { id: editTextDialog; DialogEditText {} }
-    Component { id: dateDialog; DatePickerDialog {} }
-    Component { id: monthYearDialog; DialogMonthYear {} }
-    Component { id: pickSelDialog; DialogPickSel {} }
-    Component { id: toLimitDialog; DialogTOLimit {} }
-    Component { id: progressDialog; ProgressDialog {} }
 
     Connections {
         target: DialogService
@@ -40,8 +30,22 @@ Item {
         function onProgressClosed(id) { host.closeProgress(id) }
     }
 
+    // The dialog file's component, made once; null when it cannot be made.
+    function component(file) {
+        let made = components[file]
+        if (!made) {
+            made = Qt.createComponent(file)
+            if (made.status !== Component.Ready) {
+                console.warn("DialogHost: " + made.errorString())
+                return null
+            }
+            components[file] = made
+        }
+        return made
+    }
+
     function openDialog(id, kind, args) {
-        const component = kinds[kind]
+        const component = kinds.hasOwnProperty(kind) ? host.component(kinds[kind]) : null
         const dialog = component ? component.createObject(host, { args: args }) : null
         if (!dialog) {
             console.warn("DialogHost: cannot show a dialog of the kind " + kind)
@@ -59,7 +63,7 @@ Item {
     }
 
     function openProgress(id, text) {
-        const dialog = progressDialog.createObject(host, { text: text })
+        const dialog = host.component("ProgressDialog.qml").createObject(host, { text: text })
         dialog.replied.connect(() => dialog.destroy())
         progressDialogs[id] = dialog
         dialog.open()

@@ -64,7 +64,7 @@ FocusScope {
                 iconName: "menu"
                 iconColor: bar.foreground
                 tooltip: "Otevřít navigační nabídku"
-                onClicked: drawer.open()
+                onClicked: home.openDrawer()
                 TourTarget { key: "drawer"; item: menuButton; marginX: 8; marginY: 8 }
             }
         }
@@ -170,8 +170,28 @@ FocusScope {
         anchors.margins: 16
         width: 56
         height: 56
-        Material.background: MyColors.helpButton
-        Material.elevation: 6
+        // Its shadow drawn without the style's layer effect, which costs the first frame two
+        // offscreen layers.
+        background: Item {
+            implicitWidth: 56
+            implicitHeight: 56
+            ElevationShadow {
+                anchors.fill: parent
+                radius: width / 2
+                elevation: 6
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: width / 2
+                color: MyColors.helpButton
+                StateLayer {
+                    anchors.fill: parent
+                    radius: parent.radius
+                    control: helpButton
+                    tint: MyColors.onColorFill
+                }
+            }
+        }
         contentItem: Icon {
             name: "help"
             color: MyColors.onColorFill
@@ -184,9 +204,22 @@ FocusScope {
         TourTarget { key: "float_help_button"; item: helpButton; shape: TourTarget.Circle }
     }
 
-    MyDrawer {
+    // Made in the background once the home screen is shown: the first frame does without it. Opening
+    // the menu before makes it at once.
+    Loader {
         id: drawer
-        objectName: "homeDrawer"
-        height: home.height
+        active: home.shown
+        asynchronous: true
+        sourceComponent: MyDrawer {
+            objectName: "homeDrawer"
+        }
+        onLoaded: (item as MyDrawer).height = Qt.binding(() => home.height)
+    }
+
+    function openDrawer() {
+        drawer.asynchronous = false
+        drawer.active = true
+        const made = drawer.item as MyDrawer
+        made.open()
     }
 }

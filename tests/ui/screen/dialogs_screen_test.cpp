@@ -1,4 +1,6 @@
+#include "ui/dialogs/date_dialog.h"
 #include "ui/dialogs/dialog_service.h"
+#include "ui/dialogs/month_year_picker.h"
 #include "ui/dialogs/shared_dialogs.h"
 #include "ui/dialogs/value_dialog_requests.h"
 #include "ui/navigation/navigator.h"
@@ -6,6 +8,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -16,6 +19,28 @@ namespace {
 QCoro::Task<bool> showMessage(Dialogs& dialogs) {
     co_await simpleDialog(dialogs, QStringLiteral(u"Objednávky byly odeslány."), QStringLiteral("Hotovo"));
     co_return true;
+}
+
+// Whether a dialog ended without an answer.
+template <typename T> QCoro::Task<bool> endsEmpty(QCoro::Task<std::optional<T>> dialog) {
+    const std::optional<T> answer = co_await std::move(dialog);
+    co_return !answer.has_value();
+}
+
+QCoro::Task<bool> ends(QCoro::Task<void> dialog) {
+    co_await std::move(dialog);
+    co_return true;
+}
+
+// Whether a shown item of the window's tree (dialogs included) reads `text`.
+bool showsText(QQuickItem* item, const QString& text) {
+    if (!item->isVisible())
+        return false;
+    if (item->property("text").toString() == text)
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(),
+                       [&](QQuickItem* child) { return showsText(child, text); });
 }
 
 Objednavka order(qint64 cena, qint64 sleva) {
@@ -338,3 +363,80 @@ TEST_F(DialogScreen, APageHandsItsResultToTheCoroutineThatOpenedIt) {
 }
 
 } // namespace
+
+// The host makes each kind of dialog when it is first asked for one: every kind shows with its texts
+// in a window that has shown no dialog yet, and Escape ends it without an answer.
+TEST(DialogHostScreen, EveryKindShowsOnItsFirstUseWithItsTexts) {
+    const QDate today(2024, 5, 9);
+    const struct {
+        const char* kind;
+        std::function<QCoro::Task<bool>(Dialogs&)> open;
+        QStringList texts;
+    } kinds[] = {
+        {"simple",
+         [](Dialogs& d) {
+             return ends(
+                 simpleDialog(d, QStringLiteral(u"Objednávky byly odeslány."), QStringLiteral("Hotovo")));
+         },
+         {QStringLiteral("Hotovo"), QStringLiteral(u"Objednávky byly odeslány."), QStringLiteral("OK!")}},
+        {"yesNo",
+         [](Dialogs& d) {
+             return endsEmpty(askYesNo(d, QStringLiteral("Ne, nechat"),
+                                       QStringLiteral(u"Odstranit objednávku?"),
+                                       QStringLiteral("Ano, odstranit!")));
+         },
+         {QStringLiteral(u"Odstranit objednávku?"), QStringLiteral("Ne, nechat"),
+          QStringLiteral("Ano, odstranit!")}},
+        {"sleva",
+         [](Dialogs& d) { return endsEmpty(dialogSleva(d, order(10000, 5), 30, 0)); },
+         {QStringLiteral("OK"), QStringLiteral(u"Zrušit")}},
+        {"minSleva",
+         [](Dialogs& d) { return endsEmpty(dialogMinSleva(d, 5)); },
+         {QStringLiteral(u"Nastavení slevy"), QStringLiteral("OK")}},
+        {"marze",
+         [](Dialogs& d) { return endsEmpty(dialogMarze(d, 10, 50)); },
+         {QStringLiteral("OK"), QStringLiteral(u"Zrušit")}},
+        {"editNumber",
+         [](Dialogs& d) {
+             return endsEmpty(dialogEditNumber(d, QStringLiteral(u"Počet kusů"), 3, QStringLiteral("Kusy")));
+         },
+         {QStringLiteral(u"Počet kusů"), QStringLiteral("OK")}},
+        {"editText",
+         [](Dialogs& d) {
+             return endsEmpty(dialogEditText(d, QStringLiteral(u"Poznámka"), QString(),
+                                             QStringLiteral("Zavolat"), QStringLiteral("Text")));
+         },
+         {QStringLiteral(u"Poznámka"), QStringLiteral("Zavolat")}},
+        {"date",
+         [today](Dialogs& d) {
+             return endsEmpty(dialogDate(d, today.addDays(-30), today.addDays(30), today));
+         },
+         {QStringLiteral("Vyberte datum"), QStringLiteral("OK")}},
+        {"monthYear",
+         [today](Dialogs& d) { return endsEmpty(showMonthYearPicker(d, today.addYears(-1), today, today)); },
+         {QStringLiteral("OK"), QStringLiteral(u"Zrušit")}},
+        {"pickSel",
+         [](Dialogs& d) {
+             return endsEmpty(
+                 pickSelDialog(d, {QStringLiteral("Velkoobchod A"), QStringLiteral("Velkoobchod B")}, {},
+                               QStringLiteral("store"), QStringLiteral("Vyberte velkoobchod")));
+         },
+         {QStringLiteral("Vyberte velkoobchod"), QStringLiteral("Velkoobchod B"),
+          QStringLiteral(u"Zrušit změnu")}},
+        {"toLimit",
+         [](Dialogs& d) { return endsEmpty(dialogTOLimit(d, QStringLiteral("TO RDNX"), 1000)); },
+         {QStringLiteral("Limit TO RDNX"), QStringLiteral("Vypnout limit")}},
+    };
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.kind);
+        test::Screen screen;
+        Awaited<bool> ended(kind.open(screen.dialogs()));
+        for (const QString& text : kind.texts)
+            EXPECT_TRUE(screen.waitUntil([&] { return showsText(screen.window().contentItem(), text); }))
+                << text.toStdString();
+        screen.settle();
+        screen.key(Qt::Key_Escape);
+        EXPECT_TRUE(ended.result());
+        EXPECT_TRUE(screen.qmlWarnings().isEmpty()) << screen.qmlWarnings().join("\n").toStdString();
+    }
+}
