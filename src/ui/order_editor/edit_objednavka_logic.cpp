@@ -400,9 +400,11 @@ QCoro::Task<void> EditObjednavkaLogic::runSave(QPointer<EditObjednavkaLogic> sel
     }
     qCDebug(lcUi, "objednavka: odchod & ukladam zmeny");
     std::exception_ptr failure;
+    std::optional<qint64> saved;
     try {
-        auto write = DB::saveObjednavka(self->edited().stampedNavsteva(misc::time()));
-        co_await std::move(write);
+        // The order may have been confirmed or deleted since it was opened: it is never written back.
+        auto write = DB::saveUnsentObjednavka(self->edited().stampedNavsteva(misc::time()));
+        saved = co_await std::move(write);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -411,6 +413,12 @@ QCoro::Task<void> EditObjednavkaLogic::runSave(QPointer<EditObjednavkaLogic> sel
                                         QStringLiteral(u"Objednávku se nepodařilo uložit. Úpravy zůstávají v "
                                                        u"editoru, zkuste to prosím znovu."));
         co_await std::move(report);
+        co_return;
+    }
+    if (!saved) {
+        if (cubit)
+            cubit->errSnack(QStringLiteral(u"Objednávku nelze uložit, protože byla mezitím potvrzena nebo "
+                                           u"odstraněna."));
         co_return;
     }
     if (guard.alive())
