@@ -10,7 +10,11 @@
 #include "ui/fakes/scripted_dialogs.h"
 #include "ui/navigation/editor_pages.h"
 #include "ui/navigation/order_editor.h"
+#include "ui/sending/upload_logic.h"
+#include "ui/state/app_cubit_qml.h"
 
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -26,11 +30,15 @@ public:
         qint64 idKarty;
     };
     QList<Call> calls;
+    // What the person does in the editor before it closes, saved.
+    std::function<void(const Objednavka&)> edits;
 
     QCoro::Task<std::optional<bool>> editObjednavka(std::optional<Objednavka> objednavka,
                                                     Karta karta) override {
         calls << Call{objednavka ? std::optional<qint64>(objednavka->id_objed()) : std::nullopt,
                       karta.id_karty()};
+        if (edits && objednavka)
+            edits(*objednavka);
         co_return true;
     }
 };
@@ -77,6 +85,15 @@ protected:
         run(logic->refreshState());
         return logic;
     }
+    // The orders as a card lists them or as they are stored: key, stav and note, newest first.
+    using Listed = QList<std::tuple<qint64, qint64, QString>>;
+    static Listed listed(const QList<Objednavka>& orders) {
+        Listed out;
+        for (const Objednavka& o : orders)
+            out << std::tuple(o.id_objed(), o.stav(), o.poznamka());
+        return out;
+    }
+    Listed storedOrders(qint64 id) { return listed(run(DB::getObjednavky({.karta = karta(id)}))); }
     QList<qint64> stavy(const KartaDetailLogic& logic) {
         QList<qint64> out;
         for (const Objednavka& o : *logic.objednavkyList())
@@ -225,6 +242,102 @@ TEST_F(KartaDetailFlows, AStaleListDeletesNoOrderThatIsNoLongerUnsent) {
         EXPECT_EQ(stavy(*logic), stored) << "the card shows what is stored";
         if (&k != &cases.back())
             run(DB::objednavkaStav(unsent)); // unsent again for the next case
+    }
+}
+
+TEST_F(KartaDetailFlows, ShownCardsFollowOrdersChangedOutsideThem) {
+    // The send tab as its page has it: found through its engine.
+    QQmlEngine engine;
+    installAppCubit(engine, *cubit);
+    UploadLogic upload;
+    QQmlEngine::setContextForObject(&upload, engine.rootContext());
+    upload.componentComplete();
+    editor.edits = [](const Objednavka& o) {
+        run(DB::saveObjednavka(o.copyWith({.poznamka = QStringLiteral("volat předem")})));
+    };
+
+    auto pane = open(idJednota, true);
+    auto page = open(idJednota, false);
+    auto secondPage = open(idJednota, false);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        Listed expected;
+    };
+    const Listed before = storedOrders(idJednota);
+    ASSERT_EQ(before.size(), 2);
+    const qint64 unsent = std::get<0>(before[0]);
+    const qint64 confirmed = std::get<0>(before[1]);
+    const std::vector<Case> cases = {
+        {"saved in the editor opened from the send tab",
+         [&] { upload.openObjed(unsent); },
+         {{unsent, 0, QStringLiteral("volat předem")}, {confirmed, 1, QString()}}},
+        {"reopened on a card page",
+         [&] {
+             dialogs.answer(true);
+             page->stornoObjed(1);
+         },
+         {{unsent, 0, QStringLiteral("volat předem")}, {confirmed, 0, QString()}}},
+        {"deleted on a card page",
+         [&] {
+             dialogs.answer(true);
+             page->deleteObjed(0);
+         },
+         {{confirmed, 0, QString()}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change();
+        settle();
+        ASSERT_EQ(storedOrders(idJednota), k.expected);
+        for (const KartaDetailLogic* shown : {pane.get(), page.get(), secondPage.get()})
+            EXPECT_EQ(listed(*shown->objednavkyList()), k.expected);
+        QList<qint64> unsentListed;
+        for (const Objednavka& o : state().objednavky)
+            unsentListed << o.id_objed();
+        QList<qint64> expectedUnsent;
+        for (const auto& [id, stav, poznamka] : k.expected)
+            if (stav == 0)
+                expectedUnsent << id;
+        std::sort(unsentListed.begin(), unsentListed.end());
+        std::sort(expectedUnsent.begin(), expectedUnsent.end());
+        EXPECT_EQ(unsentListed, expectedUnsent) << "the send tab follows too";
+    }
+}
+
+TEST_F(KartaDetailFlows, AStaleListReopensNoOrderThatIsNoLongerConfirmed) {
+    struct Case {
+        const char* what;
+        std::function<void(const Objednavka&)> elsewhere;
+        QList<qint64> stored; // the card's orders' stav afterwards, newest first
+    };
+    const std::vector<Case> cases = {
+        {"reopened on another device", [](const Objednavka& o) { run(DB::objednavkaStav(o)); }, {0, 0}},
+        {"deleted on another device", [](const Objednavka& o) { run(DB::rmObjednavka(o)); }, {0}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        auto logic = open(idJednota, false);
+        ASSERT_EQ(stavy(*logic), QList<qint64>({0, 1}));
+        const Objednavka confirmed = logic->objednavkyList()->at(1);
+        k.elsewhere(confirmed);
+        const qint64 ops = count("sync_oplog");
+
+        dialogs.answer(true);
+        logic->stornoObjed(1); // as the stale row's button does
+        settle();
+
+        QList<qint64> stored;
+        for (const Objednavka& o : run(DB::getObjednavky({.karta = karta(idJednota)})))
+            stored << o.stav();
+        EXPECT_EQ(stored, k.stored);
+        EXPECT_EQ(count("sync_oplog"), ops) << "nothing recorded";
+        ASSERT_TRUE(state().snack);
+        EXPECT_EQ(state().snack->text(),
+                  QStringLiteral(u"Objednávku nelze stornovat, protože už byla stornována nebo odstraněna."));
+        EXPECT_EQ(stavy(*logic), stored) << "the card shows what is stored";
+        if (&k != &cases.back())
+            run(DB::objednavkaStavBatch({confirmed.id_objed()})); // confirmed again for the next case
     }
 }
 

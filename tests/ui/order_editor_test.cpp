@@ -422,6 +422,66 @@ TEST_F(OrderEditorFlows, FailedSaveKeepsTheEditorWithEverythingEntered) {
     EXPECT_EQ(stored(storedOrders()[0].id_objed()).zbozi(), std::optional(Zbozi{{6, 4}}));
 }
 
+TEST_F(OrderEditorFlows, AnOrderChangedElsewhereIsNeitherOpenedFromAStaleListNorWrittenBack) {
+    struct Case {
+        const char* what;
+        std::function<void(qint64)> elsewhere;
+        std::optional<qint64> storedStav; // afterwards; none once deleted
+    };
+    const auto confirm = [](qint64 id) { run(DB::objednavkaStavBatch({id})); };
+    const auto remove = [this](qint64 id) { run(DB::rmObjednavka(stored(id))); };
+    const std::vector<Case> cases = {
+        {"confirmed elsewhere", confirm, 1},
+        {"deleted elsewhere", remove, std::nullopt},
+    };
+    const auto storedStav = [](qint64 id) -> std::optional<qint64> {
+        const QList<Objednavka> found = run(DB::getObjednavky({.ids = QList<qint64>{id}}));
+        return found.isEmpty() ? std::nullopt : std::optional(found.first().stav());
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        // Changed before the stale list opens it: the editor does not open.
+        qint64 id = storeOrder(QStringLiteral("2024-05-02"));
+        const Objednavka listed = run(DB::getObjednavky({.ids = QList<qint64>{id}})).first();
+        k.elsewhere(id);
+        cubit->snackDone();
+        pages->routes.clear();
+        Started<std::optional<bool>> stale(editor->editObjednavka(listed, novak()));
+        EXPECT_EQ(stale.result(), std::nullopt);
+        EXPECT_TRUE(pages->routes.isEmpty());
+        EXPECT_EQ(snackText(), u"Objednávka byla mezitím potvrzena, stornována nebo odstraněna. Seznam "
+                               u"objednávek je obnoven."_qs);
+        if (storedStav(id))
+            remove(id);
+
+        // Changed while the editor is open: its save writes nothing and the editor stays.
+        id = storeOrder(QStringLiteral("2024-05-02"));
+        Started<std::optional<bool>> edit(
+            editor->editObjednavka(run(DB::getObjednavky({.ids = QList<qint64>{id}})).first(), novak()));
+        EditObjednavkaLogic* p = page();
+        ASSERT_TRUE(p);
+        holder().changeZbozi(6, 4);
+        k.elsewhere(id);
+        const qint64 ops = count("sync_oplog");
+        p->save();
+        settle();
+        EXPECT_FALSE(edit.done());
+        EXPECT_FALSE(p->busy());
+        EXPECT_EQ(snackText(),
+                  u"Objednávku nelze uložit, protože byla mezitím potvrzena nebo odstraněna."_qs);
+        EXPECT_EQ(storedStav(id), k.storedStav);
+        if (k.storedStav) {
+            EXPECT_EQ(stored(id).zbozi(), std::optional(Zbozi{{5, 2}}));
+        }
+        EXPECT_EQ(count("sync_oplog"), ops) << "nothing recorded";
+        EXPECT_EQ(edited().zbozi(), std::optional(Zbozi{{5, 2}, {6, 4}})) << "what was typed stays";
+        p->leaveRequested();
+        edit.result();
+        if (storedStav(id))
+            remove(id);
+    }
+}
+
 TEST_F(OrderEditorFlows, CatalogueChangeAsksBeforeDroppingGoodsOrTypedCustomLines) {
     Started<std::optional<bool>> edit(editor->editObjednavka(std::nullopt, novak()));
     EditObjednavkaLogic* p = page();

@@ -125,9 +125,11 @@ public:
     static QCoro::Task<qint64> sumCenaTOYear(QString toJmeno, int year, qint64 skipIdObjed);
     static QCoro::Task<std::pair<QString, QString>> objednavkaRange(QString defaultDate);
     static QCoro::Task<qint64> saveObjednavka(Objednavka objednavka);
+    static QCoro::Task<std::optional<qint64>> saveUnsentObjednavka(Objednavka objednavka);
     static QCoro::Task<void> rmObjednavka(Objednavka objednavka);
     static QCoro::Task<bool> rmUnsentObjednavka(Objednavka objednavka);
     static QCoro::Task<void> objednavkaStav(Objednavka objednavka);
+    static QCoro::Task<bool> reopenConfirmedObjednavka(Objednavka objednavka);
     static QCoro::Task<void> objednavkaStavBatch(QList<qint64> ids);
     static QCoro::Task<db::ObjednavkaExport> exportObjednavka(Objednavka objednavka);
 

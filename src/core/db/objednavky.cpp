@@ -230,11 +230,28 @@ void rmObjednavka(Sql& sql, const Objednavka& objednavka) {
     });
 }
 
+namespace {
+
+// Whether the order is stored with this stav; false when it is not stored.
+bool storedWithStav(Sql& tx, qint64 idObjed, qint64 stav) {
+    const std::optional<Row> stored =
+        tx.selectOne(QStringLiteral("SELECT stav FROM objednavka WHERE id_objed = ?"), {idObjed});
+    return stored && stored->integer(u"stav").value_or(0) == stav;
+}
+
+} // namespace
+
+std::optional<qint64> saveUnsentObjednavka(Sql& sql, const Objednavka& objednavka) {
+    return sql.transaction([&objednavka](Sql& tx) -> std::optional<qint64> {
+        if (objednavka.id_objed() != -1 && !storedWithStav(tx, objednavka.id_objed(), 0))
+            return std::nullopt;
+        return saveObjednavka(tx, objednavka);
+    });
+}
+
 bool rmUnsentObjednavka(Sql& sql, const Objednavka& objednavka) {
     return sql.transaction([&objednavka](Sql& tx) {
-        const std::optional<Row> stored = tx.selectOne(
-            QStringLiteral("SELECT stav FROM objednavka WHERE id_objed = ?"), {objednavka.id_objed()});
-        if (!stored || stored->integer(u"stav").value_or(0) != 0)
+        if (!storedWithStav(tx, objednavka.id_objed(), 0))
             return false;
         rmObjednavka(tx, objednavka);
         return true;
@@ -246,6 +263,15 @@ void objednavkaStav(Sql& sql, const Objednavka& objednavka) {
         tx.execute(QStringLiteral("UPDATE objednavka SET stav = 0 WHERE id_objed = ?"),
                    {objednavka.id_objed()});
         synchro::SyncOps::orderStav(tx, objednavka.id_objed(), 0);
+    });
+}
+
+bool reopenConfirmedObjednavka(Sql& sql, const Objednavka& objednavka) {
+    return sql.transaction([&objednavka](Sql& tx) {
+        if (!storedWithStav(tx, objednavka.id_objed(), 1))
+            return false;
+        objednavkaStav(tx, objednavka);
+        return true;
     });
 }
 
@@ -328,6 +354,10 @@ QCoro::Task<qint64> DB::saveObjednavka(Objednavka objednavka) {
     return call(db::saveObjednavka, std::move(objednavka));
 }
 
+QCoro::Task<std::optional<qint64>> DB::saveUnsentObjednavka(Objednavka objednavka) {
+    return call(db::saveUnsentObjednavka, std::move(objednavka));
+}
+
 QCoro::Task<void> DB::rmObjednavka(Objednavka objednavka) {
     const auto remove = [](db::Sql& sql, const Objednavka& o) {
         db::rmObjednavka(sql, o);
@@ -351,6 +381,16 @@ QCoro::Task<void> DB::objednavkaStav(Objednavka objednavka) {
     const auto reopen = [](db::Sql& sql, const Objednavka& o) {
         db::objednavkaStav(sql, o);
         db::caches(sql).vypisy.clear();
+    };
+    return call(reopen, std::move(objednavka));
+}
+
+QCoro::Task<bool> DB::reopenConfirmedObjednavka(Objednavka objednavka) {
+    const auto reopen = [](db::Sql& sql, const Objednavka& o) {
+        const bool reopened = db::reopenConfirmedObjednavka(sql, o);
+        if (reopened)
+            db::caches(sql).vypisy.clear();
+        return reopened;
     };
     return call(reopen, std::move(objednavka));
 }

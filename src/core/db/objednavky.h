@@ -45,6 +45,9 @@ std::pair<QString, QString> objednavkaRange(Sql& sql, const QString& defaultDate
 
 // Stores the order (a new key for id_objed -1) with its goods and custom products; returns the key.
 qint64 saveObjednavka(Sql& sql, const Objednavka& objednavka);
+// Saves a new order, or a stored one only while it is stored unsent (stav 0); nothing when it was
+// confirmed or deleted meanwhile, here or on another device.
+std::optional<qint64> saveUnsentObjednavka(Sql& sql, const Objednavka& objednavka);
 // Stores the custom products that the goods order at least once, reusing an equal stored product;
 // returns the map from the editor's product id to the stored id.
 misc::OrderedMap<qint64, qint64> saveOstatni(Sql& sql, const QList<Vyrobek>& ostatni, const Zbozi& zbozi);
@@ -56,6 +59,9 @@ void rmObjednavka(Sql& sql, const Objednavka& objednavka);
 bool rmUnsentObjednavka(Sql& sql, const Objednavka& objednavka);
 // Reopens a sent order (stav 0).
 void objednavkaStav(Sql& sql, const Objednavka& objednavka);
+// Reopens the order only while it is stored confirmed (stav 1); false when it was reopened or deleted
+// meanwhile, and nothing was changed.
+bool reopenConfirmedObjednavka(Sql& sql, const Objednavka& objednavka);
 // Confirms sent orders (stav 1).
 void objednavkaStavBatch(Sql& sql, const QList<qint64>& ids);
 

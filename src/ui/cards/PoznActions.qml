@@ -2,15 +2,15 @@ import QtQuick
 import Tarvik.Table
 import Tarvik.Theme
 
-// The action cell of a reminder table row: edit, optionally open its card (or keep that place
-// free), done or open again, delete. Object names end with the row's index.
+// The action cell of a reminder table row: edit, open its card when it has one, done or open again,
+// delete. Object names end with the row's index.
 Row {
     id: actions
 
     property int index
     property bool done
     property string namePrefix: "pozn"
-    // The planner's tables have a place for the card's button; a reminder without a card leaves it empty.
+    // The planner's tables have the card's button; a reminder without a card shows none.
     property bool kartaSlot: false
     property bool hasKarta: false
     readonly property Item kartaButton: kartaAction
@@ -32,11 +32,6 @@ Row {
         iconName: "business"
         tooltip: "Otevřít kartu"
         onClicked: actions.openKarta()
-    }
-    Item {
-        visible: actions.kartaSlot && !actions.hasKarta
-        width: 36
-        height: 36
     }
     KartaTableAction {
         objectName: actions.namePrefix + (actions.done ? "Reopen" : "Done") + actions.index

@@ -142,8 +142,9 @@ QCoro::Task<void> CardListLogic::quickObjednavkaFlow(qint64 id) {
     const QPointer<AppCubit> cubit = m_cubit;
     auto edit = editor->editObjednavka(std::nullopt, *karta);
     co_await std::move(edit);
+    // The shown card of this customer lists the new order too.
     if (cubit)
-        co_await cubit->reloadUnsent();
+        co_await cubit->reloadPanely();
 }
 
 QCoro::Task<void> CardListLogic::quickPoznamkaFlow(qint64 id) {

@@ -262,7 +262,10 @@ QCoro::Task<void> KartaDetailLogic::refreshObjed() {
     if (!guard.alive())
         co_return;
     applyObjednavky(std::move(orders));
-    reloadListIfEmbedded();
+    // Embedded or not: the unsent list and every other shown card of this customer (a pane under
+    // this page, a page over the pane) follow the panels' reload.
+    if (m_cubit)
+        app::spawn(m_cubit->reloadPanely(), QStringLiteral("KartaDetail.reloadPanely"));
 }
 
 QCoro::Task<void> KartaDetailLogic::refreshPozn() {
@@ -443,9 +446,15 @@ QCoro::Task<void> KartaDetailLogic::stornoObjedFlow(Objednavka order) {
                                             "neodešlete!"));
     if (co_await std::move(question) != true)
         co_return;
-    co_await DB::objednavkaStav(std::move(order));
-    if (guard.alive())
-        co_await refreshObjed();
+    // As with the delete: only an order still stored confirmed is reopened.
+    auto reopen = DB::reopenConfirmedObjednavka(std::move(order));
+    const bool reopened = co_await std::move(reopen);
+    if (!guard.alive())
+        co_return;
+    if (!reopened && m_cubit)
+        m_cubit->errSnack(QStringLiteral("Objednávku nelze stornovat, protože už byla stornována nebo "
+                                         "odstraněna."));
+    co_await refreshObjed();
 }
 
 QCoro::Task<void> KartaDetailLogic::setPoznStavFlow(Poznamka poznamka, qint64 stav) {

@@ -39,6 +39,8 @@ Item {
 
     width: rowLayout.width
     height: Math.max(buttons.height, leading ? leading.height : 0)
+    // Above the message bar while it is shown.
+    transform: Translate { y: -FloatingArea.lift }
 
     onCompactChanged: applyCompact()
     onFabItemsChanged: applyCompact()

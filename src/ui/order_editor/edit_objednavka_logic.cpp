@@ -399,12 +399,28 @@ QCoro::Task<void> EditObjednavkaLogic::runSave(QPointer<EditObjednavkaLogic> sel
         co_return;
     }
     qCDebug(lcUi, "objednavka: odchod & ukladam zmeny");
-    auto write = writeOrReport(cubit, DB::saveObjednavka(self->edited().stampedNavsteva(misc::time())),
-                               QStringLiteral("EditObjednavka.save"),
-                               QStringLiteral(u"Objednávku se nepodařilo uložit. Úpravy zůstávají v "
-                                              u"editoru, zkuste to prosím znovu."));
-    if (!co_await std::move(write))
+    std::exception_ptr failure;
+    std::optional<qint64> saved;
+    try {
+        // The order may have been confirmed or deleted since it was opened: it is never written back.
+        auto write = DB::saveUnsentObjednavka(self->edited().stampedNavsteva(misc::time()));
+        saved = co_await std::move(write);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        auto report = reportFailedWrite(cubit, failure, QStringLiteral("EditObjednavka.save"),
+                                        QStringLiteral(u"Objednávku se nepodařilo uložit. Úpravy zůstávají v "
+                                                       u"editoru, zkuste to prosím znovu."));
+        co_await std::move(report);
         co_return;
+    }
+    if (!saved) {
+        if (cubit)
+            cubit->errSnack(QStringLiteral(u"Objednávku nelze uložit, protože byla mezitím potvrzena nebo "
+                                           u"odstraněna."));
+        co_return;
+    }
     if (guard.alive())
         emit self->closeRequested(QVariant(true));
 }

@@ -14,6 +14,15 @@ const QString kNoVelkoobchod = QStringLiteral(
     u"Žádné aktivní velkoobchody. Přidejte Velkoobchod z menu (vpravo nahoře) > Upravit velkoobchody.");
 const QString kNoTO = QStringLiteral(u"Žádné Transferové objednávky.");
 const QString kCheckUpdates = QStringLiteral(u"Zkontrolovat aktualizace?");
+const QString kChanged = QStringLiteral(u"Objednávka byla mezitím potvrzena, stornována nebo odstraněna. "
+                                        u"Seznam objednávek je obnoven.");
+
+// Whether a listed order is still stored as the list shows it: a list may be older than the database.
+QCoro::Task<bool> storedAsListed(const Objednavka& objednavka) {
+    auto read = DB::getObjednavky({.ids = QList<qint64>{objednavka.id_objed()}});
+    const QList<Objednavka> stored = co_await std::move(read);
+    co_return !stored.isEmpty() && stored.constFirst().stav() == objednavka.stav();
+}
 
 QCoro::Task<std::optional<QString>> option(QString key) {
     auto read = DB::getOption(std::move(key));
@@ -27,6 +36,14 @@ QCoro::Task<std::optional<EditObjednavkaArgs>> openObjednavka(std::optional<Obje
     if (!objednavka && karta.id_karty() == -1) {
         qCWarning(lcUi, "editObjednavka: a new order needs a card");
         co_return std::nullopt;
+    }
+    if (objednavka && objednavka->id_objed() != -1) {
+        auto check = storedAsListed(*objednavka);
+        if (!co_await std::move(check)) {
+            if (cubit)
+                cubit->errSnack(kChanged);
+            co_return std::nullopt;
+        }
     }
     auto readVos = DB::getVOs(db::VOsQuery{.enabledOnly = true});
     QList<Velkoobchod> velkoobchody = co_await std::move(readVos);

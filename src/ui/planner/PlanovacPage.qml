@@ -108,10 +108,15 @@ Item {
                 objectName: "planList"
                 visible: logic.day.count > 0
                 anchors.top: tableHeader.bottom
-                anchors.bottom: parent.bottom
+                // As tall as its rows while they and the room kept clear of the buttons fit, so that its
+                // scrollbar runs beside them only and there is nothing to scroll.
+                readonly property real available: parent.height - tableHeader.height
+                readonly property real clearOfButtons: 100
+                readonly property bool fits: listView.contentHeight + clearOfButtons <= available
+                height: fits ? listView.contentHeight : available
                 width: parent.width
                 model: logic.day
-                trailingHeight: 100
+                trailingHeight: fits ? 0 : clearOfButtons
                 delegate: listArea.asTable ? rowDelegate : tileDelegate
             }
 

@@ -10,6 +10,12 @@ Item {
 
     MessageBarLogic { id: logic }
 
+    Binding {
+        target: FloatingArea
+        property: "lift"
+        value: bar.visible ? bar.height + bar.anchors.bottomMargin : 0
+    }
+
     Rectangle {
         id: bar
         objectName: "messageBar"
@@ -62,6 +68,8 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: logic.label
             contentColor: logic.tone === MessageBarLogic.Plain ? Theme.inversePrimary : bar.foreground
+            // A click leaves the focus with the page, whose Escape still goes back.
+            focusPolicy: Qt.TabFocus
             onClicked: logic.actionPressed(logic.bar)
         }
         IconButton {
@@ -73,6 +81,7 @@ Item {
             iconName: "close"
             iconColor: bar.foreground
             tooltip: "Zavřít"
+            focusPolicy: Qt.TabFocus
             onClicked: logic.closed(logic.bar, true)
         }
         // A swipe to the side closes the bar as its close icon does.

@@ -32,9 +32,14 @@ QCoro::Task<void> editAndReload(QPointer<AppCubit> cubit, Objednavka objednavka)
     }
     const Karta karta = objednavka.karta();
     auto edit = editor->editObjednavka(std::move(objednavka), karta);
-    co_await std::move(edit);
+    const std::optional<bool> saved = co_await std::move(edit);
     if (!cubit)
         co_return;
+    // A saved order also reaches every shown card, which would otherwise offer the old one.
+    if (saved == true) {
+        app::spawn(cubit->reloadPanely(), QStringLiteral("UploadLogic.reloadPanely"));
+        co_return;
+    }
     cubit->startReloadVypis();
     cubit->startReloadUnsent();
 }

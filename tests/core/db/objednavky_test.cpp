@@ -331,6 +331,62 @@ TEST_F(ObjednavkyTest, TheUnsentDeleteTakesOnlyAnOrderStillStoredUnsent) {
     EXPECT_EQ(recordedKinds().mid(kindsBefore), QStringList{QStringLiteral("order.delete")});
 }
 
+TEST_F(ObjednavkyTest, AStaleSaveOrStornoWritesNothingOverAnOrderChangedMeanwhile) {
+    // What a stored order is now: its stav and goods, or nothing once deleted.
+    const auto stored = [this](qint64 id) -> std::optional<std::pair<qint64, Goods>> {
+        const QList<Objednavka> found = run(DB::getObjednavky({.ids = QList<qint64>{id}}));
+        if (found.isEmpty())
+            return std::nullopt;
+        return std::pair{found.first().stav(), goodsRows(id)};
+    };
+    using Stored = std::optional<std::pair<qint64, Goods>>;
+    struct Case {
+        const char* what;
+        qint64 shownStav;                   // the order as a shown list read it
+        std::function<void(qint64)> change; // what happened to it since, elsewhere
+        bool storno;                        // the stale list's storno, else its editor's save
+        bool written;
+        Stored after;
+    };
+    const auto byId = [](qint64 id) { return run(DB::getObjednavky({.ids = QList<qint64>{id}})).first(); };
+    const auto confirm = [](qint64 id) { run(DB::objednavkaStavBatch({id})); };
+    const auto reopen = [&](qint64 id) { run(DB::objednavkaStav(byId(id))); };
+    const auto remove = [&](qint64 id) { run(DB::rmObjednavka(byId(id))); };
+    const auto nothing = [](qint64) {};
+    const std::vector<Case> cases = {
+        {"save: still unsent", 0, nothing, false, true, Stored{{0, Goods{{5, 9}}}}},
+        {"save: confirmed meanwhile", 0, confirm, false, false, Stored{{1, Goods{{5, 1}}}}},
+        {"save: deleted meanwhile", 0, remove, false, false, std::nullopt},
+        {"storno: still confirmed", 1, nothing, true, true, Stored{{0, Goods{{5, 1}}}}},
+        {"storno: reopened meanwhile", 1, reopen, true, false, Stored{{0, Goods{{5, 1}}}}},
+        {"storno: deleted meanwhile", 1, remove, true, false, std::nullopt},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const qint64 id = run(DB::saveObjednavka(novaObjednavka().copyWith({.zbozi = Zbozi{{5, 1}}})));
+        if (k.shownStav == 1)
+            confirm(id);
+        const Objednavka shown = byId(id);
+        k.change(id);
+        const qsizetype kindsBefore = recordedKinds().size();
+
+        const bool written =
+            k.storno ? run(DB::reopenConfirmedObjednavka(shown))
+                     : run(DB::saveUnsentObjednavka(shown.copyWith({.zbozi = Zbozi{{5, 9}}}))).has_value();
+        EXPECT_EQ(written, k.written);
+        EXPECT_EQ(stored(id), k.after);
+        if (!k.written) {
+            EXPECT_EQ(recordedKinds().size(), kindsBefore) << "nothing recorded";
+        }
+        if (stored(id))
+            remove(id);
+    }
+    // A new order has nothing stored to be stale against.
+    const std::optional<qint64> fresh = run(DB::saveUnsentObjednavka(novaObjednavka()));
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(stored(*fresh), (Stored{{0, Goods{}}}));
+}
+
 TEST_F(ObjednavkyTest, ExportCarriesTheHeaderStoredGoodsAndCustomProducts) {
     const Objednavka empty = novaObjednavka();
     const qint64 emptyKey = run(DB::saveObjednavka(empty));

@@ -228,6 +228,53 @@ TEST_F(CardsScreen, PaneBesideTheListOnlyWhenWideAndThePageWhenNarrow) {
     expectClean();
 }
 
+TEST_F(CardsScreen, TheMessageBarCoversNoneOfTheCardsFloatingButtons) {
+    const auto rect = [&](const QString& name) {
+        QQuickItem* i = screen->find(name);
+        return i && i->isVisible() ? i->mapRectToScene(QRectF(0, 0, i->width(), i->height())) : QRectF();
+    };
+    const QStringList fabs{"fab_new_objed", "fab_new_pozn", "fab_historie"};
+    const auto expectUncovered = [&] {
+        ASSERT_TRUE(screen->waitUntil([&] { return visible(QStringLiteral("messageBar")); }));
+        screen->settle();
+        const QRectF bar = rect(QStringLiteral("messageBar"));
+        for (const QString& fab : fabs) {
+            SCOPED_TRACE(fab.toStdString());
+            const QRectF button = rect(fab);
+            ASSERT_FALSE(button.isEmpty());
+            EXPECT_FALSE(button.intersects(bar));
+            EXPECT_LE(button.bottom(), screen->window().height());
+        }
+    };
+    // As after the first start: a message over the cards tab.
+    open(1200);
+    clickName(QStringLiteral(u"kartaRow_Čapek, potraviny"));
+    ASSERT_TRUE(screen->waitUntil([&] { return visible(QStringLiteral("fab_new_objed")); }));
+    cubit->goodSnack(QStringLiteral(u"Aplikace byla úspěšně aktualizována."), std::chrono::minutes(1));
+    ASSERT_NO_FATAL_FAILURE(expectUncovered());
+    bothThemes(QStringLiteral("cards_message_bar_wide"));
+
+    screen->resize(650, 800);
+    screen->settle();
+    clickName(QStringLiteral(u"kartaRow_Čapek, potraviny"));
+    screen->waitForPages();
+    ASSERT_TRUE(screen->waitUntil([&] { return visible(QStringLiteral("fab_new_objed")); }));
+    cubit->goodSnack(QStringLiteral(u"Aplikace byla úspěšně aktualizována."), std::chrono::minutes(1));
+    ASSERT_NO_FATAL_FAILURE(expectUncovered());
+    bothThemes(QStringLiteral("cards_message_bar_narrow"));
+
+    // Closed, the buttons go back down to the window's edge, and Escape still leaves the page.
+    const qreal lifted = rect(QStringLiteral("fab_new_objed")).bottom();
+    clickName(QStringLiteral("messageBarClose"));
+    ASSERT_TRUE(screen->waitUntil([&] { return !visible(QStringLiteral("messageBar")); }));
+    screen->settle();
+    EXPECT_GT(rect(QStringLiteral("fab_new_objed")).bottom(), lifted);
+    screen->key(Qt::Key_Escape);
+    screen->waitForPages();
+    EXPECT_EQ(screen->pageDepth(), 1);
+    expectClean();
+}
+
 TEST_F(CardsScreen, CardDeletedFromThePane) {
     open(1200);
     clickName(QStringLiteral("kartaRow_Cibulka"));
@@ -326,6 +373,7 @@ TEST_F(CardsScreen, TilesAndHeaderActions) {
     EXPECT_TRUE(screen->waitFor(QStringLiteral("poznTile0")));
     screen->key(Qt::Key_Escape);
     screen->waitForPages();
+    EXPECT_EQ(screen->pageDepth(), 1);
     expectClean();
 }
 

@@ -303,6 +303,41 @@ protected:
         snap(QStringLiteral("card_order"));
     }
 
+    // The order opened from the send tab, one more product added and saved: the card beside the list
+    // shows the new price without any other reload.
+    void editFromSendTab() {
+        openTab(QStringLiteral("tabOdesilani"), QStringLiteral("uploadObjednavkyPage"));
+        QQuickItem* row =
+            rowWith(QStringLiteral("uploadList"), QStringLiteral("uploadRow"),
+                    [&](QQuickItem* r) { return r->property("id_objed").toLongLong() == order->id_objed(); });
+        ASSERT_TRUE(row);
+        screen->click(row);
+        pageShown(QStringLiteral("editObjednavkaPage"));
+        click(QStringLiteral(u"kategorie_Mytí nádobí"));
+        ASSERT_NO_FATAL_FAILURE(plus(15, 1));
+        click(QStringLiteral("editObjednavkaSave"));
+        ASSERT_TRUE(gone(QStringLiteral("editObjednavkaPage")));
+        screen->waitForPages();
+        const qint64 before = order->cena();
+        ASSERT_TRUE(screen->waitUntil([&] {
+            order = run(DB::loadFullObjed(
+                run(DB::getObjednavky({.ids = QList<qint64>{order->id_objed()}})).first(), false));
+            return order->cena() != before;
+        }));
+
+        openTab(QStringLiteral("tabKarty"), QStringLiteral("kartyTab"));
+        QQuickItem* shown =
+            rowWith(QStringLiteral("kartaDetailPane"), QStringLiteral("objedRow"), [&](QQuickItem* r) {
+                return r->property("modelData").toMap().value("id").toLongLong() == order->id_objed();
+            });
+        ASSERT_TRUE(shown);
+        EXPECT_TRUE(screen->waitUntil([&] {
+            return shown->property("modelData").toMap().value("cena").toLongLong() == order->cena();
+        }));
+        screen->settle();
+        snap(QStringLiteral("card_edited_from_send"));
+    }
+
     // The send tab: the order marked by its box and sent; it leaves the tab and its badge.
     void sendOrder() {
         openTab(QStringLiteral("tabOdesilani"), QStringLiteral("uploadObjednavkyPage"));
@@ -490,6 +525,7 @@ TEST_F(RepresentativesDay, FromTheFirstStartToTheDarkThemeWithTheMouseAndTheKeys
     ASSERT_NO_FATAL_FAILURE(openCard());
     ASSERT_NO_FATAL_FAILURE(addReminderForTomorrow());
     ASSERT_NO_FATAL_FAILURE(takeOrder());
+    ASSERT_NO_FATAL_FAILURE(editFromSendTab());
     ASSERT_NO_FATAL_FAILURE(sendOrder());
     ASSERT_NO_FATAL_FAILURE(seeConfirmedOnCard());
     ASSERT_NO_FATAL_FAILURE(seeAndSendReport());
@@ -523,8 +559,9 @@ TEST_F(RepresentativesDay, FromTheFirstStartToTheDarkThemeWithTheMouseAndTheKeys
     EXPECT_EQ(stored.karta().jmeno(), kKarta);
     EXPECT_EQ(stored.sleva(), kSleva);
     EXPECT_EQ(stored.date_zavozu(), kZavoz);
-    EXPECT_EQ(stored.zbozi(), std::optional(Zbozi{{1, 2}, {3, 1}, {15, 3}}));
-    EXPECT_EQ(stored.cena(), 2 * 14990 + 14990 + 3 * 3490);
+    // Three of product 15 taken on the card, one more added from the send tab.
+    EXPECT_EQ(stored.zbozi(), std::optional(Zbozi{{1, 2}, {3, 1}, {15, 4}}));
+    EXPECT_EQ(stored.cena(), 2 * 14990 + 14990 + 4 * 3490);
     EXPECT_EQ(stored.velkoobchod().jmeno(), QStringLiteral(u"Velkoobchod Vysočina"));
 
     QStringList wholesalers;

@@ -195,6 +195,31 @@ TEST_F(PlannerScreen, PickAddMarkDoneAndDelete) {
     ASSERT_TRUE(screen->waitFor(QStringLiteral("planRow0")));
     screen->settle();
     bothThemes(QStringLiteral("planner_day_table_wide"));
+    // A reminder without a card keeps no empty place for the card's button, and the short list (so
+    // its scrollbar) ends with its rows.
+    const auto sceneX = [&](const QString& name) {
+        QQuickItem* i = screen->find(name);
+        return i ? i->mapToScene(QPointF(0, 0)).x() : -1.0;
+    };
+    for (int i = 0; i < 3; ++i) {
+        QQuickItem* karta = screen->find(QStringLiteral("planKarta%1").arg(i));
+        const bool hasKarta = karta && karta->isVisible();
+        EXPECT_EQ(sceneX(QStringLiteral("planDone%1").arg(i)) - sceneX(QStringLiteral("planEdit%1").arg(i)),
+                  hasKarta ? 2 * (sceneX(QStringLiteral("planKarta%1").arg(i)) -
+                                  sceneX(QStringLiteral("planEdit%1").arg(i)))
+                           : sceneX(QStringLiteral("planKarta0")) - sceneX(QStringLiteral("planEdit0")))
+            << "row " << i;
+    }
+    QQuickItem* list = screen->find(QStringLiteral("planList"));
+    QQuickItem* row = screen->find(QStringLiteral("planRow2"));
+    ASSERT_TRUE(list && row);
+    EXPECT_EQ(list->mapToScene(QPointF(0, list->height())).y(),
+              row->mapToScene(QPointF(0, row->height())).y());
+    const QObject* view = list->property("listView").value<QObject*>();
+    ASSERT_TRUE(view);
+    EXPECT_LE(view->property("contentHeight").toReal() + view->property("bottomMargin").toReal(),
+              view->property("height").toReal())
+        << "nothing to scroll";
     const qint64 first = run(DB::getPoznamky({.date_from = QStringLiteral("2024-05-10"),
                                               .date_to = QStringLiteral("2024-05-10"),
                                               .forceLoadKarty = true}))
