@@ -44,7 +44,7 @@ bool Ent::Line::isCurrentEpoch(const Lww& idTo) const {
         return !epochIsParts && epoch.isNull();
     double ts = 0;
     if (epochIsParts)
-        return epochTs.toDouble(ts) && ts == idTo.ts() && epochOrigin == idTo.origin();
+        return epochTs.toDouble(ts) && ts == idTo.ts() && epochOrigin.text() == idTo.origin();
     const Tup* t = epoch.tup();
     return t && t->items.size() >= 2 && t->items[0].toDouble(ts) && ts == idTo.ts() &&
            t->items[1].isText(idTo.origin());

@@ -27,7 +27,7 @@ struct Ent {
         // The epoch: Tup(epochTs, epochOrigin) when epochIsParts, else epoch.
         bool epochIsParts = false;
         Cell epochTs;
-        QString epochOrigin;
+        OriginText epochOrigin;
         Value epoch;
         // The canonical line key; a key read in the written form is made once for the lines of every
         // entity that have it.

@@ -101,7 +101,7 @@ LineReg& lineOf(Ent& ent, OpParts& p) {
         } else {
             line.epochIsParts = true;
             line.epochTs = p.epochTs;
-            line.epochOrigin = p.epochOrigin;
+            line.epochOrigin.view({*p.epochOrigin});
         }
         line.key = p.linekeyForm.empty() ? std::make_shared<const Value>(std::move(linekey))
                                          : p.writtenLinekey->sharedValue();
@@ -112,6 +112,7 @@ LineReg& lineOf(Ent& ent, OpParts& p) {
 
 void applyParts(FoldState& state, OpParts& p) {
     checkParts(p);
+    p.origin = &state.origin(*p.origin).text;
     applyCheckedParts(state, p);
 }
 
@@ -131,7 +132,7 @@ void checkParts(OpParts& p) {
 
 void applyCheckedParts(FoldState& state, OpParts& p) {
     const double ts = *p.ts;
-    const QString& origin = *p.origin;
+    const StateOrigin origin{*p.origin};
     const QString& kind = *p.kind;
 
     // Texts the registers take are copied into the state's arena.
@@ -161,7 +162,7 @@ void applyCheckedParts(FoldState& state, OpParts& p) {
             if (!found && field)
                 found = ent->fieldAt(std::size_t(field - table->fields.data()), name);
             Lww& reg = found ? *found : ent->field(name);
-            if (!reg.takes(origin, ts))
+            if (!reg.takes(origin.text, ts))
                 continue;
             canonCell(field, value);
             reg.write(std::move(value), origin, ts, keep);

@@ -145,6 +145,34 @@ const Ent* FoldState::prefetchEntity(std::uint64_t hash) const {
     return &slot->entry->second;
 }
 
+template <typename MakeText> StateOrigin FoldState::origin(std::string_view key, MakeText&& makeText) {
+    Store& store = *m_store;
+    const OriginSlot& last = store.lastOrigin;
+    if (last.text && last.utf8.size() == key.size() && sameBytes(last.utf8.data(), key.data(), key.size()))
+        return {*last.text};
+    const std::uint64_t hash = hashOf(key);
+    const auto [slot, added] = store.origins.findOrAdd(hash, [key, hash](const OriginSlot& s) {
+        return s.hashed == hash && s.utf8.size() == key.size() &&
+               sameBytes(s.utf8.data(), key.data(), key.size());
+    });
+    if (added) {
+        slot->hashed = hash;
+        slot->utf8 = keep(key);
+        slot->text = &store.originTexts.emplace_back(makeText());
+    }
+    store.lastOrigin = *slot;
+    return {*slot->text};
+}
+
+StateOrigin FoldState::origin(std::string_view utf8) {
+    return origin(utf8, [utf8] { return utf8.empty() ? QStringLiteral("") : textOfUtf8(utf8); });
+}
+
+StateOrigin FoldState::origin(const QString& text) {
+    const QByteArray key = keyOf(text);
+    return origin(bytesOf(key), [&text] { return text.isEmpty() ? QStringLiteral("") : text; });
+}
+
 void FoldState::reserve(std::size_t n) {
     m_store->index.reserve(n);
 }

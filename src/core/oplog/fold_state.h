@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/oplog/block_arena.h"
 #include "core/oplog/ent.h"
 #include "core/oplog/flat_table.h"
 #include "core/oplog/reused_blocks.h"
@@ -23,9 +24,9 @@ struct OpParts;
 // texts has it: a slot of the index holds the hash and the bytes of a short gid, so that finding an
 // entity touches the slot and the entity only.
 //
-// The entities' lists and the texts of registers that are not short live in the state's arena,
-// dropped with the state at once: an entity that is to outlive its state is copied (which copies its
-// lists and texts), never moved out.
+// The entities' lists, the texts of registers that are not short and the device identifiers that
+// stamp the registers live in the state, dropped with it at once: an entity that is to outlive its
+// state is copied (which copies its lists, texts and identifiers), never moved out.
 class FoldState {
 public:
     using Entry = std::pair<QString, Ent>;
@@ -62,9 +63,16 @@ public:
     auto end() { return entries().end(); }
 
 private:
-    // The merge and the reader of texts, which look a gid up in two steps and keep texts in the arena.
+    // The merge and the reader of texts, which look a gid up in two steps and keep texts and device
+    // identifiers in the state.
+    friend void applyParts(FoldState& state, OpParts& parts);
     friend void applyCheckedParts(FoldState& state, OpParts& parts);
     friend class OpTextReader;
+
+    // The text of a device identifier, by its UTF-8 or its text, kept with the state for the registers
+    // it stamps: one text per identifier, a null one kept as the empty text.
+    StateOrigin origin(std::string_view utf8);
+    StateOrigin origin(const QString& text);
 
     // The same as findOrInsertUtf8 with the gid's hash as prefetchUtf8 gave it.
     std::pair<Ent*, bool> findOrInsertUtf8(std::string_view gid, std::uint64_t hash);
@@ -89,7 +97,18 @@ private:
         std::uint64_t hash() const { return hashed; }
     };
 
+    struct OriginSlot {
+        std::uint64_t hashed = 0;
+        std::string_view utf8; // kept in the arena
+        const QString* text = nullptr;
+
+        bool isEmpty() const { return text == nullptr; }
+        std::uint64_t hash() const { return hashed; }
+    };
+
     static std::uint64_t hashOf(std::string_view utf8);
+    // The kept origin of these bytes; makeText() gives the text of a new one.
+    template <typename MakeText> StateOrigin origin(std::string_view key, MakeText&& makeText);
     // The test of a slot that holds the gid of this UTF-8 and hash.
     static auto matcher(std::string_view utf8, std::uint64_t hash);
     // The entity of the gid of this UTF-8 and hash; makeGid() gives the text of a new one.
@@ -100,9 +119,12 @@ private:
     // last.
     struct Store {
         ReusedBlocks blocks;
-        std::pmr::monotonic_buffer_resource arena{64 * 1024, &blocks};
+        BlockArena arena{&blocks};
         std::pmr::deque<Entry> entries{&arena};
         FlatTable<Slot> index{16, &blocks}; // of the gids
+        std::pmr::deque<QString> originTexts{&arena};
+        FlatTable<OriginSlot> origins{16, &blocks};
+        OriginSlot lastOrigin; // most texts come from the device of the text before
     };
     std::pmr::deque<Entry>& entries() { return m_store->entries; }
     const std::pmr::deque<Entry>& entries() const { return m_store->entries; }

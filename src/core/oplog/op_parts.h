@@ -18,7 +18,9 @@ namespace synchro {
 
 // The parts of one operation that the merge reads, as its two readers hand them over: applyOp takes
 // them from a decoded operation, OpTextReader straight from the text. The texts point into the
-// reader's storage; a part that is missing or of the wrong kind is null.
+// reader's storage; a part that is missing or of the wrong kind is null. applyCheckedParts takes
+// origins kept by the state (FoldState::origin), as the reader of texts reads them and applyParts
+// keeps them.
 struct OpParts {
     const QString* gid = nullptr;
     std::optional<std::string_view> gidUtf8; // instead of gid, from the reader of texts
@@ -47,7 +49,7 @@ struct OpParts {
     // canonical when it is compared.
     std::string epochForm;
     Cell epochTs;
-    QString epochOrigin;
+    const QString* epochOrigin = nullptr;
     std::string linekeyForm;
     const written::Linekey* writtenLinekey = nullptr;
     std::string_view snapshotText;
@@ -57,7 +59,7 @@ struct OpParts {
 
     // Empties every part, keeping the capacity of the field list.
     void clear() {
-        gid = origin = kind = etype = nullptr;
+        gid = origin = kind = etype = epochOrigin = nullptr;
         gidUtf8.reset();
         ts.reset();
         fieldsIsMap = false;

@@ -7,13 +7,11 @@
 #include "core/oplog/known_texts.h"
 #include "core/oplog/op_parts.h"
 #include "core/oplog/prefetch.h"
-#include "core/oplog/same_bytes.h"
 #include "core/oplog/utf8_text.h"
 #include "core/oplog/written_forms.h"
 #include "core/oplog/written_keys.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -22,31 +20,6 @@
 #include <utility>
 
 namespace synchro {
-
-// The last few device identifiers read, each one text that the registers it stamps share.
-class OpTextReader::Origins {
-public:
-    const QString& get(std::string_view bytes) {
-        // A slot not filled yet holds no origin, and its empty bytes would match an empty identifier.
-        for (const Entry& e : m_entries)
-            if (!e.text.isNull() && e.bytes.size() == bytes.size() &&
-                sameBytes(e.bytes.data(), bytes.data(), bytes.size()))
-                return e.text;
-        Entry& e = m_entries[m_next];
-        m_next = (m_next + 1) % m_entries.size();
-        e.bytes.assign(bytes);
-        e.text = bytes.empty() ? QStringLiteral("") : textOfUtf8(bytes);
-        return e.text;
-    }
-
-private:
-    struct Entry {
-        std::string bytes;
-        QString text;
-    };
-    std::array<Entry, 8> m_entries;
-    std::size_t m_next = 0;
-};
 
 namespace {
 
@@ -65,13 +38,10 @@ const json::KeyTable<OpKey>& writtenOpKeys() {
 
 class OpTextReader::Impl {
 public:
-    explicit Impl(Origins& origins)
-        : m_origins(origins) {}
-
     // Reads a text into the parts, which borrow its bytes, and checks them: every error of the text
     // comes from here. previous is the entity of the text read before, whose lists are loaded into
     // the cache meanwhile.
-    void read(const FoldState& state, QByteArrayView utf8, const Ent* previous) {
+    void read(FoldState& state, QByteArrayView utf8, const Ent* previous) {
         m_parts.clear();
         m_state = &state;
         m_previous = previous;
@@ -194,7 +164,7 @@ private:
         const char* start = s.cursor();
         std::string_view origin;
         if (written::readEpoch(s, m_parts.epochForm, m_parts.epochTs, origin)) {
-            shareText(m_parts.epochOrigin, m_origins.get(origin));
+            m_parts.epochOrigin = &m_state->origin(origin).text;
             return;
         }
         m_parts.epochForm.clear();
@@ -307,9 +277,7 @@ private:
             s.skipValue(1);
             return nullptr;
         }
-        // A copy of the cache's text, which the next text may let go while this one waits.
-        shareText(m_origin, m_origins.get(bytesOf(s.scanString(), m_text)));
-        return &m_origin;
+        return &m_state->origin(bytesOf(s.scanString(), m_text)).text;
     }
 
     // A value as a register holds it; a text without escapes borrows the bytes of the text being read.
@@ -407,7 +375,7 @@ private:
     }
 
     OpParts m_parts;
-    const FoldState* m_state = nullptr;         // of the text being read
+    FoldState* m_state = nullptr;               // of the text being read
     const Ent* m_previous = nullptr;            // of the text read before
     const Ent* m_entity = nullptr;              // of this text
     bool m_tagged[2] = {false, false};          // the last "__t" or "__s" holds a list: a tagged value
@@ -416,8 +384,6 @@ private:
     std::string m_gid; // a gid's decoded escapes
     QString m_kind;    // a kind that is not a known text
     QString m_etype;   // likewise
-    Origins& m_origins;
-    QString m_origin; // of this text
     written::LinekeyCache m_linekeys;
     BytesMap<QString> m_names; // unknown field names
     std::string m_key;         // decoded keys
@@ -425,8 +391,7 @@ private:
 };
 
 OpTextReader::OpTextReader()
-    : m_origins(std::make_unique<Origins>())
-    , m_impls{std::make_unique<Impl>(*m_origins), std::make_unique<Impl>(*m_origins)} {}
+    : m_impls{std::make_unique<Impl>(), std::make_unique<Impl>()} {}
 
 OpTextReader::~OpTextReader() = default;
 

@@ -12,8 +12,8 @@ namespace synchro {
 
 // Applies operation texts (JSON, UTF-8) to a fold, reading each one straight into the registers
 // instead of decoding it into an operation first: the same as applyOp(state, loadsOp(text)), with
-// the same errors. Keeps its buffers and the device identifiers it has seen between texts, so a fold
-// should use one reader for all of its texts.
+// the same errors. Keeps its buffers and the names it has seen between texts, so a fold should use
+// one reader for all of its texts.
 class OpTextReader {
 public:
     OpTextReader();
@@ -31,11 +31,7 @@ public:
                     qsizetype count = std::numeric_limits<qsizetype>::max());
 
 private:
-    class Origins;
     class Impl;
-    // The device identifiers read, shared by both readers so that the registers of one device share
-    // one text.
-    std::unique_ptr<Origins> m_origins;
     // Two readers in turn: a text is applied once the next one has been read, so that its entity has
     // come into the cache by then, and its parts stay as they were read meanwhile.
     std::unique_ptr<Impl> m_impls[2];

@@ -45,10 +45,12 @@ void* ReusedBlocks::do_allocate(std::size_t bytes, std::size_t alignment) {
             }
         }
     }
-    void* const p = ::operator new(bytes, std::align_val_t(alignmentOf(bytes, alignment)));
+    // A large block fills its last huge page too: a part of one would be faulted in small pages.
+    const std::size_t made = bytes >= kHugePage ? (bytes + kHugePage - 1) & ~(kHugePage - 1) : bytes;
+    void* const p = ::operator new(made, std::align_val_t(alignmentOf(bytes, alignment)));
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (bytes >= kHugePage)
-        madvise(p, bytes, MADV_HUGEPAGE); // advice only: without huge pages the block still works
+        madvise(p, made, MADV_HUGEPAGE); // advice only: without huge pages the block still works
 #endif
     return p;
 }

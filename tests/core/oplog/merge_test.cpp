@@ -125,6 +125,24 @@ TEST(Merge, EqualTimestampsFromTwoDevicesPickTheGreaterDeviceInAnyOrder) {
         EXPECT_TRUE(deepEq(only(ops, kCard).fields.get(u"jmeno"), "od B"));
 }
 
+// Decoded operations may carry identifiers that no text can: a lone surrogate is told apart from the
+// character that stands for it in UTF-8.
+TEST(Merge, DevicesAreToldApartByTheirWholeText) {
+    const QString lone(QChar(0xd800));
+    const QString replacement(QChar(0xfffd));
+    const std::pair<QString, QString> cases[] = {{kA, kB}, {lone, replacement}, {QString(), lone}};
+    for (const auto& [lesser, greater] : cases) {
+        SCOPED_TRACE(lesser.toStdString() + " < " + greater.toStdString());
+        const Op fromLesser = kartaEdit("karta.edit", Map{{"jmeno", "lesser"}}, 10, lesser);
+        const Op fromGreater = kartaEdit("karta.edit", Map{{"jmeno", "greater"}}, 10, greater);
+        for (const auto& ops :
+             {std::vector<Op>{fromLesser, fromGreater}, std::vector<Op>{fromGreater, fromLesser}}) {
+            EXPECT_TRUE(deepEq(only(ops, kCard).fields.get(u"jmeno"), "greater"));
+            EXPECT_EQ(fold(ops).find(kCard)->latestStamp(), (Stamp{10, greater}));
+        }
+    }
+}
+
 TEST(Merge, ReplayingAnOperationChangesNothing) {
     const std::vector<Op> ops = {kartaEdit("karta.new", Map{{"jmeno", "A"}}, 1),
                                  kartaEdit("karta.edit", Map{{"jmeno", "B"}}, 2),

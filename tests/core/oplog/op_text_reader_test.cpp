@@ -269,3 +269,64 @@ TEST(OpTextReader, FailsLikeTheDecodedOperationsOnDamagedTexts) {
     EXPECT_GT(failed, 500);
     EXPECT_LT(failed, 1500);
 }
+
+// Two devices edit one field at the same time: the device whose identifier is greater as a text wins
+// in either order, however alike the two identifiers are, through the reader and the decoded
+// operations alike.
+TEST(OpTextReader, TellsDevicesApartByTheirWholeIdentifier) {
+    const std::string shared(40, 'c');
+    const struct {
+        std::string lesser, greater; // as written in JSON
+    } cases[] = {
+        {"c_a", "c_b"},
+        {"", "c"},
+        {"c_\u00e9", "c_\u00ea"},
+        {shared + "a", shared + "b"},
+    };
+    auto edit = [](const std::string& origin, const char* name) {
+        return R"({"kind":"karta.edit","gid":"g_k","etype":"karta","fields":{"jmeno":")" + std::string(name) +
+               R"("},"origin":")" + origin + R"(","ts":5})";
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lesser + " < " + c.greater);
+        for (const bool greaterFirst : {false, true}) {
+            std::vector<std::string> texts = {edit(c.lesser, "lesser"), edit(c.greater, "greater")};
+            if (greaterFirst)
+                std::swap(texts[0], texts[1]);
+            EXPECT_EQ(expectSameFold(texts), 0);
+            FoldState state;
+            OpTextReader reader;
+            for (const std::string& text : texts)
+                reader.apply(state, QByteArrayView(text.data(), qsizetype(text.size())));
+            EXPECT_TRUE(deepEq(materialiseEntity(*state.find(QStringLiteral("g_k"))).fields.get(u"jmeno"),
+                               "greater"));
+        }
+    }
+}
+
+// An entity copied out of its fold keeps its stamps and the epoch of its lines once the fold and the
+// texts it was read from are gone.
+TEST(OpTextReader, AnEntityCopiedOutOfItsFoldOutlivesIt) {
+    std::optional<Ent> copied;
+    Ent assigned;
+    MaterialisedEntity expected;
+    {
+        const QByteArrayList texts = {
+            R"({"kind":"order.new","gid":"g_o","etype":"order","fields":{"cena":1},"id_to":7,"origin":"c_first_device_0001","ts":1})",
+            R"({"kind":"line.set","gid":"g_o","etype":"order","linekey":{"__t":["cat",1]},"qty":2,"epoch":{"__t":[1,"c_first_device_0001"]},"origin":"c_second_device_002","ts":2})",
+        };
+        FoldState state;
+        OpTextReader reader;
+        reader.apply(state, texts);
+        const Ent& ent = *state.find(QStringLiteral("g_o"));
+        expected = materialiseEntity(ent);
+        ASSERT_EQ(expected.lines.size(), 1u);
+        copied = ent;
+        assigned = ent;
+    }
+    for (const Ent* ent : {&*copied, &assigned}) {
+        EXPECT_EQ(ent->latestStamp(), (Stamp{2, QStringLiteral("c_second_device_002")}));
+        EXPECT_EQ(ent->idTo.origin(), QStringLiteral("c_first_device_0001"));
+        EXPECT_EQ(materialiseEntity(*ent), expected) << toText(materialiseEntity(*ent)).toStdString();
+    }
+}
