@@ -57,11 +57,37 @@ function(_tarvik_unity_batches target)
   endif()
 endfunction()
 
+# tarvik_qml_batches(<target>)
+# Compiles the byte code that qmlcachegen made of the target's QML files as one translation unit:
+# each of those sources is a byte array and a few declarations of its own namespace, and including
+# the QML engine's private header is most of its time.
+function(tarvik_qml_batches target)
+  if(NOT TARVIK_UNITY)
+    return()
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}_qml_unity)
+  set(batch "")
+  foreach(source IN LISTS sources)
+    if(source MATCHES "/\\.rcc/qmlcache/${target}_.*_(qml|js|mjs)\\.cpp$")
+      file(RELATIVE_PATH relative ${dir} ${source})
+      string(APPEND batch "#include \"${relative}\"\n")
+      set_source_files_properties(${source} PROPERTIES HEADER_FILE_ONLY ON)
+    endif()
+  endforeach()
+  if(batch)
+    _tarvik_unity_write(${target} ${dir} 0 "${batch}")
+    set_source_files_properties(${dir}/batch_0.cpp PROPERTIES SKIP_AUTOGEN ON)
+  endif()
+endfunction()
+
 function(_tarvik_unity_write target dir index batch)
   # CONFIGURE rewrites the file only when its text changes, so a new configure rebuilds nothing.
   file(CONFIGURE OUTPUT ${dir}/batch_${index}.cpp CONTENT "// Made by cmake/unity.cmake.\n${batch}" @ONLY)
   target_sources(${target} PRIVATE ${dir}/batch_${index}.cpp)
   # GCC takes an included source for a header, and a type of its anonymous namespace in one of its
   # classes for a fault of the header.
-  set_source_files_properties(${dir}/batch_${index}.cpp PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_source_files_properties(${dir}/batch_${index}.cpp PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+  endif()
 endfunction()

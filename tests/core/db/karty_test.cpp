@@ -154,7 +154,7 @@ TEST(KartaSearchIndex, MatchesAsSqliteLikeDoes) {
 
 TEST_F(KartyTest, SearchSeesChangesMadePastTheDataLayer) {
     const qint64 key = addKarta(QStringLiteral("Alfa"));
-    const auto find = [this](const QString& token) { return run(DB::searchKarty({token}, {})); };
+    const auto find = [](const QString& token) { return run(DB::searchKarty({token}, {})); };
     EXPECT_EQ(find(QStringLiteral("alfa")), QList<qint64>{key});
 
     // On the connection, outside the data layer.

@@ -505,9 +505,9 @@ TEST_F(SyncStoreTest, TheIngestStoresExactlyTheTextsTheRebuildCanTake) {
         op.set(QStringLiteral("opid"), QStringLiteral("c_test:%1").arg(++n, 6, 10, QLatin1Char('0')));
         std::string text = dumpsOp(op).toStdString();
         switch (rng() % 3) {
-        case 0:
+        case 0: // not in the opid, which the ingest takes once: a damaged copy of another would go unseen
             for (int k = 0; k < 2; ++k)
-                text[rng() % text.size()] = damage[rng() % sizeof damage];
+                text[rng() % text.rfind("\"opid\":")] = damage[rng() % sizeof damage];
             break;
         case 1:
             if (const std::size_t at = text.find(parts[rng() % std::size(parts)]); at != std::string::npos)
