@@ -37,12 +37,12 @@ void addShadowImageProvider(QQmlEngine& engine) {
 QVariantMap ShadowImages::frame(int elevation, double radius, bool fullWidth, double width,
                                 double height) const {
     const ShadowFrame f = shadowFrame(elevation, radius, fullWidth, width, height);
-    if (f.imageSize.isEmpty())
-        return {{QStringLiteral("source"), QString()}};
+    const QString source = f.imageSize.isEmpty()
+                               ? QString()
+                               : QStringLiteral("image://%1/%2")
+                                     .arg(kProvider, shadowImageId(elevation, radius, fullWidth, f.surface));
     return {
-        {QStringLiteral("source"),
-         QStringLiteral("image://%1/%2")
-             .arg(kProvider, shadowImageId(elevation, radius, fullWidth, f.surface))},
+        {QStringLiteral("source"), source},
         {QStringLiteral("left"), f.margins.left()},
         {QStringLiteral("top"), f.margins.top()},
         {QStringLiteral("right"), f.margins.right()},

@@ -23,7 +23,7 @@ public:
     using QObject::QObject;
 
     // {source, left, top, right, bottom (the margins beyond the surface), borderLeft, borderTop,
-    // borderRight, borderBottom}; an empty source for an elevation without a shadow.
+    // borderRight, borderBottom}; an empty source and zeros without a shadow.
     Q_INVOKABLE QVariantMap frame(int elevation, double radius, bool fullWidth, double width,
                                   double height) const;
 };
