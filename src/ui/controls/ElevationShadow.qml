@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Controls.Material.impl
+import Tarvik.Controls
 
-// The Material shadow of an opaque surface at an elevation, drawn without a layer: give it the
-// surface's geometry and corner radius and put it just before the surface. (`ElevationEffect` as a
-// layer effect draws the same shadow through two offscreen layers per item, which a list of rows
-// pays for in every frame it draws them.)
+// The Material shadow of an opaque surface at an elevation, drawn without a layer or a shader: give
+// it the surface's geometry and corner radius and put it just before the surface. The shadow is a
+// nine-patch image made once per elevation and radius, so a list of rows draws it as textured
+// quads of one texture.
 Item {
     id: shadow
 
@@ -14,41 +14,19 @@ Item {
     // The surface spans its parent's width: no rounded shadow at its ends.
     property bool fullWidth: false
 
-    // Material's three shadows of an elevation (key, penumbra, ambient): vertical offset, blur and
-    // spread in pixels.
-    readonly property var parts: ({
-        1: [[1, 3, 0], [1, 1, 0], [2, 1, -1]],
-        2: [[1, 5, 0], [2, 2, 0], [3, 1, -2]],
-        4: [[2, 4, -1], [4, 5, 0], [1, 10, 0]],
-        6: [[3, 5, -1], [6, 10, 0], [1, 18, 0]],
-        8: [[5, 5, -3], [8, 10, 1], [3, 14, 2]]
-    })[elevation] ?? []
+    readonly property var frame: Shadows.frame(elevation, radius, fullWidth, width, height)
 
-    BoxShadow {
-        visible: shadow.parts.length > 0
-        offsetY: shadow.parts[0]?.[0] ?? 0
-        blurRadius: shadow.parts[0]?.[1] ?? 0
-        spreadRadius: shadow.parts[0]?.[2] ?? 0
-        color: Qt.rgba(0, 0, 0, 0.2)
-        fullWidth: shadow.fullWidth
-        source: shadow
-    }
-    BoxShadow {
-        visible: shadow.parts.length > 0
-        offsetY: shadow.parts[1]?.[0] ?? 0
-        blurRadius: shadow.parts[1]?.[1] ?? 0
-        spreadRadius: shadow.parts[1]?.[2] ?? 0
-        color: Qt.rgba(0, 0, 0, 0.14)
-        fullWidth: shadow.fullWidth
-        source: shadow
-    }
-    BoxShadow {
-        visible: shadow.parts.length > 0
-        offsetY: shadow.parts[2]?.[0] ?? 0
-        blurRadius: shadow.parts[2]?.[1] ?? 0
-        spreadRadius: shadow.parts[2]?.[2] ?? 0
-        color: Qt.rgba(0, 0, 0, 0.12)
-        fullWidth: shadow.fullWidth
-        source: shadow
+    BorderImage {
+        visible: source !== ""
+        x: -shadow.frame.left
+        y: -shadow.frame.top
+        width: shadow.width + shadow.frame.left + shadow.frame.right
+        height: shadow.height + shadow.frame.top + shadow.frame.bottom
+        source: shadow.frame.source
+        border.left: shadow.frame.borderLeft
+        border.top: shadow.frame.borderTop
+        border.right: shadow.frame.borderRight
+        border.bottom: shadow.frame.borderBottom
+        cache: true
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/startup/ui_engine.h"
 
 #include "ui/controls/field_accessibility.h"
+#include "ui/controls/shadow_images.h"
 #include "ui/theme/fonts.h"
 #include "ui/theme/text_style.h"
 
@@ -19,6 +20,7 @@ void prepareQml() {
 
 void prepareEngine(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    addShadowImageProvider(engine);
 }
 
 QUrl mainQmlUrl() {
