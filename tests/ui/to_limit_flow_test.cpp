@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace ui;
+using namespace test;
 
 namespace {
 
