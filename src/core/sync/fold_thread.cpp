@@ -4,14 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QMutex>
-#include <QPointer>
 #include <QPromise>
 #include <QThread>
 #include <QWaitCondition>
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace synchro {
 
@@ -26,6 +27,43 @@ struct Folding {
 using Job = std::function<void(Folding&)>;
 
 constexpr int kIdleEndMs = 20;
+
+// Fold threads left to end on their own, each deleted once it has ended. Those still running when the
+// application goes are waited for then: no thread outlives the application, and none is left
+// undeleted. Used on the main thread only.
+QList<QThread*>& endingThreads() {
+    static QList<QThread*> threads;
+    return threads;
+}
+
+void deleteEnded(QThread* thread) {
+    if (endingThreads().removeOne(thread))
+        delete thread; // waits for the last steps of the thread's end, if any
+}
+
+void waitForEndingThreads() {
+    const QList<QThread*> threads = std::exchange(endingThreads(), {});
+    for (QThread* thread : threads) {
+        thread->wait();
+        delete thread;
+    }
+}
+
+// Hands over a thread that is still busy; it is deleted when it ends or when the application goes.
+void leaveToEnd(QThread* thread, QObject* application) {
+    static const bool reaping = [] {
+        qAddPostRoutine(waitForEndingThreads);
+        return true;
+    }();
+    Q_UNUSED(reaping);
+    endingThreads().append(thread);
+    // Delivered with the application object as context, like every delivery to the main thread. The
+    // thread may end between the connection and the check below, so both can ask for the deletion;
+    // the list makes the second ask a no-op.
+    QObject::connect(thread, &QThread::finished, application, [thread] { deleteEnded(thread); });
+    if (thread->isFinished())
+        deleteEnded(thread); // ended before the connection: its signal came and went
+}
 
 } // namespace
 
@@ -102,16 +140,7 @@ FoldThread::~FoldThread() {
     // materialisation is left to end on its own.
     if (m_thread->wait(QDeadlineTimer(kIdleEndMs)))
         return;
-    // Delivered with the application object as context, like every delivery to the main thread. The
-    // thread may end between the connection and the check below, so both can ask for the deletion,
-    // and the queued delivery may come after the object is gone: it holds a guard, not the pointer.
-    QThread* thread = m_thread.release();
-    QObject::connect(thread, &QThread::finished, application, [guard = QPointer<QThread>(thread)] {
-        if (guard)
-            guard->deleteLater();
-    });
-    if (thread->isFinished())
-        thread->deleteLater(); // ended before the connection: its signal came and went
+    leaveToEnd(m_thread.release(), application);
 }
 
 QFuture<void> FoldThread::fold(QByteArrayList texts) {

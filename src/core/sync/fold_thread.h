@@ -30,7 +30,8 @@ public:
     explicit FoldThread(unsigned stackSize = 0);
     // Ends the thread, waiting for it only while it is idle (a few milliseconds at most): a page
     // being folded stops at its next text, requests not taken are dropped, and what the thread still
-    // holds is freed there. A thread still busy is deleted on this thread once it has ended.
+    // holds is freed there. A thread still busy is deleted on this thread once it has ended, or
+    // waited for and deleted when the application ends, whichever comes first.
     ~FoldThread();
     FoldThread(const FoldThread&) = delete;
     FoldThread& operator=(const FoldThread&) = delete;

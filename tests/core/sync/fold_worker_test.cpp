@@ -1,7 +1,9 @@
 #include "core/sync/projection_fixture.h"
 
 #include "core/oplog/type_error.h"
+#include "core/sync/fold_thread.h"
 #include "core/sync/fold_worker.h"
+#include "core/sync/text_page.h"
 #include "support/log_capture.h"
 
 #include <QTimer>
@@ -146,6 +148,25 @@ TEST_F(FoldWorkerTest, ATextThatDoesNotFoldFailsTheFoldOnceAndTheRebuild) {
             sql.execute(QStringLiteral("DELETE FROM sync_oplog WHERE opid = ?"), {id});
         });
     }
+}
+
+// A thread dropped in the middle of a page is left to end on its own. Nothing runs the event loop
+// after it here, so it is deleted when the application ends at the latest: the sanitized build
+// reports it as leaked otherwise.
+TEST_F(FoldWorkerTest, AThreadDroppedInTheMiddleOfAPageEndsOnItsOwnAndAnswersThatPage) {
+    ingestCards(10000);
+    const QByteArrayList texts = onDb([](db::Sql& sql) { return synchro::readTextPage(sql, 0).texts; });
+    ASSERT_EQ(texts.size(), 10000);
+    QFuture<void> taken;
+    QFuture<void> waiting;
+    {
+        synchro::FoldThread thread;
+        taken = thread.fold(texts);
+        waiting = thread.fold(texts); // handed over once the thread has taken the first page
+    }
+    EXPECT_TRUE(waiting.isCanceled());
+    taken.waitForFinished();
+    EXPECT_FALSE(taken.isCanceled());
 }
 
 } // namespace
