@@ -6,6 +6,7 @@
 #include "app/failure_class.h"
 #include "app/root_error.h"
 #include "app/spawn.h"
+#include "app/sync_status.h"
 #include "app/tos_batch.h"
 #include "core/db/db.h"
 #include "core/misc/clock.h"
@@ -22,11 +23,6 @@ namespace {
 constexpr auto kIndicatorMinimum = 900ms;
 constexpr qint64 kSyncErrorQuietMicros = 1'800'000'000; // 30 minutes
 constexpr qint64 kCatalogueBatch = 25;
-
-const QString& catalogueLabel() {
-    static const QString label = QStringLiteral("Stahuji katalog transferových objednávek");
-    return label;
-}
 
 // Writes `text` into the journal; where the journal cannot be written (the database takes no
 // writes), the root error handler sends the text itself to the server.
@@ -55,7 +51,7 @@ synchro::Progress AppCubit::runProgress(std::shared_ptr<RunProgress> run) {
             // credential check.
             const bool shown = run->onboarding ? label != QStringLiteral("Kontrola přihlašovacích údajů")
                                                : label == synchro::projectionLabel() ||
-                                                     (run->bigCatalogue && label == catalogueLabel());
+                                                     (run->bigCatalogue && label == catalogueSyncLabel());
             if (!shown)
                 return;
         }
@@ -136,9 +132,9 @@ QCoro::Task<void> AppCubit::autoSync(SyncRun run) {
             }
             if (catalogue) {
                 if (!run.background || progressState->bigCatalogue)
-                    publish({.syncStatus = SyncStatus(catalogueLabel(), progressState->bigCatalogue
-                                                                            ? std::optional<double>(0.0)
-                                                                            : std::nullopt)});
+                    publish({.syncStatus = SyncStatus(catalogueSyncLabel(), progressState->bigCatalogue
+                                                                                ? std::optional<double>(0.0)
+                                                                                : std::nullopt)});
                 co_await fetchCatalog(progress, serverLastTO);
                 newTOs = co_await DB::getLastTobjedID() > localLastTO;
                 if (newTOs)
@@ -249,7 +245,7 @@ QCoro::Task<void> AppCubit::fetchCatalog(synchro::Progress progress, qint64 serv
         co_await DB::updateTOS(std::move(batch));
         const qint64 now = co_await DB::getLastTobjedID();
         if (serverLastTO > 0 && progress)
-            progress(catalogueLabel(), std::clamp(double(now) / double(serverLastTO), 0.0, 1.0));
+            progress(catalogueSyncLabel(), std::clamp(double(now) / double(serverLastTO), 0.0, 1.0));
         ++batches;
         // A batch that brings no newer catalogue ends the download, also one of a server that keeps
         // answering the same batch.

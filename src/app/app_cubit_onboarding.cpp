@@ -6,6 +6,7 @@
 #include "app/app_log.h"
 #include "app/failure_class.h"
 #include "app/spawn.h"
+#include "app/sync_status.h"
 #include "core/db/db.h"
 #include "core/misc/clock.h"
 
@@ -22,11 +23,6 @@ constexpr auto kPingFloor = 500ms;
 
 const QString& checkLabel() {
     static const QString label = QStringLiteral("Kontrola přihlašovacích údajů");
-    return label;
-}
-
-const QString& catalogueLabel() {
-    static const QString label = QStringLiteral("Stahuji katalog transferových objednávek");
     return label;
 }
 
@@ -191,7 +187,7 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
                 << QStringLiteral("onboard: ADOPT path (server already holds op-log, headSeq=%1) "
                                   "— pull only, no upload")
                        .arg(head);
-            progress(catalogueLabel(), std::nullopt);
+            progress(catalogueSyncLabel(), std::nullopt);
             co_await fetchCatalog(progress);
             co_await syncEngine->pull(credentials, progress, head);
             co_await syncEngine->markOnboarded();
@@ -203,7 +199,7 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
         if (!restored) {
             qCDebug(app::lcApp).noquote()
                 << "onboard: NATIVE path (server has nothing for this user) — catalog only";
-            progress(catalogueLabel(), std::nullopt);
+            progress(catalogueSyncLabel(), std::nullopt);
             co_await fetchCatalog(progress);
             co_await syncEngine->markOnboarded();
             co_return;
@@ -213,7 +209,7 @@ QCoro::Task<void> AppCubit::doOnboard(remote::Credentials credentials, synchro::
     // The device holds the user's data, its own or just restored.
     qCDebug(app::lcApp).noquote()
         << "onboard: BACKUP+INGEST path (no server op-log yet) — get_TOS → backup_DB → pull+reproject";
-    progress(catalogueLabel(), std::nullopt);
+    progress(catalogueSyncLabel(), std::nullopt);
     co_await fetchCatalog(progress);
     if (!alive)
         co_return;

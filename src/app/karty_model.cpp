@@ -2,7 +2,7 @@
 
 namespace {
 
-QList<int> contentRoles() {
+QList<int> kartaContentRoles() {
     QList<int> roles;
     for (int role = KartyModel::IdKartyRole; role <= KartyModel::KartaRole; ++role)
         if (role != KartyModel::StarredRole)
@@ -98,7 +98,7 @@ void KartyModel::update(const std::optional<db::KartaMap>& allKarty, const QList
         changed = [&](qint64 id) {
             QList<int> roles;
             if (!sameCards && !sameKarta(oldKarty.find(id), m_karty.find(id)))
-                roles = contentRoles();
+                roles = kartaContentRoles();
             if (!sameStars && oldStarred.contains(id) != m_starred.contains(id))
                 roles << StarredRole;
             return roles;

@@ -4,7 +4,7 @@
 
 namespace {
 
-QList<int> contentRoles() {
+QList<int> objednavkaContentRoles() {
     QList<int> roles;
     for (int role = ObjednavkyModel::IdObjedRole; role <= ObjednavkyModel::ObjednavkaRole; ++role)
         roles << role;
@@ -102,7 +102,7 @@ void ObjednavkyModel::update(const QList<Objednavka>& objednavky, const QSet<qin
                 const auto after = m_index.constFind(id);
                 if (before != oldIndex.cend() && after != m_index.cend() &&
                     !(oldRows[*before] == m_rows[*after]))
-                    roles = contentRoles();
+                    roles = objednavkaContentRoles();
             }
             if (!sameSelection && oldSelected.contains(id) != m_selected.contains(id))
                 roles << SelectedRole;

@@ -2,7 +2,7 @@
 
 namespace {
 
-QList<int> allRoles() {
+QList<int> poznamkaRoles() {
     QList<int> roles;
     for (int role = PoznamkyModel::IdPoznRole; role <= PoznamkyModel::PoznamkaRecordRole; ++role)
         roles << role;
@@ -76,7 +76,7 @@ void PoznamkyModel::update(const QList<Poznamka>& poznamky) {
             const Poznamka& b = m_rows[*after];
             // The reminder's own equality leaves its entry time out.
             const bool same = a == b && a.time_zadano() == b.time_zadano();
-            return same ? QList<int>() : allRoles();
+            return same ? QList<int>() : poznamkaRoles();
         };
     }
     applyKeys(newKeys, changed);

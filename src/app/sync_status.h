@@ -35,3 +35,6 @@ private:
 };
 
 Q_DECLARE_METATYPE(SyncStatus)
+
+// The status text while the catalogue of transfer orders downloads.
+const QString& catalogueSyncLabel();

@@ -2,7 +2,7 @@
 
 namespace {
 
-QList<int> allRoles() {
+QList<int> velkoobchodRoles() {
     QList<int> roles;
     for (int role = VelkoobchodyModel::IdRole; role <= VelkoobchodyModel::SubtitleRole; ++role)
         roles << role;
@@ -69,7 +69,7 @@ void VelkoobchodyModel::update(const QList<Velkoobchod>& velkoobchody) {
         const Velkoobchod& b = m_rows[*after];
         // A new position alone (priorita) shows nothing new.
         const bool same = a.jmeno() == b.jmeno() && a.marze() == b.marze() && a.mail() == b.mail();
-        return same ? QList<int>() : allRoles();
+        return same ? QList<int>() : velkoobchodRoles();
     };
     applyKeys(newKeys, changed);
 }

@@ -4,17 +4,17 @@ namespace ui {
 
 namespace {
 
-const QString kTitle = QStringLiteral("title");
+const QString kPageTitle = QStringLiteral("title");
 const QString kVyrobek = QStringLiteral("vyrobek");
 
 } // namespace
 
 QVariantMap editVyrobekArgs(const QString& title, const Vyrobek& vyrobek) {
-    return {{kTitle, title}, {kVyrobek, QVariant::fromValue(vyrobek)}};
+    return {{kPageTitle, title}, {kVyrobek, QVariant::fromValue(vyrobek)}};
 }
 
 QString editVyrobekTitleOf(const QVariantMap& args) {
-    return args.value(kTitle).toString();
+    return args.value(kPageTitle).toString();
 }
 
 Vyrobek editVyrobekOf(const QVariantMap& args) {
