@@ -226,6 +226,7 @@ Item {
     FabGroup {
         id: fabs
         anchors.right: parent.right
+        anchors.rightMargin: 16
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 16
         maxWidth: detail.width

@@ -233,12 +233,26 @@ QStringList Screen::unnamedControls() const {
     return unnamed;
 }
 
+// Longer than the longest colour transition of the screens (200 ms).
+constexpr int kTransitionsMs = 1000;
+
 QString Screen::screenshot(const QString& name) {
     settle();
     const QString dir = QStringLiteral(TARVIK_SCREENSHOT_DIR);
     QDir().mkpath(dir);
     const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
-    const QImage image = m_window->grabWindow();
+    // Colour transitions (a theme switched, a row selected) are not seen by settle(): grab until two
+    // frames in a row are the same, or take the last one of something that keeps moving (a spinner).
+    QImage image = m_window->grabWindow();
+    for (QDeadlineTimer deadline(kTransitionsMs); !deadline.hasExpired();) {
+        QSignalSpy drawn(m_window, &QQuickWindow::frameSwapped);
+        m_window->update();
+        drawn.wait(int(deadline.remainingTime()));
+        QImage next = m_window->grabWindow();
+        if (next == image)
+            break;
+        image = std::move(next);
+    }
     if (image.isNull() || !image.save(path))
         ADD_FAILURE() << "cannot save " << path.toStdString();
     return path;
