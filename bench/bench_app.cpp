@@ -2,41 +2,22 @@
 #include "app/app_cubit.h"
 #include "app/spawn.h"
 #include "core/db/db.h"
-#include "core/misc/text.h"
 
+#include "karty_seed.h"
 #include "support/coro.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <array>
-
 namespace {
 
-const std::array<const char*, 12> kDruh = {"Potraviny", "Drogerie",    "Smíšené zboží", "Večerka",
-                                           "Pekařství", "Lékárna",     "Květiny",       "Papírnictví",
-                                           "Řeznictví", "Samoobsluha", "Trafika",       "Železářství"};
-const std::array<const char*, 16> kObec = {
-    "Brno",     "Ostrava", "Olomouc",   "Zlín",   "Jihlava", "Třebíč",  "Znojmo",       "Hodonín",
-    "Kroměříž", "Přerov",  "Prostějov", "Vyškov", "Blansko", "Břeclav", "Uherský Brod", "Žďár nad Sázavou"};
-
-void insertKarty(qint64 n) {
-    test::run(DB::transaction([n](db::Sql& tx) {
-        db::Statement karta = tx.prepare(QStringLiteral(
-            "INSERT INTO karta (id_karty, jmeno, ico, tel1, fak_adr, dod_adr, time_upraveno, flags) VALUES "
-            "(?, ?, '12345678', '+420 600 000 000', 'Hlavní 1, Brno', 'Hlavní 1, Brno', 1714557600, 1)"));
-        db::Statement search =
-            tx.prepare(QStringLiteral("INSERT INTO karta_search (id_karty, search_coll) VALUES (?, ?)"));
-        for (qint64 id = 1; id <= n; ++id) {
-            const QString jmeno = QStringLiteral("%1 %2 – %3")
-                                      .arg(QString::fromUtf8(kDruh[std::size_t(id % 12)]),
-                                           QString::fromUtf8(kObec[std::size_t(id / 12 % 16)]))
-                                      .arg(id);
-            karta.run({id, jmeno});
-            search.run({id, misc::removeDiacritics(jmeno)});
-        }
-    }));
+// "Potraviny Brno – 1", with the kind and the town changing.
+QString druhObecCislo(qint64 id) {
+    return QStringLiteral("%1 %2 – %3")
+        .arg(QString::fromUtf8(bench::kDruh[std::size_t(id % 12)]),
+             QString::fromUtf8(bench::kObec[std::size_t(id / 12 % 16)]))
+        .arg(id);
 }
 
 void settle() {
@@ -53,7 +34,7 @@ void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 void BM_FilterKarty(benchmark::State& state) {
     QTemporaryDir dir;
     DB::useDatabase(DB::openAt(dir.filePath(QStringLiteral("tarvik.release.db"))));
-    insertKarty(state.range(0));
+    bench::insertKarty(state.range(0), druhObecCislo);
     const QtMessageHandler previous = qInstallMessageHandler(quiet); // the holder's debug lines
     {
         AppCubit cubit(AppState::fromMap({}, QStringLiteral("2.0.0")),

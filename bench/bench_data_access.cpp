@@ -1,8 +1,8 @@
 #include "core/db/db.h"
 #include "core/db/db_caches.h"
 #include "core/db/vypis.h"
-#include "core/misc/text.h"
 
+#include "karty_seed.h"
 #include "support/coro.h"
 
 #include <QCoroTask>
@@ -24,40 +24,18 @@ const std::array<const char*, 24> kPrijmeni = {
     "Novák",   "Svoboda", "Novotný", "Dvořák",   "Černý",    "Procházka", "Kučera",  "Veselý",
     "Horák",   "Němec",   "Pokorný", "Marek",    "Pospíšil", "Hájek",     "Jelínek", "Král",
     "Růžička", "Beneš",   "Fiala",   "Sedláček", "Doležal",  "Zeman",     "Kolář",   "Navrátil"};
-const std::array<const char*, 12> kDruh = {"Potraviny", "Drogerie",    "Smíšené zboží", "Večerka",
-                                           "Pekařství", "Lékárna",     "Květiny",       "Papírnictví",
-                                           "Řeznictví", "Samoobsluha", "Trafika",       "Železářství"};
-const std::array<const char*, 16> kObec = {
-    "Brno",     "Ostrava", "Olomouc",   "Zlín",   "Jihlava", "Třebíč",  "Znojmo",       "Hodonín",
-    "Kroměříž", "Přerov",  "Prostějov", "Vyškov", "Blansko", "Břeclav", "Uherský Brod", "Žďár nad Sázavou"};
-
 QString czechName(qint64 i) {
     return QStringLiteral("%1 %2 – %3 %4")
-        .arg(QString::fromUtf8(kDruh[std::size_t(i % 12)]),
+        .arg(QString::fromUtf8(bench::kDruh[std::size_t(i % 12)]),
              QString::fromUtf8(kPrijmeni[std::size_t(i / 12 % 24)]),
-             QString::fromUtf8(kObec[std::size_t(i / 288 % 16)]))
+             QString::fromUtf8(bench::kObec[std::size_t(i / 288 % 16)]))
         .arg(i);
-}
-
-void insertKarty(qint64 n) {
-    test::run(DB::transaction([n](db::Sql& tx) {
-        db::Statement karta = tx.prepare(QStringLiteral(
-            "INSERT INTO karta (id_karty, jmeno, ico, tel1, fak_adr, dod_adr, time_upraveno, flags) VALUES "
-            "(?, ?, '12345678', '+420 600 000 000', 'Hlavní 1, Brno', 'Hlavní 1, Brno', 1714557600, 1)"));
-        db::Statement search =
-            tx.prepare(QStringLiteral("INSERT INTO karta_search (id_karty, search_coll) VALUES (?, ?)"));
-        for (qint64 id = 1; id <= n; ++id) {
-            const QString jmeno = czechName(id);
-            karta.run({id, jmeno});
-            search.run({id, misc::removeDiacritics(jmeno)});
-        }
-    }));
 }
 
 // One query of two words over state.range(0) cards with Czech names.
 void BM_SearchKarty(benchmark::State& state) {
     BenchDb database;
-    insertKarty(state.range(0));
+    bench::insertKarty(state.range(0), czechName);
     const QStringList tokens = {QStringLiteral("pekař"), QStringLiteral("dvořák")};
     qsizetype found = 0;
     for (auto _ : state)
@@ -141,7 +119,7 @@ BENCHMARK(BM_RawInsertTOS)->Arg(20000)->Unit(benchmark::kMillisecond)->UseRealTi
 // The statement of a month of state.range(0) confirmed orders, built afresh each time.
 void BM_GetVypis(benchmark::State& state) {
     BenchDb database;
-    insertKarty(300);
+    bench::insertKarty(300, czechName);
     test::run(DB::updateTOS(katalog(100)));
     const qint64 orders = state.range(0);
     test::run(DB::transaction([orders](db::Sql& tx) {

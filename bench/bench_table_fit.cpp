@@ -13,8 +13,8 @@ namespace {
 const std::array<const char*, 6> kTO = {"Jaro 2024",   "  Léto 2024",
                                         "Podzim 2024", "Drogerie – celoroční nabídka",
                                         "Vánoce 2024", "Nápoje a pochutiny"};
-const std::array<const char*, 5> kVO = {"Morvane", "Velkoobchod Plzeň", "Makro Cash & Carry",
-                                        "Jednota Vyškov", "Potraviny Hodonín s.r.o."};
+const std::array<const char*, 5> kVelkoobchody = {"Morvane", "Velkoobchod Plzeň", "Makro Cash & Carry",
+                                                  "Jednota Vyškov", "Potraviny Hodonín s.r.o."};
 
 // Orders of one customer over several years: deliveries a few days apart, visits before them,
 // prices and discounts of every kind.
@@ -29,8 +29,8 @@ QList<Objednavka> orders(int count) {
             .id_objed = i + 1,
             .to =
                 TObjed(TObjedFields{.id_to = 1 + i % 6, .jmeno = QString::fromUtf8(kTO[std::size_t(i % 6)])}),
-            .velkoobchod = Velkoobchod(
-                VelkoobchodFields{.id = 1 + i % 5, .jmeno = QString::fromUtf8(kVO[std::size_t(i % 5)])}),
+            .velkoobchod = Velkoobchod(VelkoobchodFields{
+                .id = 1 + i % 5, .jmeno = QString::fromUtf8(kVelkoobchody[std::size_t(i % 5)])}),
             .time_navstevy = i % 7 == 0 ? 0 : visit,
             .date_zavozu = i % 11 == 0 ? QString() : delivery.toString(Qt::ISODate),
             .poznamka = i % 3 == 0 ? QStringLiteral("Dovézt do zadního skladu") : QString(),
