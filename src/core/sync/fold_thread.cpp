@@ -130,7 +130,6 @@ FoldThread::FoldThread(unsigned stackSize)
 
 FoldThread::~FoldThread() {
     m_handoff->close();
-    m_thread->requestInterruption();
     QObject* application = QCoreApplication::instance();
     if (!application) {
         m_thread->wait();
@@ -149,8 +148,6 @@ QFuture<void> FoldThread::fold(QByteArrayList texts) {
     promise->start();
     m_handoff->put([promise, texts = std::move(texts)](Folding& folding) {
         try {
-            if (QThread::currentThread()->isInterruptionRequested())
-                throw FoldThreadUnavailable("fold worker: ended");
             folding.reader.apply(folding.state, texts);
         } catch (...) {
             folding.state = FoldState(); // nothing more is folded after a failure

@@ -28,9 +28,9 @@ public:
     // Starts the thread with a stack of stackSize bytes (0: the system's default); throws
     // FoldThreadUnavailable when the system refuses it.
     explicit FoldThread(unsigned stackSize = 0);
-    // Ends the thread, waiting for it only while it is idle (a few milliseconds at most): a page
-    // being folded stops at its next text, requests not taken are dropped, and what the thread still
-    // holds is freed there. A thread still busy is deleted on this thread once it has ended, or
+    // Ends the thread, waiting for it only while it is idle (a few milliseconds at most): a request
+    // the thread has taken is still done and answered, requests not taken are dropped, and what the
+    // thread still holds is freed there. A thread still busy is deleted on this thread once it has ended, or
     // waited for and deleted when the application ends, whichever comes first.
     ~FoldThread();
     FoldThread(const FoldThread&) = delete;
