@@ -3,6 +3,7 @@
 #include "core/oplog/canon.h"
 #include "core/oplog/entity_tables.h"
 #include "core/oplog/fingerprint.h"
+#include "core/oplog/op_envelope.h"
 #include "core/oplog/op_parts.h"
 
 namespace synchro {

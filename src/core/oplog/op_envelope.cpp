@@ -1,50 +1,34 @@
 #include "core/oplog/op_envelope.h"
 
-#include "core/oplog/op_parts.h"
-
+#include <algorithm>
 #include <array>
 
 namespace synchro {
 
 namespace {
 
-using K = PartKind;
+const EnvelopeKey kOther{"", OpKey::None, PartKind::Skipped};
 
-const EnvelopeKey kKeys[] = {
-    {"opid", OpKey::Opid, K::Skipped},
-    {"kind", OpKey::Kind, K::Text, &OpParts::kind},
-    {"gid", OpKey::Gid, K::Gid},
-    {"etype", OpKey::Etype, K::Text, &OpParts::etype},
-    {"ts", OpKey::Ts, K::Ts},
-    {"origin", OpKey::Origin, K::Origin},
-    {"fields", OpKey::Fields, K::Fields},
-    {"karta", OpKey::Karta, K::PresentCell, nullptr, nullptr, &OpParts::karta},
-    {"velkoobchod", OpKey::Velkoobchod, K::PresentCell, nullptr, nullptr, &OpParts::velkoobchod},
-    {"id_to", OpKey::IdTo, K::Cell, nullptr, &OpParts::idTo},
-    {"linekey", OpKey::Linekey, K::Linekey},
-    {"qty", OpKey::Qty, K::Cell, nullptr, &OpParts::qty},
-    {"epoch", OpKey::Epoch, K::Epoch},
-    {"snapshot", OpKey::Snapshot, K::Snapshot},
-    {"__t", OpKey::TupTag, K::Tag},
-    {"__s", OpKey::FSetTag, K::Tag},
-};
-
-const EnvelopeKey kOther{"", OpKey::None, K::Skipped};
-
-constexpr std::size_t kLongest = 11; // "velkoobchod"
+constexpr std::size_t kLongest = [] {
+    std::size_t longest = 0;
+    for (const EnvelopeKey& key : kEnvelopeKeys)
+        longest = std::max(longest, key.name.size());
+    return longest;
+}();
 
 } // namespace
 
-std::span<const EnvelopeKey> envelopeKeys() {
-    return kKeys;
+std::size_t envelopeIndex(std::string_view name) {
+    if (name.size() <= kLongest)
+        for (std::size_t i = 0; i < kEnvelopeKeyCount; ++i)
+            if (kEnvelopeKeys[i].name == name)
+                return i;
+    return kEnvelopeKeyCount;
 }
 
 const EnvelopeKey& envelopeKey(std::string_view name) {
-    if (name.size() <= kLongest)
-        for (const EnvelopeKey& key : kKeys)
-            if (key.name == name)
-                return key;
-    return kOther;
+    const std::size_t index = envelopeIndex(name);
+    return index < kEnvelopeKeyCount ? kEnvelopeKeys[index] : kOther;
 }
 
 // Only ASCII keys can be one of them.

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "core/oplog/cell.h"
+#include "core/oplog/op_parts.h"
 
 #include <QString>
 #include <QStringView>
 
+#include <cstddef>
+#include <iterator>
 #include <optional>
-#include <span>
 #include <string_view>
 
 namespace synchro {
@@ -49,8 +51,6 @@ enum class PartKind {
     Snapshot,
 };
 
-struct OpParts;
-
 // One top-level key of an operation: its name, its enumeration, its kind and the part it fills.
 struct EnvelopeKey {
     std::string_view name;
@@ -59,10 +59,38 @@ struct EnvelopeKey {
     const QString* OpParts::*text = nullptr;
     Cell OpParts::*cell = nullptr;
     std::optional<Cell> OpParts::*presentCell = nullptr;
+    // The part is one of a text's longest: the reader of texts asks for the lists of the text read
+    // before after it, by when that text's entity has come into the cache.
+    bool prefetchesPrevious = false;
 };
 
-// Every key the merge knows, described once (op_envelope.cpp).
-std::span<const EnvelopeKey> envelopeKeys();
+// Every key the merge knows, described once. A constant, so that the reader of texts dispatches on
+// each key's kind and part as the compiler sees them.
+inline constexpr EnvelopeKey kEnvelopeKeys[] = {
+    {.name = "opid", .key = OpKey::Opid, .kind = PartKind::Skipped},
+    {.name = "kind", .key = OpKey::Kind, .kind = PartKind::Text, .text = &OpParts::kind},
+    {.name = "gid", .key = OpKey::Gid, .kind = PartKind::Gid},
+    {.name = "etype", .key = OpKey::Etype, .kind = PartKind::Text, .text = &OpParts::etype},
+    {.name = "ts", .key = OpKey::Ts, .kind = PartKind::Ts},
+    {.name = "origin", .key = OpKey::Origin, .kind = PartKind::Origin},
+    {.name = "fields", .key = OpKey::Fields, .kind = PartKind::Fields, .prefetchesPrevious = true},
+    {.name = "karta", .key = OpKey::Karta, .kind = PartKind::PresentCell, .presentCell = &OpParts::karta},
+    {.name = "velkoobchod",
+     .key = OpKey::Velkoobchod,
+     .kind = PartKind::PresentCell,
+     .presentCell = &OpParts::velkoobchod},
+    {.name = "id_to", .key = OpKey::IdTo, .kind = PartKind::Cell, .cell = &OpParts::idTo},
+    {.name = "linekey", .key = OpKey::Linekey, .kind = PartKind::Linekey, .prefetchesPrevious = true},
+    {.name = "qty", .key = OpKey::Qty, .kind = PartKind::Cell, .cell = &OpParts::qty},
+    {.name = "epoch", .key = OpKey::Epoch, .kind = PartKind::Epoch},
+    {.name = "snapshot", .key = OpKey::Snapshot, .kind = PartKind::Snapshot},
+    {.name = "__t", .key = OpKey::TupTag, .kind = PartKind::Tag},
+    {.name = "__s", .key = OpKey::FSetTag, .kind = PartKind::Tag},
+};
+inline constexpr std::size_t kEnvelopeKeyCount = std::size(kEnvelopeKeys);
+
+// The position of a key in kEnvelopeKeys; kEnvelopeKeyCount for any other key.
+std::size_t envelopeIndex(std::string_view name);
 // The description of a key; a Skipped one of OpKey::None for any other key.
 const EnvelopeKey& envelopeKey(std::string_view name);
 // The same for a decoded key.

@@ -2,7 +2,6 @@
 
 #include "core/oplog/cell.h"
 #include "core/oplog/fold.h"
-#include "core/oplog/op_envelope.h"
 #include "core/oplog/value.h"
 #include "core/oplog/written_forms.h"
 

@@ -5,6 +5,7 @@
 #include "core/oplog/json_reader.h"
 #include "core/oplog/json_scanner.h"
 #include "core/oplog/known_texts.h"
+#include "core/oplog/op_envelope.h"
 #include "core/oplog/op_parts.h"
 #include "core/oplog/prefetch.h"
 #include "core/oplog/utf8_text.h"
@@ -23,16 +24,19 @@ namespace synchro {
 
 namespace {
 
-// The keys of an operation, as this program writes them.
-const json::KeyTable<OpKey>& writtenOpKeys() {
-    static const json::KeyTable<OpKey> keys = [] {
-        json::KeyTable<OpKey> t;
-        for (const EnvelopeKey& key : envelopeKeys())
-            t.add(key.name, key.key);
+// The keys of an operation, as this program writes them, by their position in kEnvelopeKeys.
+const json::KeyTable<std::uint8_t>& writtenOpKeys() {
+    static const json::KeyTable<std::uint8_t> keys = [] {
+        json::KeyTable<std::uint8_t> t;
+        for (std::size_t i = 0; i < kEnvelopeKeyCount; ++i)
+            t.add(kEnvelopeKeys[i].name, std::uint8_t(i));
         return t;
     }();
     return keys;
 }
+
+// A bit for each described key.
+static_assert(kEnvelopeKeyCount <= 32);
 
 } // namespace
 
@@ -75,85 +79,82 @@ private:
             s.finish();
             throwNotAnObject();
         }
-        m_tagged[0] = m_tagged[1] = false;
+        m_tags = 0;
         s.objectEntries(
             1,
             [&] {
-                const OpKey* part = writtenOpKeys().take(s);
-                if (!part)
+                const std::uint8_t* index = writtenOpKeys().take(s);
+                if (!index)
                     return false;
                 s.skipWhitespace();
-                readPart(s, *part);
+                readPart(s, *index);
                 return true;
             },
-            [&](const json::RawText& rawKey) { readPart(s, opKeyOf(bytesOf(rawKey, m_key))); });
+            [&](const json::RawText& rawKey) { readPart(s, envelopeIndex(bytesOf(rawKey, m_key))); });
         s.finish();
-        if (m_tagged[0] || m_tagged[1])
+        if (m_tags)
             throwNotAnObject();
     }
 
-    // Dispatched on the key itself: through the description's kind and part the fold ran slower.
-    void readPart(json::Scanner& s, OpKey part) {
-        switch (part) {
-        case OpKey::Kind:
-            m_parts.kind = readKnownText(s, m_kind);
-            break;
-        case OpKey::Etype:
-            m_parts.etype = readKnownText(s, m_etype);
-            break;
-        case OpKey::Gid:
+    // The part of the key at index in kEnvelopeKeys; any other index is a key the merge does not know.
+    void readPart(json::Scanner& s, std::size_t index) {
+        readPartAmong(s, index, std::make_index_sequence<kEnvelopeKeyCount>());
+    }
+    // The comparisons with each position compile to one jump table, each case reading the part of its
+    // key with the key's kind and member pointer as constants.
+    template <std::size_t... I>
+    void readPartAmong(json::Scanner& s, std::size_t index, std::index_sequence<I...>) {
+        if (!((index == I && (readPartOf<I>(s), true)) || ...))
+            skipPart(s);
+    }
+    template <std::size_t I> void readPartOf(json::Scanner& s) {
+        constexpr EnvelopeKey key = kEnvelopeKeys[I];
+        if constexpr (key.kind == PartKind::Skipped) {
+            skipPart(s);
+        } else if constexpr (key.kind == PartKind::Tag) {
+            constexpr std::uint32_t bit = std::uint32_t(1) << I;
+            m_tags = s.skipValue(1) == json::Kind::List ? m_tags | bit : m_tags & ~bit;
+        } else if constexpr (key.kind == PartKind::Text) {
+            m_parts.*key.text = readKnownText(s, m_texts[I]);
+        } else if constexpr (key.kind == PartKind::Gid) {
             readGid(s);
-            break;
-        case OpKey::Origin:
+        } else if constexpr (key.kind == PartKind::Origin) {
             m_parts.origin = readOrigin(s);
-            break;
-        case OpKey::Ts:
-            m_parts.ts.reset();
-            if (json::Scanner::startsNumber(s.valueStart())) {
-                const json::Number n = s.readNumber();
-                m_parts.ts = n.isInt ? double(n.integer) : n.real;
-            } else {
-                s.skipValue(1);
-            }
-            break;
-        case OpKey::Fields:
+        } else if constexpr (key.kind == PartKind::Ts) {
+            readTs(s);
+        } else if constexpr (key.kind == PartKind::Fields) {
             readFields(s);
-            prefetchPrevious();
-            break;
-        case OpKey::Karta:
-            m_parts.karta = readCell(s, 1);
-            break;
-        case OpKey::Velkoobchod:
-            m_parts.velkoobchod = readCell(s, 1);
-            break;
-        case OpKey::IdTo:
-            m_parts.idTo = readCell(s, 1);
-            break;
-        case OpKey::Qty:
-            m_parts.qty = readCell(s, 1);
-            break;
-        case OpKey::Linekey:
+        } else if constexpr (key.kind == PartKind::Cell) {
+            m_parts.*key.cell = readCell(s, 1);
+        } else if constexpr (key.kind == PartKind::PresentCell) {
+            m_parts.*key.presentCell = readCell(s, 1);
+        } else if constexpr (key.kind == PartKind::Linekey) {
             readLinekey(s);
-            prefetchPrevious();
-            break;
-        case OpKey::Epoch:
+        } else if constexpr (key.kind == PartKind::Epoch) {
             readEpoch(s);
-            break;
-        case OpKey::Snapshot:
+        } else {
+            static_assert(key.kind == PartKind::Snapshot);
             readSnapshot(s);
-            break;
-        case OpKey::TupTag:
-        case OpKey::FSetTag:
-            m_tagged[part == OpKey::FSetTag] = s.skipValue(1) == json::Kind::List;
-            break;
-        case OpKey::None:
-        case OpKey::Opid:
-            // Mostly a text ("opid"): scanned without the walk of nested values.
-            if (s.valueStart() == '"')
-                s.scanString();
-            else
-                s.skipValue(1);
-            break;
+        }
+        if constexpr (key.prefetchesPrevious)
+            prefetchPrevious();
+    }
+
+    // Mostly a text ("opid"): scanned without the walk of nested values.
+    static void skipPart(json::Scanner& s) {
+        if (s.valueStart() == '"')
+            s.scanString();
+        else
+            s.skipValue(1);
+    }
+
+    void readTs(json::Scanner& s) {
+        m_parts.ts.reset();
+        if (json::Scanner::startsNumber(s.valueStart())) {
+            const json::Number n = s.readNumber();
+            m_parts.ts = n.isInt ? double(n.integer) : n.real;
+        } else {
+            s.skipValue(1);
         }
     }
 
@@ -375,15 +376,14 @@ private:
     }
 
     OpParts m_parts;
-    FoldState* m_state = nullptr;               // of the text being read
-    const Ent* m_previous = nullptr;            // of the text read before
-    const Ent* m_entity = nullptr;              // of this text
-    bool m_tagged[2] = {false, false};          // the last "__t" or "__s" holds a list: a tagged value
+    FoldState* m_state = nullptr;    // of the text being read
+    const Ent* m_previous = nullptr; // of the text read before
+    const Ent* m_entity = nullptr;   // of this text
+    std::uint32_t m_tags = 0;        // by position: the last of a Tag key holds a list, making a tagged value
     json::KeyTable<const QString*> m_fieldKeys; // known field names met
     json::KeyTable<const QString*> m_knownTexts{json::KeyTable<const QString*>::Of::Texts}; // kinds, etypes
-    std::string m_gid; // a gid's decoded escapes
-    QString m_kind;    // a kind that is not a known text
-    QString m_etype;   // likewise
+    std::string m_gid;                  // a gid's decoded escapes
+    QString m_texts[kEnvelopeKeyCount]; // by position: a kind or etype that is not a known text
     written::LinekeyCache m_linekeys;
     BytesMap<QString> m_names; // unknown field names
     std::string m_key;         // decoded keys

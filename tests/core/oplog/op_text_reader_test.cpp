@@ -1,5 +1,6 @@
 #include "core/oplog/fold.h"
 #include "core/oplog/materialise.h"
+#include "core/oplog/op_envelope.h"
 #include "core/oplog/op_text_reader.h"
 #include "core/oplog/wire.h"
 
@@ -7,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <string>
@@ -233,6 +236,61 @@ TEST(OpTextReader, ReadsAnyStandardFormOfAnOperation) {
             "," + a + "}",
     });
     EXPECT_EQ(failed, 23);
+}
+
+// Every described key spelled as the table of written keys does not know it, escaped or spaced: the
+// reader takes each for its key as the decoded operations do, and folds as from the written texts.
+TEST(OpTextReader, ReadsEveryDescribedKeyHoweverItIsSpelled) {
+    std::vector<std::string> written = textsOf(testgen::realisticLog(1500, 5));
+    // Top-level tags: holding a list they make a tagged value, holding anything else they are skipped.
+    const std::string a = R"("origin":"c_a","ts":9)";
+    written.push_back(R"({"kind":"karta.edit","gid":"g_x","__t":[1],)" + a + "}");
+    written.push_back(R"({"__s":[],"kind":"karta.edit","gid":"g_x",)" + a + "}");
+    written.push_back(R"({"kind":"karta.edit","gid":"g_x","__t":"y","__s":{"z":1},"fields":{"jmeno":"X"},)" +
+                      a + "}");
+    const int failing = 2;
+    auto writtenKey = [](std::string_view name) { return "\"" + std::string(name) + "\":"; };
+    for (const EnvelopeKey& key : kEnvelopeKeys)
+        EXPECT_TRUE(std::any_of(written.begin(), written.end(), [&](const std::string& text) {
+            return text.find(writtenKey(key.name)) != std::string::npos;
+        })) << key.name;
+
+    auto foldEach = [](FoldState& state, const std::vector<std::string>& texts) {
+        OpTextReader reader;
+        for (const std::string& text : texts)
+            outcomeOf([&] { reader.apply(state, QByteArrayView(text.data(), qsizetype(text.size()))); });
+    };
+    FoldState viaWritten;
+    foldEach(viaWritten, written);
+    EXPECT_EQ(expectSameFold(written), failing);
+
+    const struct {
+        const char* name;
+        std::string (*spell)(std::string_view key);
+    } spellings[] = {
+        {"escaped",
+         [](std::string_view key) {
+             char first[8];
+             std::snprintf(first, sizeof first, "\\u%04x", unsigned(key[0]));
+             return "\"" + std::string(first) + std::string(key.substr(1)) + "\":";
+         }},
+        {"spaced", [](std::string_view key) { return "\"" + std::string(key) + "\" :"; }},
+    };
+    for (const auto& spelling : spellings) {
+        SCOPED_TRACE(spelling.name);
+        std::vector<std::string> texts = written;
+        for (std::string& text : texts)
+            for (const EnvelopeKey& key : kEnvelopeKeys) {
+                const std::string from = writtenKey(key.name);
+                const std::string to = spelling.spell(key.name);
+                for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+                    text.replace(at, from.size(), to);
+            }
+        EXPECT_EQ(expectSameFold(texts), failing);
+        FoldState respelled;
+        foldEach(respelled, texts);
+        expectSameState(viaWritten, respelled);
+    }
 }
 
 // More devices than the reader keeps in mind write lines under one epoch: each text's origins stay
