@@ -26,17 +26,26 @@ bool addFont(const QString& path, const QString& expectedFamily) {
 
 bool loadFonts() {
     static const bool loaded = [] {
+        // The system's fonts are read first: of two faces of the same family and style the one
+        // registered last is drawn, and a machine may have other copies of these families (Debian's
+        // icon font package also installs a WOFF2 file, which each thread would decompress anew).
+        QFontDatabase::families();
         bool ok = true;
-        const QString roboto = QStringLiteral(TARVIK_ROBOTO_DIR);
         for (const char* face :
              {"Regular", "Italic", "Medium", "MediumItalic", "Bold", "BoldItalic", "Light"})
-            ok =
-                addFont(roboto + QStringLiteral("/Roboto-%1.ttf").arg(QLatin1String(face)), robotoFamily()) &&
-                ok;
-        ok = addFont(QStringLiteral(TARVIK_MATERIAL_ICONS_FONT), iconFamily()) && ok;
+            ok = addFont(robotoFile(QLatin1String(face)), robotoFamily()) && ok;
+        ok = addFont(iconFontFile(), iconFamily()) && ok;
         return ok;
     }();
     return loaded;
+}
+
+QString robotoFile(QLatin1String face) {
+    return QStringLiteral(TARVIK_ROBOTO_DIR "/Roboto-%1.ttf").arg(face);
+}
+
+QString iconFontFile() {
+    return QStringLiteral(TARVIK_MATERIAL_ICONS_FONT);
 }
 
 QString robotoFamily() {

@@ -13,4 +13,8 @@ bool loadFonts();
 QString robotoFamily();
 QString iconFamily();
 
+// The files loadFonts registers: a Roboto face by its name ("Regular", "Medium", …), the icons.
+QString robotoFile(QLatin1String face);
+QString iconFontFile();
+
 } // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/screen/screen.h"
 #include "ui/text/font_measurer.h"
+#include "ui/theme/fonts.h"
 #include "ui/theme/text_style.h"
 
 #include <QFontInfo>
@@ -7,8 +8,34 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <gtest/gtest.h>
+#include <private/qfont_p.h>
+#include <private/qfontengine_p.h>
 
 using namespace ui;
+
+// Text is drawn from the files the program loads, not from other copies of the same families that a
+// machine has (the icon font package's WOFF2 file, another Roboto).
+TEST(Measuring, TextIsDrawnFromTheFontFilesTheProgramLoads) {
+    const struct {
+        QString family;
+        int weight;
+        QString file;
+    } cases[] = {
+        {iconFamily(), QFont::Normal, iconFontFile()},
+        {robotoFamily(), QFont::Normal, robotoFile(QLatin1String("Regular"))},
+        {robotoFamily(), QFont::Medium, robotoFile(QLatin1String("Medium"))},
+    };
+    for (const auto& c : cases) {
+        QFont font(c.family);
+        font.setPixelSize(24);
+        font.setWeight(QFont::Weight(c.weight));
+        QFontEngine* engine = QFontPrivate::get(font)->engineForScript(QChar::Script_Common);
+        ASSERT_NE(engine, nullptr) << c.family.toStdString();
+        if (engine->type() == QFontEngine::Multi)
+            engine = static_cast<QFontEngineMulti*>(engine)->engine(0);
+        EXPECT_EQ(QString::fromUtf8(engine->faceId().filename), c.file) << c.family.toStdString();
+    }
+}
 
 // The widths that decide layouts are measured in C++; they must be the widths QML draws.
 TEST(Measuring, MeasuredWidthsAreTheWidthsQmlDraws) {
