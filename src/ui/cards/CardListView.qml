@@ -16,6 +16,9 @@ Item {
 
     required property CardListLogic logic
     property bool wide: false
+    // Rows beyond the view are made ahead of scrolling; off for the first frame, which needs only
+    // the rows in view.
+    property bool buildAhead: true
     readonly property bool quickButtons: !wide && (AppCubit.showQuickObjednavka || AppCubit.showQuickPoznamka)
 
     OutlinedTextField {
@@ -123,6 +126,8 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             model: AppCubit.visibleKarty
             bottomMargin: 100
+            // Qt's own default when building ahead.
+            cacheBuffer: view.buildAhead ? 320 : 0
             ScrollBar.vertical: ListScrollbar { id: scrollbar }
 
             Connections {

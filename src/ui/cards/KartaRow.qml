@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -84,35 +83,38 @@ ItemDelegate {
             }
         }
 
-        Row {
+        // Made only where they show (the narrow layout with quick actions on): the rows of the wide
+        // list do without them.
+        Loader {
             id: buttons
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 6
-            visible: row.quickButtons
-            width: visible ? implicitWidth : 0
+            active: row.quickButtons
+            sourceComponent: Row {
+                spacing: 6
 
-            RoundedDeco {
-                visible: AppCubit.showQuickObjednavka
-                color: MyColors.warning
-                IconButton {
-                    objectName: "quickObjednavka_" + row.jmeno
-                    iconName: "note_add"
-                    iconColor: Theme.onPrimary
-                    tooltip: "Nová objednávka"
-                    onClicked: row.logic.quickObjednavka(row.id_karty)
+                RoundedDeco {
+                    visible: AppCubit.showQuickObjednavka
+                    color: MyColors.warning
+                    IconButton {
+                        objectName: "quickObjednavka_" + row.jmeno
+                        iconName: "note_add"
+                        iconColor: Theme.onPrimary
+                        tooltip: "Nová objednávka"
+                        onClicked: row.logic.quickObjednavka(row.id_karty)
+                    }
                 }
-            }
-            RoundedDeco {
-                visible: AppCubit.showQuickPoznamka
-                color: MyColors.reminderAction
-                IconButton {
-                    objectName: "quickPoznamka_" + row.jmeno
-                    iconName: "event"
-                    iconColor: MyColors.onColorFill
-                    tooltip: "Přidat upomínku"
-                    onClicked: row.logic.quickPoznamka(row.id_karty)
+                RoundedDeco {
+                    visible: AppCubit.showQuickPoznamka
+                    color: MyColors.reminderAction
+                    IconButton {
+                        objectName: "quickPoznamka_" + row.jmeno
+                        iconName: "event"
+                        iconColor: MyColors.onColorFill
+                        tooltip: "Přidat upomínku"
+                        onClicked: row.logic.quickPoznamka(row.id_karty)
+                    }
                 }
             }
         }

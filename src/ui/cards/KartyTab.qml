@@ -10,6 +10,8 @@ Item {
 
     // The window's wide layout (TarvikWindow.wideLayout).
     property bool wide: false
+    // The home screen's first frame has been shown: the list makes rows ahead of scrolling.
+    property bool shown: true
 
     CardListLogic { id: logic }
 
@@ -17,6 +19,7 @@ Item {
         id: list
         logic: logic
         wide: tab.wide
+        buildAhead: tab.shown
         width: tab.wide ? 320 : tab.width
         height: tab.height
     }

@@ -129,6 +129,7 @@ FocusScope {
 
         KartyTab {
             wide: home.width >= 700
+            shown: home.shown
         }
         // The other tabs' pages; a tab without one shows its name.
         Repeater {
