@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -91,31 +92,14 @@ ItemDelegate {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             active: row.quickButtons
-            sourceComponent: Row {
-                spacing: 6
+            onActiveChanged: buttons.load()
+            Component.onCompleted: buttons.load()
 
-                RoundedDeco {
-                    visible: AppCubit.showQuickObjednavka
-                    color: MyColors.warning
-                    IconButton {
-                        objectName: "quickObjednavka_" + row.jmeno
-                        iconName: "note_add"
-                        iconColor: Theme.onPrimary
-                        tooltip: "Nová objednávka"
-                        onClicked: row.logic.quickObjednavka(row.id_karty)
-                    }
-                }
-                RoundedDeco {
-                    visible: AppCubit.showQuickPoznamka
-                    color: MyColors.reminderAction
-                    IconButton {
-                        objectName: "quickPoznamka_" + row.jmeno
-                        iconName: "event"
-                        iconColor: MyColors.onColorFill
-                        tooltip: "Přidat upomínku"
-                        onClicked: row.logic.quickPoznamka(row.id_karty)
-                    }
-                }
+            function load() {
+                if (active)
+                    setSource("qrc:/Tarvik/Cards/KartaQuickButtons.qml", { row: row })
+                else
+                    source = ""
             }
         }
     }
