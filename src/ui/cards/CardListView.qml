@@ -128,7 +128,10 @@ Item {
             bottomMargin: 100
             // Qt's own default when building ahead.
             cacheBuffer: view.buildAhead ? 320 : 0
-            ScrollBar.vertical: ListScrollbar { id: scrollbar }
+            ScrollBar.vertical: ListScrollbar {
+                id: scrollbar
+                objectName: "kartyScrollbar"
+            }
 
             Connections {
                 target: view.logic
@@ -139,7 +142,7 @@ Item {
             }
 
             delegate: KartaRow {
-                // Clear of the scrollbar, which is always shown.
+                // Clear of the scrollbar, whose width stays reserved.
                 width: ListView.view.width - scrollbar.width - 4
                 logic: view.logic
                 wide: view.wide

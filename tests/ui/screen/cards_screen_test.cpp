@@ -166,6 +166,26 @@ TEST_F(CardsScreen, CzechOrderAndSearchWithoutDiacritics) {
     expectClean();
 }
 
+// The scrollbar shows while the list holds more than it shows, and the rows keep their width.
+TEST_F(CardsScreen, TheScrollbarShowsOnlyWhileTheListHasMoreThanItShows) {
+    onDb([](db::Sql& sql) {
+        for (int i = 0; i < 40; ++i)
+            db::saveKarta(sql, Karta(KartaFields{.jmeno = QStringLiteral(u"Zákazník %1").arg(i)}));
+    });
+    open(420);
+    EXPECT_TRUE(screen->waitUntil([&] { return visible(QStringLiteral("kartyScrollbar")); }));
+    const qreal rowWidth = screen->find(QStringLiteral("kartaRow_Cibulka"))->width();
+
+    clickName(QStringLiteral("kartySearch"));
+    screen->type(QStringLiteral("cibul"));
+    EXPECT_TRUE(screen->waitUntil([&] { return rowNames() == QStringList{u"Cibulka"_qs}; }))
+        << qPrintable(rowNames().join(", "));
+    screen->settle();
+    EXPECT_FALSE(visible(QStringLiteral("kartyScrollbar")));
+    EXPECT_EQ(screen->find(QStringLiteral("kartaRow_Cibulka"))->width(), rowWidth);
+    expectClean();
+}
+
 TEST_F(CardsScreen, ARebuiltHomeScreenShowsTheSearchItsListIsFilteredBy) {
     open(1200);
     clickName(QStringLiteral("kartySearch"));
