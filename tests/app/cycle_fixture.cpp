@@ -2,6 +2,7 @@
 
 #include "app/spawn.h"
 #include "core/oplog/wire.h"
+#include "core/remote/tls_configuration.h"
 #include "support/op_generator.h"
 
 #include <QCoreApplication>
@@ -113,6 +114,13 @@ void CycleTest::pushForeignCard(const remote::Credentials& who, int n) {
     remote::XmlRpcStruct push{
         {QStringLiteral("ops"), remote::XmlRpcList{QString::fromUtf8(synchro::dumpsOp(op))}}};
     run(channel().call(who, QStringLiteral("sync_push"), std::move(push)));
+}
+
+void CycleTest::SetUp() {
+    DataTest::SetUp();
+    // Built once per program and counted against the first call's limit: reading the system's
+    // authorities takes seconds in a sanitized build under load, which these tests are not about.
+    remote::tlsConfiguration().waitForFinished();
 }
 
 void CycleTest::TearDown() {

@@ -71,6 +71,7 @@ protected:
     // Pushes a card operation of another device, as if another device had synchronised.
     void pushForeignCard(const remote::Credentials& who, int n);
 
+    void SetUp() override;
     void TearDown() override;
 };
 

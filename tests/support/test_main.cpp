@@ -1,3 +1,5 @@
+#include "core/remote/tls_library.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@ extern "C" const char* __lsan_default_suppressions() {
 // the time zone its expectations are written in, however it is started (ctest, alone, a debugger).
 // Child processes the tests start inherit the zone.
 int main(int argc, char** argv) {
+    remote::keepTlsLibraryUntilExit(); // before a test's server or the program uses TLS
     qputenv("TZ", "Europe/Prague");
     tzset();
     QCoreApplication app(argc, argv);

@@ -1,6 +1,7 @@
 #include "core/remote/tls_configuration.h"
 
 #include "core/remote/remote_log.h"
+#include "core/remote/tls_library.h"
 
 #include <QPromise>
 #include <QSslCertificate>
@@ -29,6 +30,7 @@ QSslConfiguration makeConfiguration() {
 
 QFuture<QSslConfiguration> tlsConfiguration() {
     static const QFuture<QSslConfiguration> built = [] {
+        keepTlsLibraryUntilExit(); // before the first use of TLS
         auto promise = std::make_shared<QPromise<QSslConfiguration>>();
         promise->start();
         QFuture<QSslConfiguration> future = promise->future();

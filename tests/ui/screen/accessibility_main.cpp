@@ -1,4 +1,5 @@
 #include "atspi_session.h"
+#include "core/remote/tls_library.h"
 #include "third_party_leaks.h"
 #include "ui/startup/ui_engine.h"
 
@@ -12,6 +13,7 @@
 // Accessibility tests run in an X server (run_in_xvfb.sh) and a D-Bus session with an AT-SPI
 // registry of their own, both up before the application object; listing the tests needs neither.
 int main(int argc, char** argv) {
+    remote::keepTlsLibraryUntilExit(); // before a test's server or the program uses TLS
     bool listing = false;
     for (int i = 1; i < argc; ++i)
         listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;

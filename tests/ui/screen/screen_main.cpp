@@ -1,3 +1,4 @@
+#include "core/remote/tls_library.h"
 #include "third_party_leaks.h"
 #include "ui/startup/ui_engine.h"
 
@@ -8,6 +9,7 @@
 
 // Screen tests run in an X server of their own (run_in_xvfb.sh); listing the tests needs none.
 int main(int argc, char** argv) {
+    remote::keepTlsLibraryUntilExit(); // before a test's server or the program uses TLS
     bool listing = false;
     for (int i = 1; i < argc; ++i)
         listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
