@@ -92,15 +92,8 @@ ItemDelegate {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             active: row.quickButtons
-            onActiveChanged: buttons.load()
-            Component.onCompleted: buttons.load()
-
-            function load() {
-                if (active)
-                    setSource("qrc:/Tarvik/Cards/KartaQuickButtons.qml", { row: row })
-                else
-                    source = ""
-            }
+            // Made with the row when the Loader becomes active.
+            Component.onCompleted: setSource("qrc:/Tarvik/Cards/KartaQuickButtons.qml", { row: row })
         }
     }
 
