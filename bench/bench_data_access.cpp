@@ -44,6 +44,17 @@ void BM_SearchKarty(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchKarty)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every card, as the start-up reads them for the card list.
+void BM_GetKarty(benchmark::State& state) {
+    BenchDb database;
+    bench::insertKarty(state.range(0), czechName);
+    qsizetype read = 0;
+    for (auto _ : state)
+        read = test::run(DB::getKarty()).size();
+    state.counters["cards"] = double(read);
+}
+BENCHMARK(BM_GetKarty)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // A catalogue of `products` products in 50 categories, each placed once.
 db::TosBatch katalog(qint64 products) {
     db::TosRows tobjed{{qint64(1), 1714557600.0, QStringLiteral("Jarní katalog"), qint64(1), qint64(5)}};

@@ -26,6 +26,8 @@ public:
     Row() = default;
     Row(std::initializer_list<Column> columns)
         : m_columns(columns) {}
+    explicit Row(std::vector<Column> columns)
+        : m_columns(std::move(columns)) {}
 
     const std::vector<Column>& columns() const { return m_columns; }
     bool empty() const { return m_columns.empty(); }

@@ -31,8 +31,10 @@ Karta kartaOfRow(const Row& row) {
 } // namespace
 
 KartaMap getKarty(Sql& sql) {
+    const std::vector<Row> rows = sql.select(kartaSelect());
     KartaMap karty;
-    for (const Row& row : sql.select(kartaSelect())) {
+    karty.reserve(qsizetype(rows.size()));
+    for (const Row& row : rows) {
         Karta karta = kartaOfRow(row);
         db::caches(sql).karty.insert_or_assign(karta.id_karty(), karta);
         karty.insert(karta.id_karty(), std::move(karta));

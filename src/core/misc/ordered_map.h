@@ -26,6 +26,11 @@ public:
     bool empty() const { return m_entries.isEmpty(); }
     bool isEmpty() const { return m_entries.isEmpty(); }
 
+    void reserve(qsizetype n) {
+        m_entries.reserve(n);
+        m_index.reserve(n);
+    }
+
     bool contains(const K& key) const { return m_index.contains(key); }
 
     // nullptr when the key is not in the map.

@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -132,12 +134,32 @@ QByteArrayView Statement::columnBytes(int index) const {
     return QByteArrayView(blob, sqlite3_column_bytes(m_stmt, index));
 }
 
-Row Statement::row() const {
-    Row r;
+ColumnNames Statement::columnNames() const {
+    ColumnNames columns;
     const int n = columnCount();
+    columns.names.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        columns.repeated = columns.repeated ||
+                           std::find(columns.names.begin(), columns.names.end(), name) != columns.names.end();
+        columns.names.push_back(std::move(name));
+    }
+    return columns;
+}
+
+Row Statement::row(const ColumnNames& names) const {
+    const int n = int(names.names.size());
+    if (names.repeated) {
+        Row r;
+        for (int i = 0; i < n; ++i)
+            r.set(names.names[std::size_t(i)], column(i));
+        return r;
+    }
+    std::vector<Row::Column> columns;
+    columns.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i)
-        r.set(QString::fromUtf8(sqlite3_column_name(m_stmt, i)), column(i));
-    return r;
+        columns.emplace_back(names.names[std::size_t(i)], column(i));
+    return Row(std::move(columns));
 }
 
 // --- Sql ---------------------------------------------------------------------------------------
@@ -200,8 +222,12 @@ std::vector<Row> Sql::select(const QString& sql, const Params& params) {
     Statement stmt = prepare(sql);
     stmt.bindAll(params);
     std::vector<Row> rows;
-    while (stmt.step())
-        rows.push_back(stmt.row());
+    if (!stmt.step())
+        return rows;
+    const ColumnNames names = stmt.columnNames();
+    do
+        rows.push_back(stmt.row(names));
+    while (stmt.step());
     return rows;
 }
 

@@ -23,6 +23,13 @@ using data::Row;
 using data::SqlValue;
 using Params = std::vector<SqlValue>;
 
+// The column names of a statement's result, read once for all of its rows.
+struct ColumnNames {
+    std::vector<QString> names;
+    // Some name stands twice: its last column's value wins, as with Row::set.
+    bool repeated = false;
+};
+
 // What a layer above keeps per connection (the data layer's caches): owned by the connection, so it
 // starts anew with every open of the file. Touched on the database thread only.
 class ConnectionState {
@@ -54,7 +61,10 @@ public:
     SqlValue column(int index) const;
     // The bytes of a column as a blob, without a copy: valid until the next step or reset.
     QByteArrayView columnBytes(int index) const;
-    Row row() const;
+    ColumnNames columnNames() const;
+    // The current row, its columns named by this statement's `columnNames()`.
+    Row row(const ColumnNames& names) const;
+    Row row() const { return row(columnNames()); }
 
 private:
     sqlite3* m_db;

@@ -71,6 +71,25 @@ TEST_F(DatabaseTest, ValuesRoundTripWithNullDistinctFromAbsent) {
     EXPECT_EQ(row.columns()[3].first, QStringLiteral("d"));
 }
 
+TEST_F(DatabaseTest, EveryRowOfASelectHasItsColumnsOnceAndItsOwnValues) {
+    const auto [plain, repeated] = run(DB::run([](db::Sql& sql) {
+        const QString values = QStringLiteral(" FROM (SELECT 1 AS v UNION ALL SELECT 2) ORDER BY v");
+        return std::pair(sql.select(QStringLiteral("SELECT v AS a, 'x' || v AS b") + values),
+                         sql.select(QStringLiteral("SELECT v AS a, 'x' || v AS b, v + 10 AS a") + values));
+    }));
+    ASSERT_EQ(plain.size(), 2u);
+    for (const std::vector<data::Row>& rows : {plain, repeated})
+        for (const data::Row& row : rows)
+            EXPECT_EQ(row.size(), 2u);
+    EXPECT_EQ(plain[0],
+              (data::Row{{QStringLiteral("a"), qint64(1)}, {QStringLiteral("b"), QStringLiteral("x1")}}));
+    EXPECT_EQ(plain[1],
+              (data::Row{{QStringLiteral("a"), qint64(2)}, {QStringLiteral("b"), QStringLiteral("x2")}}));
+    // A name given twice keeps its last column's value.
+    EXPECT_EQ(repeated[1].integer(u"a"), 12);
+    EXPECT_EQ(repeated[1].text(u"b"), QStringLiteral("x2"));
+}
+
 TEST_F(DatabaseTest, WrongParameterCountIsAnError) {
     EXPECT_THROW(run(DB::run([](db::Sql& sql) { sql.execute(QStringLiteral("SELECT ?"), {}); })),
                  db::DbError);
