@@ -46,24 +46,30 @@ QCoro::Task<void> AppCubit::reloadPanely() {
 QCoro::Task<void> AppCubit::reloadKarty() {
     const QPointer<AppCubit> alive(this);
     qint64 started = misc::millisNow();
-    db::KartaMap karty = co_await DB::getKarty();
-    misc::took(started, QStringLiteral("DB.getKarty(), got #%1").arg(karty.size()));
-    started = misc::millisNow();
     QSet<qint64> starred = co_await DB::getStarredKarty();
     misc::took(started, QStringLiteral("DB.getStarredKarty(), got #%1").arg(starred.size()));
     if (!alive)
         co_return;
+    // The cards and the search go to the database thread together: the search does not wait for the
+    // cards to reach this thread, which at start-up is busy building the home screen meanwhile.
+    started = misc::millisNow();
+    auto readKarty = DB::getKarty();
+    QString query = m_state.lastQuery;
+    auto search = DB::searchKarty(queryWords(query), starred);
+    db::KartaMap karty = co_await std::move(readKarty);
+    misc::took(started, QStringLiteral("DB.getKarty(), got #%1").arg(karty.size()));
+    QList<qint64> visible = co_await std::move(search);
+    if (!alive)
+        co_return;
     // A search typed meanwhile may publish before this one: then the new text is searched again, so
     // that the list always belongs to the text shown.
-    QString query;
-    QList<qint64> visible;
-    do {
+    while (m_state.lastQuery != query) {
         query = m_state.lastQuery;
-        auto search = DB::searchKarty(queryWords(query), starred);
-        visible = co_await std::move(search);
+        auto again = DB::searchKarty(queryWords(query), starred);
+        visible = co_await std::move(again);
         if (!alive)
             co_return;
-    } while (m_state.lastQuery != query);
+    }
     publish({.allKarty = karty, .visibleKarty = visible, .starredKarty = starred});
 }
 
