@@ -20,6 +20,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(
         &engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
         Qt::QueuedConnection);
+    ui::compileAhead(engine);
     engine.load(ui::mainQmlUrl());
     if (engine.rootObjects().isEmpty())
         return 1;

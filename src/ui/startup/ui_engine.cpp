@@ -6,6 +6,7 @@
 #include "ui/theme/text_style.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickStyle>
 
@@ -40,6 +41,16 @@ void prepareEngine(QQmlEngine& engine) {
 
 QUrl mainQmlUrl() {
     return QUrl(QStringLiteral("qrc:/Tarvik/Startup/Main.qml"));
+}
+
+void compileAhead(QQmlEngine& engine) {
+    // The components hold what they compile until the engine goes. The window's types come first:
+    // compiled after the root screen's, they would hold up the window.
+    new QQmlComponent(&engine, mainQmlUrl(), &engine);
+    // TarvikWindow's rootSource and its message bar's source.
+    for (const QString& url : {QStringLiteral("qrc:/Tarvik/Root/RootScreen.qml"),
+                               QStringLiteral("qrc:/Tarvik/Root/MessageBar.qml")})
+        new QQmlComponent(&engine, QUrl(url), QQmlComponent::Asynchronous, &engine);
 }
 
 } // namespace ui
