@@ -51,7 +51,7 @@ QCoro::Task<void> AppCubit::reloadKarty() {
     if (!alive)
         co_return;
     // The cards and the search go to the database thread together: the search does not wait for the
-    // cards to reach this thread, which at start-up is busy building the home screen meanwhile.
+    // cards to reach this thread, which at start-up is building the home screen meanwhile.
     started = misc::millisNow();
     auto readKarty = DB::getKarty();
     QString query = m_state.lastQuery;

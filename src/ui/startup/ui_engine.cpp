@@ -15,7 +15,7 @@ namespace ui {
 namespace {
 
 // The scene graph's atlas of small images holds only the shadows' nine-patch images, a few dozen
-// of at most some hundred pixels a side. Its default texture of 2048 × 1024 took the software
+// of at most a couple of hundred pixels a side. Its default texture of 2048 × 1024 took the software
 // renderer about 20 ms of the first frame to allocate and clear.
 void sizeImageAtlas() {
     if (qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH") || qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
