@@ -1,5 +1,7 @@
 #include "devserver_fixture.h"
 
+#include "core/remote/tls_configuration.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 
@@ -19,6 +21,7 @@ QByteArray readStateFile(const char* name) {
 } // namespace
 
 QUrl Devserver::url(const QString& host) {
+    remote::tlsConfiguration().waitForFinished();
     const int port = readStateFile("port").trimmed().toInt();
     return QUrl(QStringLiteral("https://%1:%2").arg(host).arg(port));
 }
