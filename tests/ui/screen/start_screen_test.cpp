@@ -2,13 +2,17 @@
 // the home screen with its badges, the first-run welcome and tour, and the journal sent at start.
 #include "ui/navigation/order_editor.h"
 #include "ui/screen/program_screen.h"
+#include "ui/startup/ui_engine.h"
 #include "ui/theme/theme.h"
 #include "ui/tour/help_keys.h"
 
 #include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using test::run;
@@ -16,6 +20,21 @@ using test::run;
 namespace {
 
 class StartScreen : public test::ProgramScreen {};
+
+// What the program compiles ahead of its window is there to compile: an error there would go unread,
+// and the root screen would be compiled while the window waits again.
+TEST(CompileAhead, TheWindowTheRootScreenAndTheMessageBarCompile) {
+    QQmlEngine engine;
+    ui::prepareEngine(engine);
+    ui::compileAhead(engine);
+    const QList<QQmlComponent*> compiled = engine.findChildren<QQmlComponent*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(compiled.isEmpty());
+    for (QQmlComponent* component : compiled) {
+        ASSERT_TRUE(QTest::qWaitFor([component] { return !component->isLoading(); }, 20000));
+        EXPECT_TRUE(component->isReady())
+            << component->url().toString().toStdString() << ": " << component->errorString().toStdString();
+    }
+}
 
 TEST_F(StartScreen, ANewUserLogsInAsTheDemoUserAndSeesTheHomeScreenWithTheDemosData) {
     // The demo made the day before: one of its open reminders is due today.
